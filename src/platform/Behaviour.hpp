@@ -1,0 +1,52 @@
+#pragma once
+// Base of every game behaviour class. Hooks, in the order a frame runs them:
+//   start (creation, once, before the scene's first frame)
+//   fixedUpdate (every physics step), then onContact / onTrigger (after the step)
+//   update (every frame), delayed tasks, then onGui (every GUI pass)
+// Hooks never throw; a behaviour reaches the platform only through object() and scene().
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/FieldBinder.hpp"
+
+namespace smile {
+
+class Gui;
+class Object;
+class Scene;
+
+class Behaviour {
+public:
+    virtual ~Behaviour() = default;
+
+    /// The class name as scene files and the registry know it ("DragBall").
+    virtual const char* className() const = 0;
+    virtual void bindFields(FieldBinder&) {}
+
+    virtual void start() {}
+    virtual void fixedUpdate() {}
+    /// The object's body started touching `other`'s body.
+    virtual void onContact(Object& /*other*/) {}
+    /// A trigger area and a body started overlapping; called on both objects.
+    virtual void onTrigger(Object& /*other*/) {}
+    virtual void update() {}
+    virtual void onGui(Gui&) {}
+
+    /// An operation called by name from outside the game (ad events). Returns false when the
+    /// class has no such operation. `arg` is absent when the caller passed none.
+    virtual bool receive(std::string_view /*operation*/, const std::optional<std::string>& /*arg*/) {
+        return false;
+    }
+
+    Object& object() const { return *object_; }
+    Scene& scene() const { return *scene_; }
+
+private:
+    friend class Scene;
+    Object* object_ = nullptr;
+    Scene* scene_ = nullptr;
+};
+
+}  // namespace smile

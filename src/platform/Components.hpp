@@ -1,0 +1,67 @@
+#pragma once
+// Per-object platform components: physics body, sprite renderer, line renderer, particle burst.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/Assets.hpp"
+#include "platform/Math.hpp"
+
+class b2Body;
+
+namespace smile {
+
+/// A 2D rigid body in the scene's physics world. Positions are in world units.
+class Body {
+public:
+    bool isKinematic() const;
+    /// Kinematic also stops the body (zero velocity), so a frozen ball stays put.
+    void setKinematic(bool kinematic);
+    float linearDrag() const;
+    void setLinearDrag(float drag);
+    /// Continuous force, applied to the centre on the next physics step only.
+    void addForce(Vec2 force);
+    Vec2 velocity() const;
+    void setVelocity(Vec2 v);
+    bool isSensor() const { return sensor_; }
+
+private:
+    friend class Scene;
+    b2Body* body_ = nullptr;
+    bool sensor_ = false;
+};
+
+struct SpriteRenderer {
+    Sprite shown;
+    Vec2 size{1, 1};   ///< drawn size in world units
+    int order = 0;     ///< higher draws later
+    bool visible = true;
+    Color tint{};
+
+    void show(const Sprite& s) { shown = s; }
+};
+
+/// A straight line between two world points, with a width at each end.
+struct LineRenderer {
+    Vec3 points[2];
+    float startWidth = 0.1f;
+    float endWidth = 0.1f;
+    bool enabled = true;
+    Color color{255, 255, 255, 230};
+
+    void setPosition(int index, Vec3 p) { points[index & 1] = p; }
+};
+
+/// A short burst of particles flying out from the object's position, drawn from its age.
+struct ParticleEmitter {
+    std::string asset;     ///< image of one particle
+    int count = 12;
+    float speed = 3.0f;    ///< world units per second at the start
+    float lifetime = 0.5f; ///< seconds
+    float size = 0.25f;    ///< world units
+    Color color{};
+    double startTime = 0;  ///< game time of the burst
+    std::uint32_t seed = 0;
+};
+
+}  // namespace smile

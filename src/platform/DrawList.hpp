@@ -1,0 +1,27 @@
+#pragma once
+// What one GUI pass asked to draw, in order. Renderers consume it; headless runs print it.
+
+#include <string>
+#include <vector>
+
+#include "platform/Assets.hpp"
+#include "platform/Math.hpp"
+
+namespace smile {
+
+enum class DrawKind { Picture, Button, Label };
+
+enum class ButtonLook { Normal, Hover, Pressed };
+
+struct DrawEntry {
+    DrawKind kind = DrawKind::Picture;
+    std::string name;   ///< designer field name: "gameWin", "level073", "font01"
+    Rect rect;          ///< as the GUI computed it, unrounded
+    std::string text;   ///< labels only
+    std::string asset;  ///< picture/button: the image to draw (look already chosen)
+    LabelStyle label;   ///< labels only
+};
+
+using DrawList = std::vector<DrawEntry>;
+
+}  // namespace smile

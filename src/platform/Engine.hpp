@@ -1,0 +1,80 @@
+#pragma once
+// The frame loop, one thread. Each frame:
+//   apply a finished scene load -> read input -> physics steps at a fixed 0.02 s of scaled
+//   time (fixedUpdate hooks, world step, contact and trigger hooks, removals) -> update hooks
+//   in creation order -> due delayed tasks -> GUI pass(es) -> (the caller renders).
+
+#include <future>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/DrawList.hpp"
+#include "platform/Gui.hpp"
+#include "platform/Input.hpp"
+#include "platform/Log.hpp"
+#include "platform/Registry.hpp"
+#include "platform/Result.hpp"
+#include "platform/Scene.hpp"
+#include "platform/SceneLoader.hpp"
+#include "platform/Store.hpp"
+
+namespace smile {
+
+struct EngineConfig {
+    std::string scenesDir;
+    SceneCatalogue catalogue;
+    const BehaviourRegistry* registry = nullptr;
+    IntStore* store = nullptr;
+    Log* log = nullptr;
+    int width = 1280, height = 720;
+    float fixedStep = 0.02f;
+    int guiPassesPerFrame = 1;
+    /// Headless runs wait for a background load at the next frame, so output is deterministic;
+    /// the window polls and keeps drawing the current scene meanwhile.
+    bool waitForBackgroundLoads = true;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineConfig config);
+    ~Engine();
+
+    /// Asks for a catalogue scene to be the first (or next) scene, applied at the next frame.
+    Status requestScene(const std::string& name);
+    /// Loads a scene file now (not through the catalogue), replacing the current scene.
+    Status loadSceneFile(const std::string& path);
+
+    /// Runs one frame of `dt` seconds of real time with the given input.
+    void frame(float dt, const InputState& input);
+
+    void resize(int width, int height);
+    int width() const { return services_.width; }
+    int height() const { return services_.height; }
+
+    Scene* scene() { return scene_.get(); }
+    const Scene* scene() const { return scene_.get(); }
+    const DrawList& drawList() const { return gui_.drawList(); }
+    bool quitRequested() const { return services_.quitRequested; }
+    std::uint64_t frameCount() const { return frames_; }
+    double gameTime() const { return services_.gameTime; }
+    float timeScale() const { return services_.timeScale; }
+    const SceneLoader& loader() const { return loader_; }
+    IntStore& store() { return *services_.store; }
+
+private:
+    void applyPendingLoad();
+    void swapIn(Result<SceneDef> def);
+
+    EngineConfig config_;
+    EngineServices services_;
+    SceneLoader loader_;
+    Gui gui_;
+    std::unique_ptr<Scene> scene_;
+    std::future<Result<SceneDef>> background_;
+    std::string backgroundName_;
+    float accumulator_ = 0;
+    std::uint64_t frames_ = 0;
+};
+
+}  // namespace smile

@@ -1,0 +1,46 @@
+#pragma once
+// Immediate-mode GUI over pixel rectangles (origin top-left). Every call records a draw entry.
+//
+// Press/click contract: a press goes to the first button, in pass order, whose rectangle holds
+// the pointer; a release inside that same button clicks it. The click is reported once, on the
+// pass that handles it; later passes of the frame see no click. Buttons are identified by their
+// order of appearance within the frame's pass, so a button keeps its identity across frames as
+// long as the screen's layout does.
+
+#include <string_view>
+
+#include "platform/Assets.hpp"
+#include "platform/DrawList.hpp"
+#include "platform/Input.hpp"
+
+namespace smile {
+
+class Gui {
+public:
+    /// Start a pass at the given screen size, reading this frame's pointer events.
+    void beginPass(int width, int height, const InputState& input);
+    /// Called once after the frame's last pass: forgets a press whose release missed.
+    void endFrame();
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    void picture(const Texture& texture, Rect r);
+    /// Returns true on the one pass that handles the click.
+    bool button(const ButtonStyle& style, Rect r);
+    void label(const LabelStyle& style, Rect r, std::string_view text);
+
+    const DrawList& drawList() const { return draws_; }
+
+private:
+    int width_ = 0, height_ = 0;
+    const InputState* input_ = nullptr;
+    DrawList draws_;
+    int nextId_ = 0;        ///< button counter within the current pass
+    int activeId_ = -1;     ///< button holding the current press, or -1
+    bool pressPending_ = false;    ///< this frame's press not yet taken by a button
+    bool releasePending_ = false;  ///< this frame's release not yet handled
+    bool frameStarted_ = false;
+};
+
+}  // namespace smile

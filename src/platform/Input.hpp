@@ -1,0 +1,21 @@
+#pragma once
+// What the player did this frame, in plain values, filled by the window or by a script.
+
+#include <set>
+#include <string>
+
+namespace smile {
+
+struct InputState {
+    float pointerX = 0;  ///< pixels from the left edge
+    float pointerY = 0;  ///< pixels from the top edge
+    bool primaryPressed = false;   ///< primary button went down this frame ("Fire1")
+    bool primaryReleased = false;  ///< primary button went up this frame
+    bool primaryHeld = false;      ///< primary button is down at the end of this frame
+    std::set<std::string> keysHeld;  ///< lower-case key names, e.g. "escape"
+
+    bool fire1Pressed() const { return primaryPressed; }
+    bool keyHeld(const std::string& name) const { return keysHeld.count(name) != 0; }
+};
+
+}  // namespace smile

@@ -1,0 +1,51 @@
+#pragma once
+// Plain vector and rectangle types shared by the platform and the game.
+
+#include <algorithm>
+#include <cmath>
+
+namespace smile {
+
+struct Vec2 {
+    float x = 0, y = 0;
+};
+
+struct Vec3 {
+    float x = 0, y = 0, z = 0;
+
+    friend Vec3 operator+(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+    friend Vec3 operator-(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+    friend Vec3 operator*(Vec3 a, float s) { return {a.x * s, a.y * s, a.z * s}; }
+    friend bool operator==(Vec3 a, Vec3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
+    float magnitude() const { return std::sqrt(x * x + y * y + z * z); }
+
+    /// Unit vector in the same direction; a (near) zero vector stays zero.
+    Vec3 normalized() const {
+        float m = magnitude();
+        return m > 1e-5f ? Vec3{x / m, y / m, z / m} : Vec3{};
+    }
+
+    static float distance(Vec3 a, Vec3 b) { return (a - b).magnitude(); }
+
+    /// Linear interpolation with the fraction clamped to 0..1.
+    static Vec3 lerp(Vec3 a, Vec3 b, float t) {
+        t = std::clamp(t, 0.0f, 1.0f);
+        return a + (b - a) * t;
+    }
+};
+
+/// Screen rectangle in pixels: origin top-left, y grows downward.
+struct Rect {
+    float x = 0, y = 0, w = 0, h = 0;
+
+    bool contains(float px, float py) const {
+        return px >= x && px < x + w && py >= y && py < y + h;
+    }
+};
+
+struct Color {
+    unsigned char r = 255, g = 255, b = 255, a = 255;
+};
+
+}  // namespace smile

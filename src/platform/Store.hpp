@@ -1,0 +1,43 @@
+#pragma once
+// Persistent store: text key -> 32-bit signed integer.
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace smile {
+
+class IntStore {
+public:
+    virtual ~IntStore() = default;
+    virtual bool has(const std::string& key) const = 0;
+    /// The stored integer, or 0 when the key is absent.
+    virtual std::int32_t get(const std::string& key) const = 0;
+    /// Stores the value. A write of the value already stored touches no disk; a write that
+    /// changes it is durable when the call returns.
+    virtual void set(const std::string& key, std::int32_t value) = 0;
+    /// Every key and value, for dumps.
+    virtual std::map<std::string, std::int32_t> all() const = 0;
+};
+
+/// In-memory store for tests and throw-away runs.
+class MemoryStore : public IntStore {
+public:
+    bool has(const std::string& key) const override { return values_.count(key) != 0; }
+    std::int32_t get(const std::string& key) const override {
+        auto it = values_.find(key);
+        return it == values_.end() ? 0 : it->second;
+    }
+    void set(const std::string& key, std::int32_t value) override {
+        values_[key] = value;
+        ++writes_;
+    }
+    std::map<std::string, std::int32_t> all() const override { return values_; }
+    int writes() const { return writes_; }
+
+private:
+    std::map<std::string, std::int32_t> values_;
+    int writes_ = 0;
+};
+
+}  // namespace smile
