@@ -1,0 +1,23 @@
+#pragma once
+// The one table of scene names, and level numbering both ways: level K is scene "level" + (K-1)
+// in two digits.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace smile {
+
+constexpr int kFirstLevel = 1;
+constexpr int kLastLevel = 100;
+
+/// Scene names the game may load. Only these ever become file paths.
+bool isCatalogueScene(std::string_view name);
+
+/// "level00" for 1 ... "level99" for 100; nothing for numbers outside 1..100.
+std::optional<std::string> levelSceneName(int levelNumber);
+
+/// 1 for "level00" ... 100 for "level99"; nothing for any other name (compared exactly).
+std::optional<int> levelNumberFromScene(std::string_view sceneName);
+
+}  // namespace smile
