@@ -26,6 +26,7 @@ struct EngineConfig {
     SceneCatalogue catalogue;
     const BehaviourRegistry* registry = nullptr;
     IntStore* store = nullptr;
+    IntStore* settings = nullptr;  ///< optional; an in-memory one is used when absent
     Log* log = nullptr;
     int width = 1280, height = 720;
     float fixedStep = 0.02f;

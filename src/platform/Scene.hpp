@@ -53,6 +53,7 @@ struct EngineServices {
     int width = 1280, height = 720;
     InputState input;
     IntStore* store = nullptr;
+    IntStore* settings = nullptr;  ///< player settings (fullscreen), kept apart from progress
     Log* log = nullptr;
     std::optional<std::string> pendingLoad;        ///< requested scene change
     bool pendingLoadInBackground = false;
@@ -78,6 +79,7 @@ public:
     // --- input, store, log ---
     const InputState& input() const { return svc_.input; }
     IntStore& store() { return *svc_.store; }
+    IntStore& settings() { return *svc_.settings; }
     void log(std::string_view line) { svc_.log->write(line); }
     int screenWidth() const { return svc_.width; }
     int screenHeight() const { return svc_.height; }
