@@ -29,6 +29,10 @@ private:
     friend class Scene;
     b2Body* body_ = nullptr;
     bool sensor_ = false;
+    // A type switch is applied just before the next physics step: only the last one before a
+    // step can matter, and switching a Box2D body's type rebuilds its contacts.
+    bool kinematic_ = false;
+    bool typeDirty_ = false;
 };
 
 struct SpriteRenderer {

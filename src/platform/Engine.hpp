@@ -43,6 +43,8 @@ public:
 
     /// Asks for a catalogue scene to be the first (or next) scene, applied at the next frame.
     Status requestScene(const std::string& name);
+    /// Loads a catalogue scene now, replacing the current scene.
+    Status loadSceneNow(const std::string& name);
     /// Loads a scene file now (not through the catalogue), replacing the current scene.
     Status loadSceneFile(const std::string& path);
 
@@ -68,13 +70,15 @@ private:
     void swapIn(Result<SceneDef> def);
 
     EngineConfig config_;
+    std::unique_ptr<IntStore> ownStore_, ownSettings_;
+    std::unique_ptr<Log> ownLog_;
     EngineServices services_;
     SceneLoader loader_;
     Gui gui_;
     std::unique_ptr<Scene> scene_;
     std::future<Result<SceneDef>> background_;
     std::string backgroundName_;
-    float accumulator_ = 0;
+    double accumulator_ = 0;
     std::uint64_t frames_ = 0;
 };
 

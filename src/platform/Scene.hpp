@@ -102,6 +102,9 @@ public:
     /// later. A later request never postpones an earlier one.
     void destroy(Object& o, float delay = 0);
     const std::vector<std::unique_ptr<Object>>& objects() const { return objects_; }
+    /// Calls an operation by name on every behaviour of class `className` (what an outside
+    /// plug-in does). Returns how many behaviours answered.
+    int sendToClass(std::string_view className, std::string_view operation, const std::optional<std::string>& arg);
 
     // --- delayed tasks ---
     /// Runs `then` in the task phase of the first frame whose game time reaches now + seconds.

@@ -1,0 +1,108 @@
+#include "app/AppCommands.hpp"
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include <CLI/CLI.hpp>
+
+#include "app/HeadlessRunner.hpp"
+#include "app/Screenshot.hpp"
+#include "app/WindowRunner.hpp"
+
+namespace smile {
+
+namespace {
+
+constexpr int kBadInput = 2;
+constexpr int kMaxSide = 16384;
+
+bool parseSize(const std::string& text, int& w, int& h) {
+    char x = 0;
+    std::istringstream in(text);
+    if (!(in >> w >> x >> h) || (x != 'x' && x != 'X') || !in.eof()) return false;
+    return w >= 1 && h >= 1 && w <= kMaxSide && h <= kMaxSide;
+}
+
+}  // namespace
+
+int runApp(int argc, char** argv) {
+    CLI::App app{"Smile Shot: drag from the ball to aim, release to shoot, cheer every face up to a smile."};
+    app.set_version_flag("--version", "smileshot 1.0");
+
+    std::optional<std::string> scene, sceneFile, saveDir, script;
+    std::string size;
+    bool fullscreen = false, headless = false;
+    float dt = 1.0f / 60.0f;
+    app.add_option("--scene", scene, "Scene to start in (a catalogue name, default Main_Menu)");
+    app.add_option("--scene-file", sceneFile, "Headless: start in this scene file instead of a catalogue scene")
+        ->check(CLI::ExistingFile);
+    app.add_option("--size", size, "Window or screen size, WxH (default 1280x720)");
+    app.add_flag("--fullscreen", fullscreen, "Open the window full screen");
+    app.add_option("--save-dir", saveDir, "Folder of the progress store (default: the per-user data folder)");
+    app.add_flag("--headless", headless, "Run frames without a window, driven by --script");
+    app.add_option("--dt", dt, "Headless: seconds per frame (default 1/60)")->check(CLI::Range(0.0001f, 1.0f));
+    app.add_option("--script", script, "Headless: script file, or - for standard input");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        const int code = app.exit(e);
+        return code == 0 ? 0 : kBadInput;
+    }
+
+    int width = 1280, height = 720;
+    if (!size.empty() && !parseSize(size, width, height)) {
+        std::cerr << "--size: expected WxH with sizes from 1 to " << kMaxSide << ", got '" << size << "'\n";
+        return kBadInput;
+    }
+
+    if (!headless) {
+        if (sceneFile || script) {
+            std::cerr << "--scene-file and --script need --headless\n";
+            return kBadInput;
+        }
+        WindowOptions w;
+        w.scene = scene;
+        w.saveDir = saveDir;
+        w.width = width;
+        w.height = height;
+        w.fullscreen = fullscreen;
+        return runWindow(w);
+    }
+
+    if (!script) {
+        std::cerr << "--headless needs --script FILE (or - for standard input)\n";
+        return kBadInput;
+    }
+    if (scene && sceneFile) {
+        std::cerr << "give either --scene or --scene-file, not both\n";
+        return kBadInput;
+    }
+    std::ifstream file;
+    std::istream* in = &std::cin;
+    if (*script != "-") {
+        file.open(*script);
+        if (!file) {
+            std::cerr << "--script: cannot read '" << *script << "'\n";
+            return kBadInput;
+        }
+        in = &file;
+    }
+    auto commands = parseScript(*in);
+    if (!commands) {
+        std::cerr << commands.error().message << '\n';
+        return kBadInput;
+    }
+    HeadlessOptions options;
+    options.scene = scene;
+    options.sceneFile = sceneFile;
+    options.saveDir = saveDir;
+    options.width = width;
+    options.height = height;
+    options.dt = dt;
+    std::ios::sync_with_stdio(false);
+    return runHeadless(options, *commands, std::cout, std::cerr, screenshotToPng());
+}
+
+}  // namespace smile

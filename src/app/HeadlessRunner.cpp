@@ -1,0 +1,254 @@
+#include "app/HeadlessRunner.hpp"
+
+#include <cmath>
+#include <istream>
+#include <ostream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "app/GameSetup.hpp"
+#include "app/StateDump.hpp"
+#include "frontend/SceneCatalogue.hpp"
+#include "platform/Engine.hpp"
+#include "platform/SqliteStore.hpp"
+
+namespace smile {
+
+namespace {
+
+constexpr const char* kFirstScene = "Main_Menu";
+constexpr long long kMaxFramesPerCommand = 100'000'000;
+constexpr int kMaxScreenSide = 16384;
+
+std::vector<std::string> splitWords(const std::string& s) {
+    std::istringstream in(s);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) words.push_back(w);
+    return words;
+}
+
+bool toLong(const std::string& s, long long& out) {
+    try {
+        std::size_t used = 0;
+        out = std::stoll(s, &used);
+        return used == s.size();
+    } catch (...) {
+        return false;
+    }
+}
+
+bool toFloat(const std::string& s, float& out) {
+    try {
+        std::size_t used = 0;
+        out = std::stof(s, &used);
+        return used == s.size() && std::isfinite(out);
+    } catch (...) {
+        return false;
+    }
+}
+
+/// The text after the first `skip` words of a line, trimmed; nothing when empty.
+std::optional<std::string> restAfter(const std::string& line, int skip) {
+    std::size_t pos = 0;
+    for (int i = 0; i < skip; ++i) {
+        pos = line.find_first_not_of(" \t", pos);
+        pos = line.find_first_of(" \t", pos);
+        if (pos == std::string::npos) return std::nullopt;
+    }
+    pos = line.find_first_not_of(" \t", pos);
+    if (pos == std::string::npos) return std::nullopt;
+    std::size_t end = line.find_last_not_of(" \t\r");
+    return line.substr(pos, end - pos + 1);
+}
+
+}  // namespace
+
+Result<std::vector<ScriptCommand>> parseScript(std::istream& in) {
+    using K = ScriptCommand::Kind;
+    std::vector<ScriptCommand> cmds;
+    std::string raw;
+    int lineNo = 0;
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        std::string line = raw.substr(0, raw.find('#'));
+        auto words = splitWords(line);
+        if (words.empty()) continue;
+        auto bad = [&](const std::string& why) {
+            return Error{"script line " + std::to_string(lineNo) + ": " + why + ": '" + raw + "'"};
+        };
+        ScriptCommand c;
+        c.line = lineNo;
+        const std::string& w = words[0];
+        const std::size_t n = words.size();
+        if (w == "frames") {
+            c.kind = K::Frames;
+            if (n != 2 || !toLong(words[1], c.count) || c.count < 0 || c.count > kMaxFramesPerCommand)
+                return bad("expected 'frames N' with N a whole number from 0");
+        } else if (w == "move") {
+            c.kind = K::Move;
+            if (n != 3 || !toFloat(words[1], c.x) || !toFloat(words[2], c.y)) return bad("expected 'move X Y'");
+        } else if (w == "press" || w == "release") {
+            c.kind = w == "press" ? K::Press : K::Release;
+            if (n != 1) return bad("expected '" + w + "' alone");
+        } else if (w == "key") {
+            c.kind = K::Key;
+            if (n != 3 || (words[2] != "down" && words[2] != "up")) return bad("expected 'key NAME down|up'");
+            c.a = words[1];
+            c.down = words[2] == "down";
+        } else if (w == "resize") {
+            c.kind = K::Resize;
+            long long wv = 0, hv = 0;
+            if (n != 3 || !toLong(words[1], wv) || !toLong(words[2], hv) || wv < 1 || hv < 1 ||
+                wv > kMaxScreenSide || hv > kMaxScreenSide)
+                return bad("expected 'resize W H' with sizes from 1 to " + std::to_string(kMaxScreenSide));
+            c.width = static_cast<int>(wv);
+            c.height = static_cast<int>(hv);
+        } else if (w == "send") {
+            c.kind = K::Send;
+            if (n < 3) return bad("expected 'send CLASS OPERATION [ARG]'");
+            c.a = words[1];
+            c.b = words[2];
+            c.arg = restAfter(line, 3);
+        } else if (w == "store-set") {
+            c.kind = K::StoreSet;
+            long long v = 0;
+            if (n != 3 || !toLong(words[2], v) || v < INT32_MIN || v > INT32_MAX)
+                return bad("expected 'store-set KEY VALUE' with a 32-bit integer");
+            c.a = words[1];
+            c.value = static_cast<std::int32_t>(v);
+        } else if (w == "state" || w == "objects" || w == "draws") {
+            c.kind = w == "state" ? K::State : w == "objects" ? K::Objects : K::Draws;
+            if (n != 1) return bad("expected '" + w + "' alone");
+        } else if (w == "screenshot") {
+            c.kind = K::Screenshot;
+            auto file = restAfter(line, 1);
+            if (!file) return bad("expected 'screenshot FILE'");
+            c.a = *file;
+        } else {
+            return bad("unknown command '" + w + "'");
+        }
+        cmds.push_back(std::move(c));
+    }
+    return cmds;
+}
+
+int runHeadless(const HeadlessOptions& options, const std::vector<ScriptCommand>& script, std::ostream& out,
+                std::ostream& err, const ScreenshotFn& screenshot) {
+    using K = ScriptCommand::Kind;
+    resetClassVariables();
+    BehaviourRegistry registry;
+    VarRegistry vars;
+    registerBehaviours(registry);
+    registerClassVariables(vars);
+
+    Log log;
+    log.setSink([&out](std::string_view line) { out << "log " << line << '\n'; });
+
+    std::unique_ptr<IntStore> store;
+    if (options.saveDir) {
+        auto opened = SqliteStore::open(*options.saveDir + "/progress.db", log);
+        if (!opened) {
+            err << opened.error().message << '\n';
+            return 2;
+        }
+        store = std::move(opened.value());
+    } else {
+        store = std::make_unique<MemoryStore>();
+    }
+
+    EngineConfig config;
+    config.scenesDir = SMILE_SCENES_DIR;
+    config.catalogue = isCatalogueScene;
+    config.registry = &registry;
+    config.store = store.get();
+    config.log = &log;
+    config.width = options.width;
+    config.height = options.height;
+    config.waitForBackgroundLoads = true;
+    Engine engine(config);
+
+    const std::string firstScene = options.scene.value_or(kFirstScene);
+    if (!options.sceneFile && !isCatalogueScene(firstScene)) {
+        err << "unknown scene '" << firstScene << "': not in the scene catalogue\n";
+        return 2;
+    }
+
+    InputState input;
+    bool pendingPress = false, pendingRelease = false, started = false;
+    for (const auto& c : script) {
+        switch (c.kind) {
+        case K::Frames:
+            if (!started) {
+                started = true;
+                Status s = options.sceneFile ? engine.loadSceneFile(*options.sceneFile) : engine.loadSceneNow(firstScene);
+                if (!s) {
+                    err << s.error().message << '\n';
+                    return 2;
+                }
+            }
+            for (long long f = 0; f < c.count; ++f) {
+                input.primaryPressed = pendingPress;
+                input.primaryReleased = pendingRelease;
+                pendingPress = pendingRelease = false;
+                engine.frame(options.dt, input);
+                if (engine.quitRequested()) {
+                    out << "quit\n";
+                    return 0;
+                }
+            }
+            input.primaryPressed = input.primaryReleased = false;
+            break;
+        case K::Move:
+            input.pointerX = c.x;
+            input.pointerY = c.y;
+            break;
+        case K::Press:
+            pendingPress = true;
+            input.primaryHeld = true;
+            break;
+        case K::Release:
+            pendingRelease = true;
+            input.primaryHeld = false;
+            break;
+        case K::Key:
+            if (c.down)
+                input.keysHeld.insert(c.a);
+            else
+                input.keysHeld.erase(c.a);
+            break;
+        case K::Resize:
+            engine.resize(c.width, c.height);
+            break;
+        case K::Send:
+            if (Scene* scene = engine.scene()) scene->sendToClass(c.a, c.b, c.arg);
+            break;
+        case K::StoreSet:
+            engine.store().set(c.a, c.value);
+            break;
+        case K::State:
+            out << "state " << stateJson(engine, vars).dump() << '\n';
+            break;
+        case K::Objects:
+            out << "objects " << objectsJson(engine.scene()).dump() << '\n';
+            break;
+        case K::Draws:
+            out << "draws " << drawsJson(engine.drawList()).dump() << '\n';
+            break;
+        case K::Screenshot:
+            if (!screenshot) {
+                err << "script line " << c.line << ": screenshots are not available in this build\n";
+                return 1;
+            }
+            if (Status s = screenshot(c.a, engine.scene(), engine.drawList(), engine.width(), engine.height()); !s) {
+                err << "script line " << c.line << ": " << s.error().message << '\n';
+                return 1;
+            }
+            break;
+        }
+    }
+    out.flush();
+    return 0;
+}
+
+}  // namespace smile

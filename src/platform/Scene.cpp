@@ -1,0 +1,440 @@
+#include "platform/Scene.hpp"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/FieldJson.hpp"
+#include "platform/Gui.hpp"
+#include "platform/Registry.hpp"
+#include "platform/SceneDef.hpp"
+
+namespace smile {
+
+namespace {
+
+// Game time is a sum of float frame times; a due time reached within this margin counts as
+// reached, so a 5 s wait at 60 frames per second ends on frame 300, not 301.
+constexpr double kDueEpsilon = 1e-6;
+constexpr int kVelocityIterations = 8;
+constexpr int kPositionIterations = 3;
+
+ObjectId idOf(const b2Fixture* f) {
+    return static_cast<ObjectId>(f->GetBody()->GetUserData().pointer);
+}
+
+/// Resolves designer-set object lists from names to ids once the scene's objects exist.
+class ListResolver : public FieldBinder {
+public:
+    explicit ListResolver(const std::unordered_map<std::string, ObjectId>& byName) : byName_(byName) {}
+    void field(std::string_view, std::int32_t&, Need) override {}
+    void field(std::string_view, float&, Need) override {}
+    void field(std::string_view, bool&, Need) override {}
+    void field(std::string_view, Vec2&, Need) override {}
+    void field(std::string_view, Vec3&, Need) override {}
+    void field(std::string_view, std::string&, Need) override {}
+    void field(std::string_view, Texture&, Need) override {}
+    void field(std::string_view, Sprite&, Need) override {}
+    void field(std::string_view, ButtonStyle&, Need) override {}
+    void field(std::string_view, LabelStyle&, Need) override {}
+    void field(std::string_view, Template&, Need) override {}
+    void field(std::string_view, ObjectList& list, Need) override {
+        list.ids.clear();
+        for (const auto& n : list.names) {
+            auto it = byName_.find(n);
+            list.ids.push_back(it == byName_.end() ? kNoObject : it->second);
+        }
+    }
+
+private:
+    const std::unordered_map<std::string, ObjectId>& byName_;
+};
+
+}  // namespace
+
+// ---- Body -------------------------------------------------------------------------------
+
+bool Body::isKinematic() const { return kinematic_; }
+
+void Body::setKinematic(bool kinematic) {
+    if (kinematic) {
+        body_->SetLinearVelocity(b2Vec2_zero);
+        body_->SetAngularVelocity(0);
+    }
+    if (kinematic == kinematic_) return;
+    kinematic_ = kinematic;
+    typeDirty_ = true;
+}
+
+float Body::linearDrag() const { return body_->GetLinearDamping(); }
+void Body::setLinearDrag(float drag) { body_->SetLinearDamping(drag); }
+void Body::addForce(Vec2 force) { body_->ApplyForceToCenter({force.x, force.y}, true); }
+Vec2 Body::velocity() const {
+    b2Vec2 v = body_->GetLinearVelocity();
+    return {v.x, v.y};
+}
+void Body::setVelocity(Vec2 v) { body_->SetLinearVelocity({v.x, v.y}); }
+
+// ---- Object -----------------------------------------------------------------------------
+
+Vec3 Object::position() const {
+    if (body_) {
+        b2Vec2 p = body_->body_->GetPosition();
+        return {p.x, p.y, position_.z};
+    }
+    return position_;
+}
+
+void Object::setPosition(Vec3 p) {
+    position_ = p;
+    if (body_) {
+        body_->body_->SetTransform({p.x, p.y}, body_->body_->GetAngle());
+        body_->body_->SetAwake(true);
+    }
+}
+
+// ---- Camera -----------------------------------------------------------------------------
+
+float Camera::halfHeight(int width, int height) const {
+    const float aspect = static_cast<float>(std::max(width, 1)) / static_cast<float>(std::max(height, 1));
+    float h = orthographicSize;
+    if (minHalfWidth > 0 && h * aspect < minHalfWidth) h = minHalfWidth / aspect;
+    return h;
+}
+
+// ---- contact buffer ---------------------------------------------------------------------
+
+class Scene::ContactBuffer : public b2ContactListener {
+public:
+    void BeginContact(b2Contact* contact) override {
+        const b2Fixture* a = contact->GetFixtureA();
+        const b2Fixture* b = contact->GetFixtureB();
+        events.push_back({idOf(a), idOf(b), a->IsSensor() || b->IsSensor()});
+    }
+    std::vector<ContactEvent> events;
+};
+
+template <class Fn>
+static void eachBehaviour(std::vector<std::unique_ptr<Object>>& objects, Fn&& fn) {
+    // Objects added during the phase wait for the next one; removed ones are skipped.
+    const std::size_t count = objects.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Object& o = *objects[i];
+        if (o.destroyed()) continue;
+        const auto& bs = o.behaviours();
+        for (std::size_t j = 0; j < bs.size(); ++j) fn(*bs[j]);
+    }
+}
+
+// ---- Scene ------------------------------------------------------------------------------
+
+Scene::Scene(std::string name, EngineServices& services)
+    : name_(std::move(name)),
+      svc_(services),
+      world_(std::make_unique<b2World>(b2Vec2{0, 0})),
+      contacts_(std::make_unique<ContactBuffer>()) {
+    world_->SetContactListener(contacts_.get());
+}
+
+Scene::~Scene() {
+    // Behaviours may hold pointers into their objects; drop them before the bodies go.
+    for (auto& o : objects_) o->behaviours_.clear();
+    objects_.clear();
+}
+
+void Scene::build(const SceneDef& def, const BehaviourRegistry& registry) {
+    registry_ = &registry;
+    camera_ = def.camera;
+    world_->SetGravity({def.gravity.x, def.gravity.y});
+    for (const auto& [name, t] : def.templates) templates_[name] = t;
+    for (const auto& od : def.objects) createObject(od, registry, od.position);
+
+    std::unordered_map<std::string, ObjectId> byName;
+    for (const auto& o : objects_) byName.emplace(o->name_, o->id_);
+    ListResolver resolver(byName);
+    for (const auto& o : objects_)
+        for (auto& b : o->behaviours_) b->bindFields(resolver);
+
+    // Every creation hook runs before the scene's first frame.
+    const std::size_t count = objects_.size();
+    for (std::size_t i = 0; i < count; ++i) startBehaviours(*objects_[i]);
+}
+
+Object& Scene::createObject(const ObjectDef& def, const BehaviourRegistry& registry, Vec3 position) {
+    auto obj = std::make_unique<Object>();
+    Object& o = *obj;
+    o.id_ = nextId_++;
+    o.name_ = def.name;
+    o.tag_ = def.tag;
+    o.position_ = position;
+    o.ignoreRaycast_ = def.ignoreRaycast;
+    o.rayBox_ = def.rayBox;
+    if (def.sprite) {
+        SpriteRenderer sr;
+        sr.shown = Sprite{"", def.sprite->asset};
+        sr.size = def.sprite->size;
+        sr.order = def.sprite->order;
+        sr.visible = def.sprite->visible;
+        sr.tint = def.sprite->tint;
+        o.sprite_ = sr;
+    }
+    if (def.particles) {
+        ParticleEmitter p = *def.particles;
+        p.startTime = svc_.gameTime;
+        p.seed = o.id_;
+        o.particles_ = p;
+    }
+    if (def.body) {
+        const BodyDef& bd = *def.body;
+        b2BodyDef b;
+        b.type = bd.type == BodyDef::Type::Static      ? b2_staticBody
+                 : bd.type == BodyDef::Type::Kinematic ? b2_kinematicBody
+                                                       : b2_dynamicBody;
+        b.position = {position.x, position.y};
+        b.linearDamping = bd.linearDamping;
+        b.angularDamping = bd.angularDamping;
+        b.gravityScale = bd.gravityScale;
+        b.fixedRotation = bd.fixedRotation;
+        b.bullet = bd.bullet;
+        b.userData.pointer = o.id_;
+        b2Body* body = world_->CreateBody(&b);
+        b2FixtureDef f;
+        b2CircleShape circle;
+        b2PolygonShape box;
+        if (bd.shape == BodyDef::Shape::Circle) {
+            circle.m_radius = bd.radius;
+            f.shape = &circle;
+        } else {
+            box.SetAsBox(bd.size.x / 2, bd.size.y / 2);
+            f.shape = &box;
+        }
+        f.density = bd.density;
+        f.friction = bd.friction;
+        f.restitution = bd.restitution;
+        f.isSensor = bd.sensor;
+        body->CreateFixture(&f);
+        Body handle;
+        handle.body_ = body;
+        handle.sensor_ = bd.sensor;
+        handle.kinematic_ = bd.type == BodyDef::Type::Kinematic;
+        o.body_ = handle;
+    }
+    const std::string where = "object '" + def.name + "'";
+    for (const auto& bdef : def.behaviours) {
+        auto b = registry.create(bdef.className);
+        if (!b) continue;  // refused by validation before any scene is built
+        applyFields(*b, bdef.fields, where, nullptr);
+        b->object_ = &o;
+        b->scene_ = this;
+        o.behaviours_.push_back(std::move(b));
+    }
+    byId_[o.id_] = &o;
+    objects_.push_back(std::move(obj));
+    return o;
+}
+
+void Scene::startBehaviours(Object& o) {
+    for (std::size_t i = 0; i < o.behaviours_.size(); ++i) o.behaviours_[i]->start();
+}
+
+void Scene::loadScene(std::string_view name) {
+    svc_.pendingLoad = std::string(name);
+    svc_.pendingLoadInBackground = false;
+}
+
+void Scene::loadSceneInBackground(std::string_view name) {
+    svc_.pendingLoad = std::string(name);
+    svc_.pendingLoadInBackground = true;
+}
+
+Object* Scene::find(ObjectId id) {
+    auto it = byId_.find(id);
+    return it == byId_.end() || it->second->destroyed_ ? nullptr : it->second;
+}
+
+Object* Scene::findWithTag(std::string_view tag) {
+    for (auto& o : objects_)
+        if (!o->destroyed_ && o->tag_ == tag) return o.get();
+    return nullptr;
+}
+
+Object* Scene::instantiate(const Template& t, Vec3 position) {
+    auto it = templates_.find(t.name);
+    if (it == templates_.end() || !registry_) return nullptr;
+    Object& o = createObject(*it->second, *registry_, position);
+    std::unordered_map<std::string, ObjectId> byName;
+    for (const auto& other : objects_) byName.emplace(other->name_, other->id_);
+    ListResolver resolver(byName);
+    for (auto& b : o.behaviours_) b->bindFields(resolver);
+    startBehaviours(o);
+    return &o;
+}
+
+void Scene::destroy(Object& o, float delay) {
+    if (o.destroyed_) return;
+    if (delay <= 0) {
+        o.destroyed_ = true;
+        anyDestroyed_ = true;
+        return;
+    }
+    const double due = svc_.gameTime + delay;
+    if (o.removeAt_ >= 0 && o.removeAt_ <= due) return;  // an earlier request stands
+    o.removeAt_ = due;
+    const ObjectId id = o.id_;
+    tasks_.push({due, taskSeq_++, kNoObject, [this, id, due] {
+        auto it = byId_.find(id);
+        if (it != byId_.end() && it->second->removeAt_ == due) destroy(*it->second);
+    }});
+}
+
+int Scene::sendToClass(std::string_view className, std::string_view operation,
+                       const std::optional<std::string>& arg) {
+    int answered = 0;
+    eachBehaviour(objects_, [&](Behaviour& b) {
+        if (className == b.className() && b.receive(operation, arg)) ++answered;
+    });
+    return answered;
+}
+
+void Scene::startTask(Object& owner, float seconds, std::function<void()> then) {
+    tasks_.push({svc_.gameTime + seconds, taskSeq_++, owner.id_, std::move(then)});
+}
+
+// ---- ray cast ---------------------------------------------------------------------------
+
+namespace {
+
+/// Slab test of a ray against an axis-aligned box; the entry distance, or nothing. A ray that
+/// starts inside the box does not hit it.
+std::optional<float> slab(Vec3 origin, Vec3 dir, Vec3 lo, Vec3 hi) {
+    float tmin = 0, tmax = std::numeric_limits<float>::infinity();
+    const float o[3] = {origin.x, origin.y, origin.z};
+    const float d[3] = {dir.x, dir.y, dir.z};
+    const float l[3] = {lo.x, lo.y, lo.z};
+    const float h[3] = {hi.x, hi.y, hi.z};
+    bool inside = true;
+    for (int a = 0; a < 3; ++a) {
+        if (o[a] < l[a] || o[a] > h[a]) inside = false;
+        if (std::fabs(d[a]) < 1e-12f) {
+            if (o[a] < l[a] || o[a] > h[a]) return std::nullopt;
+            continue;
+        }
+        float t1 = (l[a] - o[a]) / d[a], t2 = (h[a] - o[a]) / d[a];
+        if (t1 > t2) std::swap(t1, t2);
+        tmin = std::max(tmin, t1);
+        tmax = std::min(tmax, t2);
+        if (tmin > tmax) return std::nullopt;
+    }
+    if (inside) return std::nullopt;
+    return tmin;
+}
+
+}  // namespace
+
+Vec2 Scene::screenToWorld(float px, float py) const {
+    const int w = std::max(svc_.width, 1), h = std::max(svc_.height, 1);
+    const float halfH = camera_.halfHeight(w, h);
+    const float halfW = halfH * static_cast<float>(w) / static_cast<float>(h);
+    return {camera_.position.x + (px / w * 2 - 1) * halfW, camera_.position.y + (1 - py / h * 2) * halfH};
+}
+
+Vec2 Scene::worldToScreen(Vec3 p) const {
+    const int w = std::max(svc_.width, 1), h = std::max(svc_.height, 1);
+    const float halfH = camera_.halfHeight(w, h);
+    const float halfW = halfH * static_cast<float>(w) / static_cast<float>(h);
+    return {((p.x - camera_.position.x) / halfW + 1) / 2 * w, (1 - (p.y - camera_.position.y) / halfH) / 2 * h};
+}
+
+std::optional<RayHit> Scene::raycastFromScreen(float px, float py) const {
+    const Vec2 w = screenToWorld(px, py);
+    const Vec3 origin{w.x, w.y, camera_.position.z};
+    const Vec3 dir{0, 0, 1};  // an orthographic camera looks straight along +z
+    std::optional<RayHit> best;
+    float bestT = std::numeric_limits<float>::infinity();
+    for (const auto& o : objects_) {
+        if (o->destroyed_ || o->ignoreRaycast_ || !o->rayBox_) continue;
+        const Vec3 c = o->position() + o->rayBox_->center;
+        const Vec3 half = o->rayBox_->size * 0.5f;
+        if (auto t = slab(origin, dir, c - half, c + half); t && *t < bestT) {
+            bestT = *t;
+            best = RayHit{origin + dir * *t, o->id_};
+        }
+    }
+    return best;
+}
+
+// ---- frame phases -----------------------------------------------------------------------
+
+void Scene::forEachBehaviour(const std::function<void(Behaviour&)>& fn) { eachBehaviour(objects_, fn); }
+
+void Scene::physicsStep(float step) {
+    eachBehaviour(objects_, [](Behaviour& b) { b.fixedUpdate(); });
+    for (auto& o : objects_) {
+        if (!o->body_ || !o->body_->typeDirty_) continue;
+        Body& b = *o->body_;
+        b.typeDirty_ = false;
+        b.body_->SetType(b.kinematic_ ? b2_kinematicBody : b2_dynamicBody);
+        if (b.kinematic_) b.body_->SetLinearVelocity(b2Vec2_zero);
+    }
+    world_->Step(step, kVelocityIterations, kPositionIterations);
+    dispatchContacts();
+    removeDestroyed();
+}
+
+void Scene::dispatchContacts() {
+    // Hooks may add contacts of their own (a copied effect); take the step's list first.
+    std::vector<ContactEvent> events;
+    events.swap(contacts_->events);
+    for (const auto& e : events) {
+        Object* a = find(e.a);
+        Object* b = find(e.b);
+        if (!a || !b) continue;
+        for (std::size_t i = 0; i < a->behaviours_.size() && !a->destroyed_ && !b->destroyed_; ++i)
+            e.trigger ? a->behaviours_[i]->onTrigger(*b) : a->behaviours_[i]->onContact(*b);
+        for (std::size_t i = 0; i < b->behaviours_.size() && !a->destroyed_ && !b->destroyed_; ++i)
+            e.trigger ? b->behaviours_[i]->onTrigger(*a) : b->behaviours_[i]->onContact(*a);
+    }
+}
+
+void Scene::updatePhase() {
+    eachBehaviour(objects_, [](Behaviour& b) { b.update(); });
+    removeDestroyed();
+}
+
+void Scene::taskPhase() {
+    // Tasks started by tasks of this phase wait for a later frame, so none can loop here.
+    const std::uint64_t lastSeq = taskSeq_;
+    std::vector<Task> later;
+    while (!tasks_.empty() && tasks_.top().due <= svc_.gameTime + kDueEpsilon) {
+        Task t = tasks_.top();
+        tasks_.pop();
+        if (t.seq >= lastSeq) {
+            later.push_back(std::move(t));
+            continue;
+        }
+        if (t.owner != kNoObject && !find(t.owner)) continue;  // died with its object
+        t.then();
+    }
+    for (auto& t : later) tasks_.push(std::move(t));
+    removeDestroyed();
+}
+
+void Scene::guiPass(Gui& gui) {
+    eachBehaviour(objects_, [&gui](Behaviour& b) { b.onGui(gui); });
+    removeDestroyed();
+}
+
+void Scene::removeDestroyed() {
+    if (!anyDestroyed_) return;
+    anyDestroyed_ = false;
+    for (auto& o : objects_) {
+        if (!o->destroyed_) continue;
+        if (o->body_) world_->DestroyBody(o->body_->body_);
+        byId_.erase(o->id_);
+    }
+    std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return o->destroyed_; });
+}
+
+}  // namespace smile

@@ -1,0 +1,151 @@
+#pragma once
+// A headless game for tests: the real engine and game classes, an in-memory store, a captured
+// log, and pointer and key input by hand.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/GameSetup.hpp"
+#include "frontend/SceneCatalogue.hpp"
+#include "platform/Engine.hpp"
+#include "platform/Gui.hpp"
+
+namespace smile::test {
+
+inline std::string fixture(const std::string& relative) { return std::string(SMILE_FIXTURES_DIR) + "/" + relative; }
+
+struct HarnessOptions {
+    int width = 1280, height = 720;
+    float dt = 1.0f / 60.0f;
+    int guiPasses = 1;
+};
+
+class Harness {
+public:
+    explicit Harness(HarnessOptions o = {}) : options_(o) {
+        resetClassVariables();
+        registerBehaviours(registry_);
+        registerClassVariables(vars_);
+        log_.setSink([this](std::string_view l) { lines_.emplace_back(l); });
+        EngineConfig c;
+        c.scenesDir = SMILE_SCENES_DIR;
+        c.catalogue = isCatalogueScene;
+        c.registry = &registry_;
+        c.store = &store_;
+        c.settings = &settings_;
+        c.log = &log_;
+        c.width = o.width;
+        c.height = o.height;
+        c.guiPassesPerFrame = o.guiPasses;
+        engine_ = std::make_unique<Engine>(c);
+    }
+
+    /// Loads a scene file (creation hooks run now); fails the test on a load error.
+    void loadFile(const std::string& path) {
+        Status s = engine_->loadSceneFile(path);
+        ASSERT_TRUE(s.ok()) << s.error().message;
+    }
+    void loadFixture(const std::string& relative) { loadFile(fixture(relative)); }
+    /// Loads a catalogue scene now (creation hooks run now).
+    void open(const std::string& name) {
+        Status s = engine_->loadSceneNow(name);
+        ASSERT_TRUE(s.ok()) << s.error().message;
+    }
+
+    /// Runs n frames; a press or release given before goes into the first of them.
+    void frames(int n = 1) {
+        for (int i = 0; i < n; ++i) {
+            input_.primaryPressed = press_;
+            input_.primaryReleased = release_;
+            press_ = release_ = false;
+            engine_->frame(options_.dt, input_);
+            input_.primaryPressed = input_.primaryReleased = false;
+        }
+    }
+    /// Runs frames until `seconds` of real frame time have passed.
+    void seconds(double s) { frames(static_cast<int>(s / options_.dt + 0.5)); }
+
+    void move(float x, float y) {
+        input_.pointerX = x;
+        input_.pointerY = y;
+    }
+    void press() {
+        press_ = true;
+        input_.primaryHeld = true;
+    }
+    void release() {
+        release_ = true;
+        input_.primaryHeld = false;
+    }
+    /// Press and release at (x, y) in one frame.
+    void click(float x, float y) {
+        move(x, y);
+        press();
+        release();
+        frames(1);
+    }
+    /// Clicks the centre of a rectangle.
+    void click(Rect r) { click(r.x + r.w / 2, r.y + r.h / 2); }
+    void key(const std::string& name, bool down) {
+        if (down)
+            input_.keysHeld.insert(name);
+        else
+            input_.keysHeld.erase(name);
+    }
+    void resize(int w, int h) { engine_->resize(w, h); }
+
+    Engine& engine() { return *engine_; }
+    Scene& scene() { return *engine_->scene(); }
+    MemoryStore& store() { return store_; }
+    MemoryStore& settings() { return settings_; }
+    const std::vector<std::string>& logLines() const { return lines_; }
+    void clearLog() { lines_.clear(); }
+    const VarRegistry& vars() const { return vars_; }
+
+    Object* object(const std::string& name) {
+        for (auto& o : scene().objects())
+            if (o->name() == name && !o->destroyed()) return o.get();
+        return nullptr;
+    }
+    template <class T>
+    T* behaviour(const std::string& objectName) {
+        Object* o = object(objectName);
+        return o ? o->behaviour<T>() : nullptr;
+    }
+    template <class T>
+    std::vector<T*> all() {
+        std::vector<T*> out;
+        for (auto& o : scene().objects())
+            if (auto* b = o->behaviour<T>(); b && !o->destroyed()) out.push_back(b);
+        return out;
+    }
+
+    const DrawList& draws() const { return engine_->drawList(); }
+    /// The n-th draw entry of the last GUI pass with this designer field name, or nullptr.
+    const DrawEntry* draw(const std::string& name, int n = 0) const {
+        for (const auto& d : draws())
+            if (d.name == name && n-- == 0) return &d;
+        return nullptr;
+    }
+    int countDraws(const std::string& name) const {
+        int c = 0;
+        for (const auto& d : draws()) c += d.name == name;
+        return c;
+    }
+
+private:
+    HarnessOptions options_;
+    BehaviourRegistry registry_;
+    VarRegistry vars_;
+    MemoryStore store_, settings_;
+    Log log_;
+    std::vector<std::string> lines_;
+    std::unique_ptr<Engine> engine_;
+    InputState input_;
+    bool press_ = false, release_ = false;
+};
+
+}  // namespace smile::test
