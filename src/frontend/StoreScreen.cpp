@@ -1,0 +1,29 @@
+#include "frontend/StoreScreen.hpp"
+
+#include "frontend/BackButtonRect.hpp"
+#include "platform/Gui.hpp"
+#include "platform/Scene.hpp"
+
+namespace smile {
+
+namespace {
+constexpr const char* kMainMenuScene = "Main_Menu";
+}
+
+void StoreScreen::bindFields(FieldBinder& b) {
+    b.field("background", background);
+    b.field("back", back);
+}
+
+void StoreScreen::update() {
+    if (escape_.held(scene().input())) scene().loadScene(kMainMenuScene);
+}
+
+void StoreScreen::onGui(Gui& gui) {
+    const int W = gui.width();
+    const int H = gui.height();
+    gui.picture(background, {0, 0, static_cast<float>(W), static_cast<float>(H)});
+    if (gui.button(back, backButtonRect(W, H))) scene().loadScene(kMainMenuScene);
+}
+
+}  // namespace smile
