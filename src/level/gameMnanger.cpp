@@ -1,0 +1,343 @@
+#include "level/gameMnanger.hpp"
+
+#include <limits>
+#include <string>
+
+#include "ads/AdListener.hpp"
+#include "frontend/SceneCatalogue.hpp"
+#include "frontend/levelSelection.hpp"
+#include "level/BallGroups.hpp"
+#include "level/pauseButton.hpp"
+#include "platform/Gui.hpp"
+#include "platform/Object.hpp"
+#include "platform/Scene.hpp"
+#include "playfield/Destroyer.hpp"
+#include "playfield/DragBall.hpp"
+#include "playfield/ballMove.hpp"
+#include "playfield/changeSprites.hpp"
+
+namespace smile {
+
+namespace {
+
+constexpr float kChangeSeconds = 4.0f;    // win found -> faces turn happy
+constexpr float kChange1Seconds = 2.5f;   // faces happy -> win panel
+constexpr float kGameLoseSeconds = 2.0f;  // loss found -> lose panel
+constexpr float kWaitingSeconds = 0.1f;   // "no" -> the player ball moves again
+constexpr std::int32_t kPointsPerStar = 100;
+constexpr std::int32_t kClearedStage = 1;  // ballMove::count at its last stage (smile)
+constexpr std::int32_t kEndPressed = 1;     // DragBall::end values
+constexpr std::int32_t kEndOutOfShots = 2;
+constexpr std::int32_t kRefundRequested = 1;  // DragBall::count01
+constexpr std::int32_t kNoGrants = 0;         // DragBall::countshot01
+constexpr int kMostStarsShown = 3;
+constexpr const char* kEscapeKey = "escape";
+constexpr const char* kPlayerTag = "Player";
+constexpr const char* kSelectionScene = "levelSelection";
+constexpr const char* kMainMenuScene = "Main_Menu";
+constexpr const char* kLoadingScene = "loadLevels";
+
+// The panels' rectangles, written as the layouts read: an integer divisor is an integer
+// division, a divisor or factor with a point is single precision, and an integer quotient
+// becomes a float only where it meets a float term (`whole` marks all-integer results).
+using RectOf = Rect (*)(int W, int H);
+constexpr float whole(int v) { return static_cast<float>(v); }
+
+constexpr RectOf kFullScreen = [](int W, int H) { return Rect{0, 0, whole(W), whole(H)}; };
+
+struct WinPanelLayout {
+    RectOf starBackdrop, scoreBackdrop, total, total01, next;
+    RectOf slot[kMostStarsShown];
+    RectOf star[kMostStarsShown];
+};
+constexpr WinPanelLayout kTableW{
+    .starBackdrop = [](int W, int H) { return Rect{W / 2 - H / 1.1f, H / 2 - H / 1.97f, W / 4.2f, H / 5.5f}; },
+    .scoreBackdrop = [](int W, int H) { return Rect{whole(W / 2 - H / 6), H / 2 - H * 0.5f, W / 3.4f, H / 6.0f}; },
+    .total = [](int W, int H) { return Rect{H / 11.0f + W / 2, H / 2 - H / 2.2f, W / 3.4f, H / 3.0f}; },
+    .total01 = [](int W, int H) { return Rect{H / 11.5f + W / 2, H / 2 - H / 2.2f, W / 3.4f, H / 3.0f}; },
+    .next = [](int W, int H) { return Rect{H / 1.8f + W / 2, H / 2 - H * 0.5f, W * 0.25f, H * 0.25f}; },
+    .slot = {[](int W, int H) { return Rect{W / 2 - H / 1.15f, H / 2 - H / 2.051f, W / 14.0f, H / 7.3f}; },
+             [](int W, int H) { return Rect{W / 2 - H / 1.361f, H / 2 - H / 2.051f, W / 14.0f, H / 7.3f}; },
+             [](int W, int H) { return Rect{W / 2 - H / 1.665f, H / 2 - H / 2.051f, W / 14.0f, H / 7.3f}; }},
+    .star = {[](int W, int H) { return Rect{W / 2 - H / 1.13f, H / 2 - H / 2.02f, W / 11.5f, H / 6.6f}; },
+             [](int W, int H) { return Rect{W / 2 - H / 1.33f, H / 2 - H / 2.02f, W / 11.5f, H / 6.6f}; },
+             [](int W, int H) { return Rect{W / 2 - H / 1.62f, H / 2 - H / 2.02f, W / 11.5f, H / 6.6f}; }},
+};
+
+struct HudLayout {
+    RectOf scoreIcon, score, score01, shotsIcon, shots, shots01;
+};
+constexpr HudLayout kTableH{
+    .scoreIcon = [](int W, int H) { return Rect{W / 2 - W / 2.1f, H / 2 - H / 2.05f, W / 5.0f, H / 7.0f}; },
+    .score = [](int W, int H) { return Rect{W / 2 - W / 2.65f, H / 2 - H / 2.2f, whole(W / 5), whole(H / 8)}; },
+    .score01 = [](int W, int H) { return Rect{W / 2 - W / 2.68f, H / 2 - H / 2.2f, whole(W / 5), whole(H / 8)}; },
+    .shotsIcon = [](int W, int H) { return Rect{W / 3.08f + W / 2, H / 2 - H / 2.02f, W / 6.85f, H / 7.0f}; },
+    .shots = [](int W, int H) { return Rect{W / 2.45f + W / 2, H / 2 - H / 2.18f, whole(W / 5), whole(H / 8)}; },
+    .shots01 = [](int W, int H) { return Rect{W / 2.47f + W / 2, H / 2 - H / 2.18f, whole(W / 5), whole(H / 8)}; },
+};
+
+struct LosePanelLayout {
+    RectOf restart, mainMenu;
+};
+constexpr LosePanelLayout kLosePanel{
+    .restart = [](int W, int H) { return Rect{W / 4.9f + W / 2, H / 7.25f + H / 2, W / 3.3f, H / 4.5f}; },
+    .mainMenu = [](int W, int H) { return Rect{W / 4.3f + W / 2, H / 2.88f + H / 2, W / 3.7f, H / 6.0f}; },
+};
+
+struct ExitDialogLayout {
+    RectOf yes, no;
+};
+constexpr ExitDialogLayout kExitDialog{
+    .yes = [](int W, int H) { return Rect{W / 2 - W * 0.25f, H / 12.0f + H / 2, W / 4.4f, H / 5.5f}; },
+    .no = [](int W, int H) { return Rect{whole(W / 30 + W / 2), H / 12.0f + H / 2, W / 4.4f, H / 5.5f}; },
+};
+
+/// The total only ever grows; held at the largest integer rather than wrapping negative.
+std::int32_t addScore(std::int32_t total, std::int32_t add) {
+    constexpr std::int32_t kMost = std::numeric_limits<std::int32_t>::max();
+    if (add > 0 && total > kMost - add) return kMost;
+    return total + add;
+}
+
+}  // namespace
+
+void gameMnanger::registerVariables(VarRegistry& v) {
+    v.add("gameMnanger.levelnum", [] { return VarValue{levelnum}; });
+    v.add("gameMnanger.gameOver", [] { return VarValue{gameOver}; });
+    v.add("gameMnanger.counter", [] { return VarValue{counter}; });
+    v.add("gameMnanger.gameEnd", [] { return VarValue{gameEnd}; });
+    v.add("gameMnanger.gameLooses", [] { return VarValue{gameLooses}; });
+    v.add("gameMnanger.displayScore", [] { return VarValue{displayScore}; });
+    v.add("gameMnanger.scores", [] { return VarValue{scores}; });
+    v.add("gameMnanger.savedScore", [] { return VarValue{savedScore}; });
+    v.add("gameMnanger.ScoreString", [] { return VarValue{ScoreString}; });
+    v.add("gameMnanger.complete", [] { return VarValue{complete}; });
+    v.add("gameMnanger.levelRestart", [] { return VarValue{levelRestart}; });
+    v.add("gameMnanger.isGameLoose", [] { return VarValue{isGameLoose}; });
+    v.add("gameMnanger.levelCompleted", [] { return VarValue{levelCompleted}; });
+    v.add("gameMnanger.gameScore", [] { return VarValue{gameScore}; });
+    v.add("gameMnanger.counting", [] { return VarValue{counting}; });
+}
+
+void gameMnanger::resetVariables() {
+    levelnum = 0;
+    gameOver = counter = gameEnd = gameLooses = displayScore = false;
+    scores = savedScore = complete = 0;
+    // Nothing in the game writes the key, so it is fixed from the start.
+    ScoreString = std::string(kTotalScoreKey);
+    levelRestart = false;
+    isGameLoose = levelCompleted = false;
+    gameScore = counting = 0;
+}
+
+void gameMnanger::bindFields(FieldBinder& b) {
+    b.field("balls", balls);
+    b.field("gameWin", gameWin);
+    b.field("displayStar", displayStar);
+    b.field("displayScores", displayScores);
+    b.field("stars", stars);
+    b.field("unStars", unStars);
+    b.field("gameLoose", gameLoose);
+    b.field("exit", exit);
+    b.field("score", score);
+    b.field("shots", shots);
+    b.field("font", font);
+    b.field("font01", font01);
+    b.field("next", next);
+    b.field("restart", restart);
+    b.field("mainMenu", mainMenu);
+    b.field("yes", yes);
+    b.field("no", no);
+    b.field("exitGame", exitGame, Need::Optional);
+}
+
+// ---- creation -----------------------------------------------------------------------------
+
+void gameMnanger::start() {
+    savedScore = ScoreString ? scene().store().get(*ScoreString) : 0;
+    scene().setTimeScale(1);
+    gameLooses = false;
+    gameEnd = false;
+    displayScore = true;
+    scores = 0;
+    complete = 0;
+    levelRestart = false;
+    exitGame = false;
+    counter = true;
+    isGameLoose = levelCompleted = false;
+    gameScore = counting = 0;
+}
+
+// ---- every frame --------------------------------------------------------------------------
+
+void gameMnanger::update() {
+    const std::optional<int> level = levelNumberFromScene(scene().name());
+    if (level) levelnum = *level;
+
+    // Progress. The comparison is against the value the selection screen last read; the stored
+    // value is checked too, so a level entered without passing that screen (savedLevel still 0)
+    // can never lower the progress already on the device.
+    if (complete >= kFirstLevel && complete <= kLastLevel && levelSelection::savedLevel <= complete - 1 &&
+        scene().store().get(kSavedLevelKey) < complete)
+        scene().store().set(kSavedLevelKey, complete);
+
+    if (scene().input().keyHeld(kEscapeKey)) {
+        scene().setTimeScale(0);
+        exitGame = true;
+    }
+
+    if (level)
+        if (std::optional<BallGroup> group = BallGroups::ofLevel(*level))
+            gameOver = testedBallsCleared(BallGroups::testedBalls(*group));
+
+    if (gameOver && DragBall::end == kEndPressed) {
+        gameLooses = false;
+        if (counter) change(kChangeSeconds);
+    }
+    if (!gameOver && DragBall::end == kEndOutOfShots) {
+        gameEnd = false;
+        GameLose(kGameLoseSeconds);
+    }
+}
+
+bool gameMnanger::testedBallsCleared(std::size_t tested) {
+    // In list order, stopping at the first ball not yet smiling; a short list or an entry with no
+    // ballMove simply is not cleared.
+    for (std::size_t n = 0; n < tested; ++n) {
+        Object* o = n < balls.ids.size() ? scene().find(balls.ids[n]) : nullptr;
+        const ballMove* ball = o ? o->behaviour<ballMove>() : nullptr;
+        if (!ball || ball->count != kClearedStage) return false;
+    }
+    return true;
+}
+
+// ---- delayed tasks ------------------------------------------------------------------------
+
+void gameMnanger::change(float sec) {
+    const double now = scene().gameTime();
+    if (lastChangeStart_ == now) return;
+    lastChangeStart_ = now;
+    scene().startTask(object(), sec, [this] {
+        ballMove::all = true;
+        changeSprites::all = true;  // every face smiles at a win, whichever class it is
+        DragBall::toHappy = true;
+        change1(kChange1Seconds);
+    });
+}
+
+void gameMnanger::change1(float sec) {
+    scene().startTask(object(), sec, [] {
+        gameEnd = true;
+        gameLooses = false;
+    });
+}
+
+void gameMnanger::GameLose(float sec) {
+    const double now = scene().gameTime();
+    if (lastLoseStart_ == now) return;
+    lastLoseStart_ = now;
+    scene().startTask(object(), sec, [] {
+        gameLooses = true;
+        gameEnd = false;
+    });
+}
+
+void gameMnanger::waiting(float time) {
+    scene().startTask(object(), time, [this] { setPlayerKinematic(false); });
+}
+
+void gameMnanger::setPlayerKinematic(bool kinematic) {
+    if (Object* player = scene().findWithTag(kPlayerTag))
+        if (Body* body = player->body()) body->setKinematic(kinematic);
+}
+
+// ---- GUI pass -----------------------------------------------------------------------------
+
+void gameMnanger::onGui(Gui& gui) {
+    if (gameEnd) winPanel(gui);
+    if (displayScore) hud(gui);
+    if (gameLooses) losePanel(gui);
+    if (exitGame) exitDialog(gui);
+}
+
+void gameMnanger::drawNumber(Gui& gui, std::int32_t value, Rect layer1, Rect layer2) {
+    const std::string text = std::to_string(value);
+    gui.label(font, layer1, text);
+    gui.label(font01, layer2, text);
+}
+
+void gameMnanger::winPanel(Gui& gui) {
+    const int W = gui.width(), H = gui.height();
+    if (const std::optional<int> level = levelNumberFromScene(scene().name())) complete = *level;
+    displayScore = false;
+    if (counter) {
+        savedScore = addScore(savedScore, scores);
+        if (ScoreString) scene().store().set(*ScoreString, savedScore);
+        counter = false;
+    }
+
+    gui.picture(gameWin, kFullScreen(W, H));
+    gui.picture(displayStar, kTableW.starBackdrop(W, H));
+    gui.picture(displayScores, kTableW.scoreBackdrop(W, H));
+    drawNumber(gui, savedScore, kTableW.total(W, H), kTableW.total01(W, H));
+    if (gui.button(next, kTableW.next(W, H))) scene().loadScene(kSelectionScene);
+
+    const std::int32_t starCount = Destroyer::star;
+    if (starCount < 1 || starCount > kMostStarsShown) return;
+    for (RectOf slot : kTableW.slot) gui.picture(unStars, slot(W, H));
+    for (int s = 0; s < starCount; ++s) gui.picture(stars, kTableW.star[s](W, H));
+}
+
+void gameMnanger::hud(Gui& gui) {
+    const int W = gui.width(), H = gui.height();
+    scores = Destroyer::star * kPointsPerStar;
+    gui.picture(score, kTableH.scoreIcon(W, H));
+    drawNumber(gui, scores, kTableH.score(W, H), kTableH.score01(W, H));
+    gui.picture(shots, kTableH.shotsIcon(W, H));
+    drawNumber(gui, DragBall::chance, kTableH.shots(W, H), kTableH.shots01(W, H));
+}
+
+void gameMnanger::losePanel(Gui& gui) {
+    const int W = gui.width(), H = gui.height();
+    gui.picture(gameLoose, kFullScreen(W, H));
+    if (gui.button(restart, kLosePanel.restart(W, H))) levelRestart = true;
+    if (gui.button(mainMenu, kLosePanel.mainMenu(W, H))) {
+        gameLooses = false;
+        gameEnd = false;
+        scene().loadScene(kMainMenuScene);
+    }
+    if (levelRestart && levelnum >= kFirstLevel && levelnum <= kLastLevel) {
+        levelSelection::levelLoadNumber = levelnum;
+        scene().loadScene(kLoadingScene);
+    }
+}
+
+void gameMnanger::exitDialog(Gui& gui) {
+    const int W = gui.width(), H = gui.height();
+    pauseButton::pausingGame = false;
+    displayScore = false;
+    gui.picture(exit, kFullScreen(W, H));
+    // The time scale stays 0 on the way out; the next level's creation sets it back to 1.
+    if (gui.button(yes, kExitDialog.yes(W, H))) scene().loadScene(kSelectionScene);
+    if (gui.button(no, kExitDialog.no(W, H))) {
+        // The ball is held still for a moment so the click's own release cannot fling it.
+        setPlayerKinematic(true);
+        exitGame = false;
+        DragBall::noDrag = true;
+        DragBall::count01 = kRefundRequested;
+        DragBall::countshot01 = kNoGrants;
+        scene().setTimeScale(1);
+        DragBall::display = false;
+        waiting(kWaitingSeconds);
+        displayScore = true;
+        pauseButton::pausingGame = true;
+    } else {
+        DragBall::noDrag = false;
+    }
+}
+
+bool gameMnanger::receive(std::string_view operation, const std::optional<std::string>& arg) {
+    return AdListener::receive(scene(), operation, arg);
+}
+
+}  // namespace smile

@@ -1,0 +1,94 @@
+#pragma once
+// The level manager, one per level scene. Every frame it works out the level number from the
+// scene name, raises the stored progress once the level is won, opens the exit dialog while
+// escape is held, tests the level's face balls and starts the win or lose sequence. Every GUI
+// pass it draws the HUD, the win panel, the lose panel and the exit dialog, in that order.
+//
+// Scene needs: `balls` listing at least the face balls the level's ball group tests (an entry
+// that is missing or carries no ballMove counts as not cleared), an object tagged "Player" for
+// the exit dialog's "no", and every texture and style below.
+//
+// Store keys: "SavedLevel" (highest level won) and gameMnanger::ScoreString (total score).
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/Behaviour.hpp"
+#include "platform/FieldBinder.hpp"
+#include "platform/Math.hpp"
+#include "platform/Registry.hpp"
+
+namespace smile {
+
+class gameMnanger : public Behaviour {
+public:
+    /// The store key of the total score: the program-start value of ScoreString.
+    static constexpr const char* kTotalScoreKey = "TotalScore";
+    static constexpr const char* kSavedLevelKey = "SavedLevel";
+
+    // --- class-wide variables ---
+    static inline thread_local std::int32_t levelnum = 0;  ///< current level, 1..100
+    static inline thread_local bool gameOver = false;      ///< every tested face ball smiles
+    static inline thread_local bool counter = false;       ///< the win's score is not banked yet
+    static inline thread_local bool gameEnd = false;       ///< the win panel is shown
+    static inline thread_local bool gameLooses = false;    ///< the lose panel is shown
+    static inline thread_local bool displayScore = false;  ///< the HUD is shown
+    static inline thread_local std::int32_t scores = 0;    ///< this level's score: stars x 100
+    static inline thread_local std::int32_t savedScore = 0;  ///< total score, as stored
+    static inline thread_local std::optional<std::string> ScoreString = std::string(kTotalScoreKey);
+    static inline thread_local std::int32_t complete = 0;  ///< level just won, 0 before the panel
+    static inline thread_local bool levelRestart = false;  ///< the lose panel's restart was clicked
+    // Declared and cleared, never read.
+    static inline thread_local bool isGameLoose = false;
+    static inline thread_local bool levelCompleted = false;
+    static inline thread_local std::int32_t gameScore = 0;
+    static inline thread_local std::int32_t counting = 0;
+
+    static void registerVariables(VarRegistry& v);
+    static void resetVariables();
+
+    // --- designer-set fields ---
+    ObjectList balls;  ///< face balls; the first 3, 4 or 5 are tested, by ball group
+    Texture gameWin, displayStar, displayScores, stars, unStars;  ///< win panel
+    Texture gameLoose;                                            ///< lose panel
+    Texture exit;                                                 ///< exit dialog
+    Texture score, shots;                                         ///< HUD icons
+    LabelStyle font, font01;  ///< the two layers of every number
+    ButtonStyle next, restart, mainMenu, yes, no;
+
+    // --- runtime state ---
+    bool exitGame = false;  ///< the exit dialog is open
+
+    const char* className() const override { return "gameMnanger"; }
+    void bindFields(FieldBinder& b) override;
+
+    void start() override;
+    void update() override;
+    void onGui(Gui& gui) override;
+    /// Ad events, answered by the shared listener.
+    bool receive(std::string_view operation, const std::optional<std::string>& arg) override;
+
+private:
+    // Delayed tasks; each waits seconds of game time (standing still at time scale 0).
+    void change(float sec);   ///< faces turn happy, then change1
+    void change1(float sec);  ///< the win panel shows
+    void GameLose(float sec); ///< the lose panel shows
+    void waiting(float time); ///< the player ball's body is dynamic again
+
+    bool testedBallsCleared(std::size_t tested);
+    void setPlayerKinematic(bool kinematic);
+    void drawNumber(Gui& gui, std::int32_t value, Rect layer1, Rect layer2);
+
+    void winPanel(Gui& gui);
+    void hud(Gui& gui);
+    void losePanel(Gui& gui);
+    void exitDialog(Gui& gui);
+
+    /// Game time of the last change / GameLose start: while time stands still every frame would
+    /// start one more identical task due at the same moment, so one per moment is kept.
+    std::optional<double> lastChangeStart_, lastLoseStart_;
+};
+
+}  // namespace smile

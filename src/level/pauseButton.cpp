@@ -1,0 +1,114 @@
+#include "level/pauseButton.hpp"
+
+#include "ads/AdListener.hpp"
+#include "frontend/SceneCatalogue.hpp"
+#include "frontend/levelSelection.hpp"
+#include "level/gameMnanger.hpp"
+#include "platform/Gui.hpp"
+#include "platform/Scene.hpp"
+#include "playfield/DragBall.hpp"
+
+namespace smile {
+
+namespace {
+
+constexpr std::int32_t kRefundRequested = 1;  // DragBall::count: two shots back
+constexpr std::int32_t kNoRequest = 0;
+constexpr std::int32_t kNoGrants = 0;         // DragBall::countshot
+constexpr const char* kMainMenuScene = "Main_Menu";
+constexpr const char* kStoreScene = "store";
+constexpr const char* kLoadingScene = "loadLevels";
+
+// The icon and the menu's row of buttons, written as the layout reads: an integer divisor is an
+// integer division, a divisor or factor with a point is single precision.
+using RectOf = Rect (*)(int W, int H);
+constexpr float whole(int v) { return static_cast<float>(v); }
+
+struct PauseLayout {
+    RectOf icon, resume, restart, mainMenu, store;
+};
+constexpr PauseLayout kPauseLayout{
+    // The icon's y is two float quotients with no H/2 term: it sits in the bottom-right corner.
+    .icon = [](int W, int H) { return Rect{W / 2 + W / 2.32f, H / 2.7f + H / 2.05f, whole(W / 15), whole(H / 8)}; },
+    .resume = [](int W, int H) { return Rect{W / 2 - W / 2.2f, H / 2 + H / 3.4f, W / 4.5f, H / 6.5f}; },
+    .restart = [](int W, int H) { return Rect{W / 2 - W / 4.1f, H / 2 + H * 0.25f, W / 3.8f, H / 4.3f}; },
+    .mainMenu = [](int W, int H) { return Rect{whole(W / 2), H / 2 + H / 3.4f, W / 4.5f, H / 6.5f}; },
+    .store = [](int W, int H) { return Rect{W / 2 + W / 4.3f, H / 2 + H / 3.4f, W / 4.5f, H / 6.5f}; },
+};
+
+}  // namespace
+
+void pauseButton::registerVariables(VarRegistry& v) {
+    v.add("pauseButton.isPause", [] { return VarValue{isPause}; });
+    v.add("pauseButton.pausingGame", [] { return VarValue{pausingGame}; });
+    v.add("pauseButton.levelsRestart", [] { return VarValue{levelsRestart}; });
+}
+
+void pauseButton::resetVariables() {
+    isPause = pausingGame = levelsRestart = false;
+}
+
+void pauseButton::bindFields(FieldBinder& b) {
+    b.field("pauseMenu", pauseMenu);
+    b.field("pauseIcon", pauseIcon);
+    b.field("resume", resume);
+    b.field("restart", restart);
+    b.field("mainMenu", mainMenu);
+    b.field("store", store);
+    b.field("faceBook", faceBook);
+}
+
+void pauseButton::start() {
+    pausingGame = true;
+    isPause = false;
+    levelsRestart = false;
+}
+
+void pauseButton::onGui(Gui& gui) {
+    const int W = gui.width(), H = gui.height();
+
+    if (pausingGame) {
+        if (gui.button(pauseIcon, kPauseLayout.icon(W, H))) {
+            DragBall::count = kRefundRequested;
+            scene().setTimeScale(0);
+            DragBall::noDrag = true;
+            DragBall::display = false;
+            isPause = true;
+            gameMnanger::displayScore = false;
+        } else {
+            DragBall::noDrag = false;
+        }
+    }
+
+    // Read after the icon, so the menu opens on the pass of the click.
+    if (isPause) {
+        gui.picture(pauseMenu, Rect{0, 0, whole(W), whole(H)});
+        if (gui.button(resume, kPauseLayout.resume(W, H))) {
+            DragBall::countshot = kNoGrants;
+            DragBall::count = kNoRequest;
+            scene().setTimeScale(1);
+            DragBall::noDrag = true;
+            DragBall::display = false;
+            isPause = false;
+            gameMnanger::displayScore = true;
+        }
+        // The remaining buttons are handled even on the pass that resumed.
+        if (gui.button(restart, kPauseLayout.restart(W, H))) levelsRestart = true;
+        if (gui.button(mainMenu, kPauseLayout.mainMenu(W, H))) scene().loadScene(kMainMenuScene);
+        if (gui.button(store, kPauseLayout.store(W, H))) scene().loadScene(kStoreScene);
+    }
+
+    // Repeated on every pass until the scene is replaced; a level number out of range loads
+    // nothing and leaves the menu open.
+    const std::int32_t level = gameMnanger::levelnum;
+    if (levelsRestart && level >= kFirstLevel && level <= kLastLevel) {
+        levelSelection::levelLoadNumber = level;
+        scene().loadScene(kLoadingScene);
+    }
+}
+
+bool pauseButton::receive(std::string_view operation, const std::optional<std::string>& arg) {
+    return AdListener::receive(scene(), operation, arg);
+}
+
+}  // namespace smile
