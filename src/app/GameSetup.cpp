@@ -4,10 +4,6 @@
 #include "level/gameMnanger.hpp"
 #include "level/pauseButton.hpp"
 
-// level
-#include "level/gameMnanger.hpp"
-#include "level/pauseButton.hpp"
-
 // frontend
 #include "frontend/MainMenu.hpp"
 #include "frontend/SettingMenu.hpp"
@@ -26,8 +22,6 @@ void registerBehaviours(BehaviourRegistry& registry) {
     // level
     registry.add<gameMnanger>("gameMnanger");
     registry.add<pauseButton>("pauseButton");
-    registry.add<gameMnanger>("gameMnanger");
-    registry.add<pauseButton>("pauseButton");
     // frontend
     registry.add<MainMenu>("MainMenu");
     registry.add<levelSelection>("levelSelection");
@@ -42,8 +36,6 @@ void registerClassVariables(VarRegistry& vars) {
     // level
     gameMnanger::registerVariables(vars);
     pauseButton::registerVariables(vars);
-    gameMnanger::registerVariables(vars);
-    pauseButton::registerVariables(vars);
     // frontend
     levelSelection::registerVariables(vars);
 }
@@ -51,8 +43,6 @@ void registerClassVariables(VarRegistry& vars) {
 void resetClassVariables() {
     // playfield
     // level
-    gameMnanger::resetVariables();
-    pauseButton::resetVariables();
     gameMnanger::resetVariables();
     pauseButton::resetVariables();
     // frontend
