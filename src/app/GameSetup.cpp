@@ -1,5 +1,13 @@
 #include "app/GameSetup.hpp"
 
+// playfield
+#include "playfield/Destroyer.hpp"
+#include "playfield/DragBall.hpp"
+#include "playfield/ballMove.hpp"
+#include "playfield/box_Move.hpp"
+#include "playfield/changeSprites.hpp"
+#include "playfield/particleDestroy.hpp"
+
 // level
 #include "level/gameMnanger.hpp"
 #include "level/pauseButton.hpp"
@@ -19,6 +27,12 @@ namespace smile {
 void registerBehaviours(BehaviourRegistry& registry) {
     (void)registry;
     // playfield
+    registry.add<DragBall>("DragBall");
+    registry.add<ballMove>("ballMove");
+    registry.add<changeSprites>("changeSprites");
+    registry.add<Destroyer>("Destroyer");
+    registry.add<box_Move>("box_Move");
+    registry.add<particleDestroy>("particleDestroy");
     // level
     registry.add<gameMnanger>("gameMnanger");
     registry.add<pauseButton>("pauseButton");
@@ -33,6 +47,11 @@ void registerBehaviours(BehaviourRegistry& registry) {
 void registerClassVariables(VarRegistry& vars) {
     (void)vars;
     // playfield
+    DragBall::registerVariables(vars);
+    ballMove::registerVariables(vars);
+    changeSprites::registerVariables(vars);
+    box_Move::registerVariables(vars);
+    Destroyer::registerVariables(vars);
     // level
     gameMnanger::registerVariables(vars);
     pauseButton::registerVariables(vars);
@@ -42,6 +61,11 @@ void registerClassVariables(VarRegistry& vars) {
 
 void resetClassVariables() {
     // playfield
+    DragBall::resetVariables();
+    ballMove::resetVariables();
+    changeSprites::resetVariables();
+    box_Move::resetVariables();
+    Destroyer::resetVariables();
     // level
     gameMnanger::resetVariables();
     pauseButton::resetVariables();

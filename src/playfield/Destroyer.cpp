@@ -1,0 +1,28 @@
+#include "playfield/Destroyer.hpp"
+
+#include "platform/Object.hpp"
+#include "platform/Scene.hpp"
+
+namespace smile {
+
+void Destroyer::registerVariables(VarRegistry& v) {
+    v.add("Destroyer.star", [] { return VarValue{star}; });
+}
+
+void Destroyer::resetVariables() { star = 0; }
+
+void Destroyer::bindFields(FieldBinder& b) { b.field("boom", boom); }
+
+void Destroyer::start() { star = 0; }
+
+void Destroyer::onTrigger(Object& other) {
+    if (other.tag() != "Player" && other.tag() != "Balls") return;
+    // A removed star stays in the scene until the end of the phase; two balls entering it in
+    // the same physics step must not count it twice.
+    if (object().destroyed()) return;
+    ++star;
+    scene().destroy(object());
+    scene().instantiate(boom, object().position());
+}
+
+}  // namespace smile

@@ -1,0 +1,31 @@
+#pragma once
+// Star pickup: a "Player" or "Balls" body entering its trigger area counts it into
+// Destroyer::star, removes it and copies `boom` in where it was. Collected at most once.
+//
+// Scene needs: a sensor body (the trigger area) on the same object.
+
+#include <cstdint>
+
+#include "platform/Behaviour.hpp"
+#include "platform/Registry.hpp"
+
+namespace smile {
+
+class Destroyer : public Behaviour {
+public:
+    static inline thread_local std::int32_t star = 0;  ///< stars collected in the current level
+
+    static void registerVariables(VarRegistry& v);
+    static void resetVariables();
+
+    Template boom;  ///< effect copied in where the star was collected
+
+    const char* className() const override { return "Destroyer"; }
+    void bindFields(FieldBinder& b) override;
+
+    /// Every star resets the count, so a level without stars keeps the previous one.
+    void start() override;
+    void onTrigger(Object& other) override;
+};
+
+}  // namespace smile

@@ -1,0 +1,76 @@
+#pragma once
+// The player ball: aims with a line from the ball to the point under the pointer, shoots on
+// release, keeps the level's shot budget, grants the refunds that the pause menu and the exit
+// dialog request, and signals the end of play through DragBall::end.
+//
+// Scene needs: a body and a sprite on the same object, a camera, and a ray box the pointer ray
+// can hit wherever the player may aim. With the ball plane at z = 0 and the ray box's front face
+// at z = +2, the aim line's Length is 0 at the ball and grows with the aim distance.
+
+#include <cstdint>
+
+#include "platform/Behaviour.hpp"
+#include "platform/Components.hpp"
+#include "platform/Math.hpp"
+#include "platform/Registry.hpp"
+#include "platform/Scene.hpp"
+
+namespace smile {
+
+class DragBall : public Behaviour {
+public:
+    // --- class-wide variables ---
+    static inline thread_local std::int32_t chance = 0;  ///< shots left; never below 0
+    /// 0: no "Fire1" press since creation; 1: pressed; 2: out of shots for 5 s.
+    static inline thread_local std::int32_t end = 0;
+    static inline thread_local bool display = false;  ///< aiming: the line follows the pointer
+    static inline thread_local bool drag = false;     ///< a release is waiting to fire
+    static inline thread_local bool noDrag = false;   ///< a GUI click cancels aiming
+    static inline thread_local bool toHappy = false;  ///< the level is won
+    static inline thread_local std::int32_t count = 0;        ///< 1: two-shot refund requested
+    static inline thread_local std::int32_t countshot = 0;    ///< two-shot refunds granted
+    static inline thread_local std::int32_t count01 = 0;      ///< 1: one-shot refund requested
+    static inline thread_local std::int32_t countshot01 = 0;  ///< one-shot refunds granted
+    // Declared and cleared, never read.
+    static inline thread_local bool gameoverimage = false;
+    static inline thread_local bool chanceIncrease = false;
+    static inline thread_local bool chanceIncrease01 = false;
+
+    static void registerVariables(VarRegistry& v);
+    static void resetVariables();
+
+    // --- designer-set fields ---
+    std::int32_t chances = 0;  ///< the level's shot budget; also limits presses that aim
+    std::int32_t i = 0;        ///< presses so far; never reset by code
+    Sprite happy;              ///< face once the level is won
+
+    // --- runtime state ---
+    Vec3 lastpoint;     ///< start of the aim line: the ball's position
+    Vec3 currentPoint;  ///< end of the aim line and target of the next shot
+    RayHit hit;         ///< latest hit of the pointer ray
+    LineRenderer* line = nullptr;
+    SpriteRenderer* spriteRender = nullptr;
+    float Length = 0;   ///< force scale of the next shot: aim-line length minus 7
+
+    const char* className() const override { return "DragBall"; }
+    void bindFields(FieldBinder& b) override;
+
+    void start() override;
+    /// Entering the trigger of the object named "block" sets box_Move::move.
+    void onTrigger(Object& other) override;
+    void update() override;
+
+    /// Sets the aim line's points and widths, and Length to their distance minus 7.
+    void DrawLine(Vec3 p0, Vec3 p1);
+
+private:
+    /// Starts the delayed task that sets DragBall::end to 2 after `sec` seconds of game time.
+    void wait(float sec);
+    void grantRefund(std::int32_t shots, std::int32_t& grants);
+    bool lineShown() const { return line && line->enabled; }
+    void setLineShown(bool shown) {
+        if (line) line->enabled = shown;
+    }
+};
+
+}  // namespace smile

@@ -1,0 +1,56 @@
+#include "playfield/box_Move.hpp"
+
+#include <algorithm>
+
+#include "platform/Object.hpp"
+#include "platform/Scene.hpp"
+
+namespace smile {
+
+namespace {
+constexpr float kSlideDelay = 0.15f;  // seconds from a physics step to its slide step
+}
+
+void box_Move::registerVariables(VarRegistry& v) {
+    v.add("box_Move.move", [] { return VarValue{move}; });
+}
+
+void box_Move::resetVariables() { move = false; }
+
+void box_Move::bindFields(FieldBinder& b) {
+    b.field("speed", speed, Need::Optional);
+    b.field("endPos", endPos);
+}
+
+void box_Move::start() {
+    move = false;
+    if (!object().body()) scene().log("box_Move on '" + object().name() + "': the object has no body");
+}
+
+void box_Move::fixedUpdate() {
+    if (move) wait(kSlideDelay);
+}
+
+void box_Move::wait(float sec) {
+    // The task outlives nothing but its scene; look the block up again in case it was removed.
+    Scene* s = &scene();
+    const ObjectId id = object().id();
+    s->startTask(object(), sec, [s, id] {
+        Object* o = s->find(id);
+        if (!o || o->destroyed()) return;
+        if (auto* block = o->behaviour<box_Move>()) block->slideStep();
+    });
+}
+
+void box_Move::slideStep() {
+    Body* body = object().body();
+    if (body) body->setKinematic(false);
+    const Vec3 p = object().position();
+    const Vec3 e{endPos.x, endPos.y, 0};
+    const float t = std::clamp(scene().deltaTime() * speed, 0.0f, 1.0f);
+    // At t = 1, p + (e - p) can miss e by a rounding step; land on it exactly.
+    object().setPosition(t >= 1.0f ? e : p + (e - p) * t);
+    if (body) body->setKinematic(true);
+}
+
+}  // namespace smile

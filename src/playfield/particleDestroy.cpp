@@ -1,0 +1,13 @@
+#include "playfield/particleDestroy.hpp"
+
+#include "platform/Scene.hpp"
+
+namespace smile {
+
+namespace {
+constexpr float kEffectLifetime = 0.5f;  // seconds after the first frame
+}
+
+void particleDestroy::update() { scene().destroy(object(), kEffectLifetime); }
+
+}  // namespace smile

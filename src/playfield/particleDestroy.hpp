@@ -1,0 +1,16 @@
+#pragma once
+// Removes its own object 0.5 s (game time) after the object's first frame: for the short-lived
+// effect objects that face balls and star pickups copy into the scene.
+
+#include "platform/Behaviour.hpp"
+
+namespace smile {
+
+class particleDestroy : public Behaviour {
+public:
+    const char* className() const override { return "particleDestroy"; }
+    /// Asks for the removal every frame; the first request wins, later ones never postpone it.
+    void update() override;
+};
+
+}  // namespace smile
