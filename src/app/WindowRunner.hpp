@@ -1,0 +1,19 @@
+#pragma once
+// The game in a window: real time, mouse and touch, the progress store on disk.
+
+#include <optional>
+#include <string>
+
+namespace smile {
+
+struct WindowOptions {
+    std::optional<std::string> scene;
+    std::optional<std::string> saveDir;
+    int width = 1280, height = 720;
+    bool fullscreen = false;
+};
+
+/// Runs until the player quits. Returns the process exit status.
+int runWindow(const WindowOptions& options);
+
+}  // namespace smile
