@@ -1,0 +1,70 @@
+#include "platform/sdl/EventInput.hpp"
+
+#include <cctype>
+#include <cmath>
+#include <string>
+
+namespace smile {
+
+namespace {
+
+std::string keyName(SDL_Keycode key) {
+    std::string name = SDL_GetKeyName(key);
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name;
+}
+
+float sanePositive(float v) { return std::isfinite(v) && v > 0 ? v : 1.0f; }
+
+}  // namespace
+
+void EventInput::beginFrame() {
+    state_.primaryPressed = false;
+    state_.primaryReleased = false;
+}
+
+void EventInput::setPointerScale(float x, float y) {
+    scaleX_ = sanePositive(x);
+    scaleY_ = sanePositive(y);
+}
+
+void EventInput::movePointer(Sint32 x, Sint32 y) {
+    state_.pointerX = static_cast<float>(x) * scaleX_;
+    state_.pointerY = static_cast<float>(y) * scaleY_;
+}
+
+void EventInput::handle(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_MOUSEMOTION:
+            movePointer(e.motion.x, e.motion.y);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button != SDL_BUTTON_LEFT) break;
+            movePointer(e.button.x, e.button.y);
+            state_.primaryPressed = true;
+            state_.primaryHeld = true;
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button != SDL_BUTTON_LEFT) break;
+            movePointer(e.button.x, e.button.y);
+            // An up without a down seen (pressed before the window had focus) is no release.
+            if (!state_.primaryHeld) break;
+            state_.primaryReleased = true;
+            state_.primaryHeld = false;
+            break;
+        case SDL_KEYDOWN:
+            state_.keysHeld.insert(keyName(e.key.keysym.sym));
+            break;
+        case SDL_KEYUP:
+            state_.keysHeld.erase(keyName(e.key.keysym.sym));
+            break;
+        case SDL_WINDOWEVENT:
+            // Keys let go while another window had the focus never send their up.
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) state_.keysHeld.clear();
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace smile

@@ -1,0 +1,33 @@
+#pragma once
+// Turns SDL's input events into the game's per-frame InputState.
+//
+// Touch is read through SDL's mouse emulation only (those mouse events carry SDL_TOUCH_MOUSEID)
+// and finger events are ignored, so one touch counts once whether or not the platform also
+// sends finger events for it. Only the left button is the primary button.
+
+#include <SDL2/SDL.h>
+
+#include "platform/Input.hpp"
+
+namespace smile {
+
+class EventInput {
+public:
+    /// Starts a frame: forgets the last frame's press and release, keeps what is held.
+    void beginFrame();
+    /// Reads one event; events that are not input are ignored.
+    void handle(const SDL_Event& event);
+    /// Output pixels per window coordinate, for screens whose renderer output is larger than
+    /// the window's size in coordinates (high-DPI). Values that are not positive count as 1.
+    void setPointerScale(float x, float y);
+
+    const InputState& state() const { return state_; }
+
+private:
+    void movePointer(Sint32 x, Sint32 y);
+
+    InputState state_;
+    float scaleX_ = 1, scaleY_ = 1;
+};
+
+}  // namespace smile

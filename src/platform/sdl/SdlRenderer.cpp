@@ -1,0 +1,225 @@
+#include "platform/sdl/SdlRenderer.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "platform/Object.hpp"
+#include "platform/Scene.hpp"
+#include "platform/sdl/ParticleBurst.hpp"
+#include "platform/sdl/ViewTransform.hpp"
+
+namespace smile {
+
+namespace {
+
+constexpr Color kNoSceneBackground{0, 0, 0, 255};
+constexpr Color kPlaceholderFill{255, 0, 255, 160};
+constexpr Color kPlaceholderEdge{96, 0, 96, 255};
+constexpr Color kShadowColour{0, 0, 0, 255};
+// The shadow sits this fraction of the font size down and right, at least one pixel, at this
+// share of the text's own opacity: enough to read light text on a light panel.
+constexpr float kShadowOffsetPerPixel = 0.06f;
+constexpr float kMinShadowOffset = 1.0f;
+constexpr float kShadowOpacity = 0.6f;
+constexpr int kMinFontPixels = 1;
+constexpr int kMaxFontPixels = 1024;
+// Shorter lines than this have no direction to build a quad along.
+constexpr float kMinLinePixels = 1e-3f;
+constexpr int kQuadVertices = 4;
+constexpr int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
+
+bool finite(const SDL_FRect& r) {
+    return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.w) && std::isfinite(r.h);
+}
+
+// Off-screen items are skipped before SDL sees them: far-away coordinates would overflow the
+// software rasteriser's integer maths, and they cost time for nothing.
+bool onScreen(const SDL_FRect& r, const SDL_FRect& screen) {
+    return finite(r) && r.w > 0 && r.h > 0 && r.x < screen.x + screen.w && r.y < screen.y + screen.h &&
+           r.x + r.w > screen.x && r.y + r.h > screen.y;
+}
+
+void setDrawColour(SDL_Renderer* r, Color c) { SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a); }
+
+SDL_Color toSdl(Color c) { return {c.r, c.g, c.b, c.a}; }
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Log& log, std::string assetFolder)
+    : renderer_(renderer), textures_(renderer, std::move(assetFolder), log), texts_(renderer, log) {}
+
+void SdlRenderer::render(const Scene* scene, const DrawList& draws, int width, int height) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    const SDL_FRect screen{0, 0, static_cast<float>(width), static_cast<float>(height)};
+
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    Color background = scene ? scene->camera().background : kNoSceneBackground;
+    background.a = 255;
+    setDrawColour(renderer_, background);
+    SDL_RenderClear(renderer_);
+
+    if (scene) {
+        const ViewTransform view(scene->camera(), width, height);
+        if (view.valid()) {
+            drawSprites(*scene, view, screen);
+            drawLines(*scene, view, screen);
+            drawParticles(*scene, view, screen);
+        }
+    }
+    drawGui(draws, screen);
+
+    textures_.endFrame();
+    texts_.endFrame();
+}
+
+void SdlRenderer::dropTextures() {
+    textures_.clear();
+    texts_.clear();
+}
+
+void SdlRenderer::drawSprites(const Scene& scene, const ViewTransform& view, SDL_FRect screen) {
+    sprites_.clear();
+    for (const auto& o : scene.objects()) {
+        const SpriteRenderer* s = o->spriteRenderer();
+        if (s && s->visible && !o->destroyed() && !s->shown.asset.empty()) sprites_.push_back(o.get());
+    }
+    // objects() is in creation order, so a stable sort keeps it among equal orders.
+    std::stable_sort(sprites_.begin(), sprites_.end(), [](const Object* a, const Object* b) {
+        return a->spriteRenderer()->order < b->spriteRenderer()->order;
+    });
+    const float ppu = view.pixelsPerUnit();
+    for (const Object* o : sprites_) {
+        const SpriteRenderer& s = *o->spriteRenderer();
+        const Vec2 centre = view.toScreen(o->position());
+        const float w = std::fabs(s.size.x) * ppu, h = std::fabs(s.size.y) * ppu;
+        const SDL_FRect rect{centre.x - w / 2, centre.y - h / 2, w, h};
+        if (onScreen(rect, screen)) drawImage(s.shown.asset, rect, s.tint);
+    }
+}
+
+void SdlRenderer::drawLines(const Scene& scene, const ViewTransform& view, SDL_FRect screen) {
+    const float ppu = view.pixelsPerUnit();
+    for (const auto& o : scene.objects()) {
+        const LineRenderer* line = o->lineRenderer();
+        if (!line || !line->enabled || o->destroyed()) continue;
+        const Vec2 a = view.toScreen(line->points[0]);
+        const Vec2 b = view.toScreen(line->points[1]);
+        const float dx = b.x - a.x, dy = b.y - a.y;
+        const float length = std::hypot(dx, dy);
+        if (!(length > kMinLinePixels) || !std::isfinite(length)) continue;
+        const float halfA = std::max(line->startWidth, 0.0f) * ppu / 2;
+        const float halfB = std::max(line->endWidth, 0.0f) * ppu / 2;
+        if (!(halfA > 0 || halfB > 0)) continue;
+        const float reach = std::max(halfA, halfB);
+        const SDL_FRect bounds{std::min(a.x, b.x) - reach, std::min(a.y, b.y) - reach,
+                               std::fabs(dx) + 2 * reach, std::fabs(dy) + 2 * reach};
+        if (!onScreen(bounds, screen)) continue;
+        // The quad's sides run along the line; its ends are the widths across it.
+        const float nx = -dy / length, ny = dx / length;
+        const SDL_Color c = toSdl(line->color);
+        const SDL_Vertex v[kQuadVertices] = {
+            {{a.x + nx * halfA, a.y + ny * halfA}, c, {0, 0}},
+            {{a.x - nx * halfA, a.y - ny * halfA}, c, {0, 0}},
+            {{b.x - nx * halfB, b.y - ny * halfB}, c, {0, 0}},
+            {{b.x + nx * halfB, b.y + ny * halfB}, c, {0, 0}},
+        };
+        SDL_RenderGeometry(renderer_, nullptr, v, kQuadVertices, kQuadIndices, std::size(kQuadIndices));
+    }
+}
+
+void SdlRenderer::drawParticles(const Scene& scene, const ViewTransform& view, SDL_FRect screen) {
+    const float ppu = view.pixelsPerUnit();
+    for (const auto& o : scene.objects()) {
+        const ParticleEmitter* e = o->particles();
+        if (!e || o->destroyed()) continue;
+        const ParticleBurst burst(*e);
+        const double age = scene.gameTime() - e->startTime;
+        if (!burst.alive(age)) continue;
+        const Vec2 origin = view.toScreen(o->position());
+        for (int i = 0; i < burst.count(); ++i) {
+            const Particle p = burst.at(i, age);
+            const float side = p.size * ppu;
+            const float x = origin.x + p.offset.x * ppu, y = origin.y - p.offset.y * ppu;
+            const SDL_FRect rect{x - side / 2, y - side / 2, side, side};
+            if (!onScreen(rect, screen)) continue;
+            Color c = e->color;
+            c.a = static_cast<unsigned char>(std::lround(c.a * std::clamp(p.opacity, 0.0f, 1.0f)));
+            if (e->asset.empty()) {
+                setDrawColour(renderer_, c);
+                SDL_RenderFillRectF(renderer_, &rect);
+            } else {
+                drawImage(e->asset, rect, c);
+            }
+        }
+    }
+}
+
+void SdlRenderer::drawGui(const DrawList& draws, SDL_FRect screen) {
+    for (const DrawEntry& d : draws) {
+        const SDL_FRect rect{d.rect.x, d.rect.y, d.rect.w, d.rect.h};
+        if (!onScreen(rect, screen)) continue;
+        switch (d.kind) {
+            case DrawKind::Picture:
+            case DrawKind::Button:
+                // No asset means the designer left the field empty: nothing to show.
+                if (!d.asset.empty()) drawImage(d.asset, rect, Color{});
+                break;
+            case DrawKind::Label:
+                drawLabel(d);
+                break;
+        }
+    }
+}
+
+void SdlRenderer::drawLabel(const DrawEntry& entry) {
+    const LabelStyle& style = entry.label;
+    if (entry.text.empty()) return;
+    const float wanted = style.size * entry.rect.h;
+    if (!std::isfinite(wanted) || wanted <= 0) return;
+    const int pixels = static_cast<int>(
+        std::lround(std::clamp(wanted, static_cast<float>(kMinFontPixels), static_cast<float>(kMaxFontPixels))));
+    const std::string& font = style.font.empty() ? std::string(TextCache::kFallbackFont) : style.font;
+    const TextCache::Label* label = texts_.label(font, pixels, entry.text);
+    if (!label) {
+        drawPlaceholder({entry.rect.x, entry.rect.y, entry.rect.w, entry.rect.h});
+        return;
+    }
+    const float w = static_cast<float>(label->width), h = static_cast<float>(label->height);
+    float x = entry.rect.x;
+    if (style.align == TextAlign::Center) x += (entry.rect.w - w) / 2;
+    if (style.align == TextAlign::Right) x += entry.rect.w - w;
+    const float y = entry.rect.y + (entry.rect.h - h) / 2;
+
+    const float offset = std::max(kMinShadowOffset, pixels * kShadowOffsetPerPixel);
+    const SDL_FRect shadow{x + offset, y + offset, w, h};
+    SDL_SetTextureColorMod(label->texture, kShadowColour.r, kShadowColour.g, kShadowColour.b);
+    SDL_SetTextureAlphaMod(label->texture, static_cast<Uint8>(std::lround(style.color.a * kShadowOpacity)));
+    SDL_RenderCopyF(renderer_, label->texture, nullptr, &shadow);
+
+    const SDL_FRect text{x, y, w, h};
+    SDL_SetTextureColorMod(label->texture, style.color.r, style.color.g, style.color.b);
+    SDL_SetTextureAlphaMod(label->texture, style.color.a);
+    SDL_RenderCopyF(renderer_, label->texture, nullptr, &text);
+}
+
+void SdlRenderer::drawImage(const std::string& asset, const SDL_FRect& rect, Color tint) {
+    SDL_Texture* texture = textures_.get(asset);
+    if (!texture) {
+        drawPlaceholder(rect);
+        return;
+    }
+    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(texture, tint.a);
+    SDL_RenderCopyF(renderer_, texture, nullptr, &rect);
+}
+
+void SdlRenderer::drawPlaceholder(const SDL_FRect& rect) {
+    setDrawColour(renderer_, kPlaceholderFill);
+    SDL_RenderFillRectF(renderer_, &rect);
+    setDrawColour(renderer_, kPlaceholderEdge);
+    SDL_RenderDrawRectF(renderer_, &rect);
+}
+
+}  // namespace smile

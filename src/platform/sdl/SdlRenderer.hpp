@@ -1,0 +1,53 @@
+#pragma once
+// Draws a frame through an SDL_Renderer: the camera's background colour; the scene's sprites
+// (by order, then creation order), lines and particle bursts under its camera; then the GUI
+// draw list on top, in list order.
+//
+// Art comes from the asset folder by name. A picture that cannot be loaded is drawn as a
+// translucent magenta placeholder and logged once. The renderer must outlive this object; the
+// caller presents the frame.
+
+#include <SDL2/SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Log.hpp"
+#include "platform/Renderer.hpp"
+#include "platform/sdl/TextCache.hpp"
+#include "platform/sdl/TextureCache.hpp"
+
+namespace smile {
+
+class Object;
+class ViewTransform;
+
+class SdlRenderer : public Renderer {
+public:
+    SdlRenderer(SDL_Renderer* renderer, Log& log, std::string assetFolder);
+
+    /// Sizes below 1 pixel count as 1. Never throws; a failed draw call skips that item.
+    void render(const Scene* scene, const DrawList& draws, int width, int height) override;
+    /// Forgets every texture, for when SDL reports that the device lost them.
+    void dropTextures();
+
+    const TextureCache& textures() const { return textures_; }
+    const TextCache& texts() const { return texts_; }
+
+private:
+    void drawSprites(const Scene& scene, const ViewTransform& view, SDL_FRect screen);
+    void drawLines(const Scene& scene, const ViewTransform& view, SDL_FRect screen);
+    void drawParticles(const Scene& scene, const ViewTransform& view, SDL_FRect screen);
+    void drawGui(const DrawList& draws, SDL_FRect screen);
+    void drawLabel(const DrawEntry& entry);
+    /// The asset stretched over `rect`, or its placeholder.
+    void drawImage(const std::string& asset, const SDL_FRect& rect, Color tint);
+    void drawPlaceholder(const SDL_FRect& rect);
+
+    SDL_Renderer* renderer_;
+    TextureCache textures_;
+    TextCache texts_;
+    std::vector<const Object*> sprites_;  ///< reused each frame to sort without allocating
+};
+
+}  // namespace smile

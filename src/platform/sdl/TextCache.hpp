@@ -1,0 +1,76 @@
+#pragma once
+// Fonts by name and size, and rendered label texts, so a label is rendered again only when its
+// text (or font or size) changes.
+//
+// Texts are rendered white; the caller tints them with the texture's colour modulation, so the
+// two coloured layers of a number and their shadows share one texture. Fonts and texts unused
+// for kKeepFrames calls of endFrame() are freed. A font that cannot be opened is logged once
+// and replaced by kFallbackFont; when that fails too, label() returns nullptr.
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "platform/Log.hpp"
+#include "platform/sdl/SdlPtr.hpp"
+
+namespace smile {
+
+class TextCache {
+public:
+    static constexpr std::uint64_t kKeepFrames = 120;
+    static constexpr const char* kFontFolder = "/usr/share/fonts/truetype/dejavu";
+    static constexpr const char* kFallbackFont = "DejaVuSans-Bold";
+
+    struct Label {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;  ///< pixels
+    };
+
+    /// `renderer` must outlive the cache. Starts SDL_ttf (it counts its users).
+    TextCache(SDL_Renderer* renderer, Log& log);
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    /// The rendered text, or nullptr for an empty text, a text no font could render, or no font
+    /// at all. Valid until the next endFrame() or clear().
+    const Label* label(const std::string& font, int pixelSize, const std::string& text);
+    void endFrame();
+    /// Frees every rendered text (the renderer lost them).
+    void clear();
+
+    std::size_t labelCount() const { return labels_.size(); }
+    std::size_t fontCount() const { return fonts_.size(); }
+    /// Texts rendered since the cache was made; a cache hit does not count.
+    std::uint64_t rendersDone() const { return renders_; }
+
+private:
+    struct FontEntry {
+        SdlPtr<TTF_Font> font;
+        std::uint64_t lastUsed = 0;
+    };
+    struct LabelEntry {
+        SdlPtr<SDL_Texture> texture;
+        Label label;
+        std::uint64_t lastUsed = 0;
+    };
+
+    TTF_Font* font(const std::string& name, int pixelSize);
+    TTF_Font* open(const std::string& name, int pixelSize);
+
+    SDL_Renderer* renderer_;
+    Log& log_;
+    bool ttfStarted_ = false;
+    std::unordered_map<std::string, FontEntry> fonts_;
+    std::unordered_map<std::string, LabelEntry> labels_;
+    std::unordered_set<std::string> badFonts_;
+    std::uint64_t frame_ = 0;
+    std::uint64_t renders_ = 0;
+};
+
+}  // namespace smile

@@ -1,0 +1,56 @@
+#pragma once
+// Textures of the asset folder by asset name, loaded on first use.
+//
+// A name that cannot be loaded (no such file, unreadable PNG, a name that is not a plain asset
+// name) is logged once, on its first use, and from then on reported as missing without touching
+// the disk again; the caller draws a placeholder. Textures not drawn for kKeepFrames frames are
+// freed and reloaded when next needed, so a long session does not keep every page's art.
+
+#include <SDL2/SDL.h>
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "platform/Log.hpp"
+#include "platform/sdl/SdlPtr.hpp"
+
+namespace smile {
+
+class TextureCache {
+public:
+    /// About a minute at 60 frames per second.
+    static constexpr std::uint64_t kKeepFrames = 3600;
+
+    /// `renderer` must outlive the cache.
+    TextureCache(SDL_Renderer* renderer, std::string folder, Log& log);
+
+    /// The asset's texture, alpha blended and linearly filtered; nullptr when it is missing.
+    /// The pointer stays valid until the next endFrame() or clear().
+    SDL_Texture* get(const std::string& asset);
+    /// Frees textures unused for kKeepFrames calls of endFrame().
+    void endFrame();
+    /// Frees every texture (the renderer lost them); missing names stay known as missing.
+    void clear();
+
+    std::size_t loadedCount() const { return textures_.size(); }
+    const std::string& folder() const { return folder_; }
+
+private:
+    struct Entry {
+        SdlPtr<SDL_Texture> texture;
+        std::uint64_t lastUsed = 0;
+    };
+
+    SDL_Texture* load(const std::string& asset);
+
+    SDL_Renderer* renderer_;
+    std::string folder_;
+    Log& log_;
+    std::unordered_map<std::string, Entry> textures_;
+    std::unordered_set<std::string> missing_;
+    std::uint64_t frame_ = 0;
+};
+
+}  // namespace smile

@@ -1,0 +1,29 @@
+#pragma once
+// World units to screen pixels for an orthographic camera looking along +z: the view is
+// camera.halfHeight(W, H) high on each side of the camera, W/H times that wide, world y up,
+// screen y down.
+
+#include "platform/Math.hpp"
+#include "platform/Scene.hpp"
+
+namespace smile {
+
+class ViewTransform {
+public:
+    /// Sizes below 1 pixel count as 1.
+    ViewTransform(const Camera& camera, int width, int height);
+
+    /// False when the camera's view has no finite positive size; nothing of the world is drawn.
+    bool valid() const { return valid_; }
+    float pixelsPerUnit() const { return pixelsPerUnit_; }
+    /// Screen pixel of a world point; z is ignored.
+    Vec2 toScreen(Vec3 p) const;
+
+private:
+    Vec2 centre_;
+    Vec2 cameraAt_;
+    float pixelsPerUnit_ = 0;
+    bool valid_ = false;
+};
+
+}  // namespace smile

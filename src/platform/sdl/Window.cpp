@@ -1,0 +1,166 @@
+#include "platform/sdl/Window.hpp"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/sdl/AssetDir.hpp"
+#include "platform/sdl/SdlRenderer.hpp"
+
+namespace smile {
+
+namespace {
+
+// Without vsync (some software set-ups) frames are held to about this rate.
+constexpr double kUnsyncedFrameSeconds = 1.0 / 60.0;
+constexpr Uint32 kMinimisedWaitMs = 16;
+constexpr Uint32 kMillisecondsPerSecond = 1000;
+
+}  // namespace
+
+Result<std::unique_ptr<Window>> Window::open(const std::string& title, int width, int height, bool fullscreen,
+                                             Log& log) {
+    // One touch comes as emulated mouse events, which are what EventInput reads; a mouse must
+    // not in turn pretend to be a finger.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return Error{std::string("cannot start SDL video: ") + SDL_GetError()};
+
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SdlPtr<SDL_Window> window(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                               std::max(width, 1), std::max(height, 1), flags));
+    if (!window) {
+        Error e{std::string("cannot open the window: ") + SDL_GetError()};
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return e;
+    }
+
+    bool software = false;
+    SdlPtr<SDL_Renderer> renderer(
+        SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    if (!renderer) {
+        log.write(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
+        // Otherwise SDL builds the software renderer's window surface on top of the GL stack.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC));
+        software = true;
+    }
+    if (!renderer) {
+        Error e{std::string("cannot make a renderer for the window: ") + SDL_GetError()};
+        window.reset();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return e;
+    }
+    return std::unique_ptr<Window>(new Window(log, std::move(window), std::move(renderer), software));
+}
+
+Window::Window(Log& log, SdlPtr<SDL_Window> window, SdlPtr<SDL_Renderer> renderer, bool software)
+    : log_(log), window_(std::move(window)), renderer_(std::move(renderer)), software_(software) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_.get(), &info) == 0) vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    draw_ = std::make_unique<SdlRenderer>(renderer_.get(), log_, assetDir());
+    minimised_ = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_MINIMIZED) != 0;
+    updateSize();
+    lastPresent_ = SDL_GetPerformanceCounter();
+}
+
+Window::~Window() {
+    // Textures first, then the renderer that owns them, then the window, then SDL video.
+    draw_.reset();
+    renderer_.reset();
+    window_.reset();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Window::pollEvents(InputState& in) {
+    input_.beginFrame();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        handleWindowEvent(e);
+        input_.handle(e);
+    }
+    in = input_.state();
+}
+
+void Window::handleWindowEvent(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT:
+            quit_ = true;
+            break;
+        case SDL_RENDER_DEVICE_RESET:
+            // The renderer's textures are gone; they are loaded again when next drawn.
+            draw_->dropTextures();
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.windowID != SDL_GetWindowID(window_.get())) break;
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_CLOSE:
+                    quit_ = true;
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    minimised_ = true;
+                    updateSize();
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_SHOWN:
+                    minimised_ = false;
+                    updateSize();
+                    break;
+                case SDL_WINDOWEVENT_RESIZED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                    updateSize();
+                    break;
+                default:
+                    break;
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void Window::updateSize() {
+    int outW = 0, outH = 0, winW = 0, winH = 0;
+    if (SDL_GetRendererOutputSize(renderer_.get(), &outW, &outH) != 0) outW = outH = 0;
+    SDL_GetWindowSize(window_.get(), &winW, &winH);
+    // A minimised window may report 0 x 0; every size the game divides by stays at least 1.
+    width_ = std::max(outW, 1);
+    height_ = std::max(outH, 1);
+    if (winW > 0 && winH > 0 && outW > 0 && outH > 0)
+        input_.setPointerScale(static_cast<float>(outW) / static_cast<float>(winW),
+                               static_cast<float>(outH) / static_cast<float>(winH));
+}
+
+void Window::present(const Scene* scene, const DrawList& draws) {
+    if (minimised_) {
+        SDL_Delay(kMinimisedWaitMs);
+        return;
+    }
+    draw_->render(scene, draws, width_, height_);
+    SDL_RenderPresent(renderer_.get());
+    if (!vsync_) paceWithoutVsync();
+}
+
+void Window::paceWithoutVsync() {
+    const Uint64 frequency = SDL_GetPerformanceFrequency();
+    const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - lastPresent_) / frequency;
+    if (elapsed < kUnsyncedFrameSeconds)
+        SDL_Delay(static_cast<Uint32>((kUnsyncedFrameSeconds - elapsed) * kMillisecondsPerSecond));
+    lastPresent_ = SDL_GetPerformanceCounter();
+}
+
+void Window::setFullscreen(bool on) {
+    if (on == fullscreen()) return;
+    if (SDL_SetWindowFullscreen(window_.get(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        log_.write(std::string("cannot switch fullscreen: ") + SDL_GetError());
+    updateSize();
+}
+
+bool Window::fullscreen() const {
+    return (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+}  // namespace smile

@@ -1,0 +1,73 @@
+#pragma once
+// The game's desktop window: a resizable SDL window with a vsynced renderer, its input and its
+// current output size.
+//
+// One Window at a time. Sizes are renderer output pixels (larger than the window's
+// coordinates on high-DPI screens); pointer positions are given in the same pixels.
+
+#include <SDL2/SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/DrawList.hpp"
+#include "platform/Input.hpp"
+#include "platform/Log.hpp"
+#include "platform/Result.hpp"
+#include "platform/sdl/EventInput.hpp"
+#include "platform/sdl/SdlPtr.hpp"
+
+namespace smile {
+
+class Scene;
+class SdlRenderer;
+
+class Window {
+public:
+    /// Opens the window (`fullscreen`: desktop fullscreen) with an accelerated renderer, or a
+    /// software one when no accelerated renderer can be made. Sizes below 1 count as 1.
+    static Result<std::unique_ptr<Window>> open(const std::string& title, int width, int height, bool fullscreen,
+                                                Log& log);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    /// Reads every pending event into one frame of input: pointer position, the primary button's
+    /// press and release this frame (both may come in one frame), what is held, and window
+    /// changes (size, minimise, close).
+    void pollEvents(InputState& in);
+    /// Draws the frame at the current size and shows it. While minimised it draws nothing and
+    /// waits a little instead, so the frame loop does not spin.
+    void present(const Scene* scene, const DrawList& draws);
+
+    void setFullscreen(bool on);
+    bool fullscreen() const;
+    /// Current output size in pixels, at least 1 each (also while minimised).
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool minimised() const { return minimised_; }
+    /// The window was closed (or the system asked the program to quit).
+    bool quitRequested() const { return quit_; }
+    /// True when the renderer is the software fallback.
+    bool software() const { return software_; }
+
+private:
+    Window(Log& log, SdlPtr<SDL_Window> window, SdlPtr<SDL_Renderer> renderer, bool software);
+    void handleWindowEvent(const SDL_Event& e);
+    void updateSize();
+    void paceWithoutVsync();
+
+    Log& log_;
+    SdlPtr<SDL_Window> window_;
+    SdlPtr<SDL_Renderer> renderer_;
+    std::unique_ptr<SdlRenderer> draw_;
+    EventInput input_;
+    int width_ = 1, height_ = 1;
+    bool minimised_ = false;
+    bool quit_ = false;
+    bool software_ = false;
+    bool vsync_ = false;
+    Uint64 lastPresent_ = 0;
+};
+
+}  // namespace smile
