@@ -1,0 +1,68 @@
+#pragma once
+// The progress store on disk: one SQLite file mapping text keys to 32-bit integers.
+//
+// Contract:
+// - open() always gives the game a working store. A file that is not a database, fails the
+//   integrity check or was written by a newer format is moved aside (never overwritten) and a
+//   fresh store starts; a folder that cannot be written, a folder at the store's path or a file
+//   that cannot be opened gives a store kept in memory for the run, holding whatever could still
+//   be read. Each of these writes one line to the log. Nothing on disk is lost either way.
+// - Reads come from an in-memory copy taken at open; writes by another process meanwhile are
+//   not seen.
+// - set() of a new value is committed durably (it survives a killed process and power loss)
+//   before it returns; set() of the value already held touches no disk, so it is cheap to call
+//   every frame.
+// - A write that fails (disk full, I/O error) keeps the value in memory, logs one line, and is
+//   tried again with the next set() that changes a value, and once more when the store closes.
+// - One thread uses a store. The Log must outlive it.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "platform/Log.hpp"
+#include "platform/Result.hpp"
+#include "platform/Store.hpp"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace smile {
+
+class SqliteStore : public IntStore {
+public:
+    /// The file format this game writes, kept in the file's user_version.
+    static constexpr int kFormatVersion = 1;
+
+    /// Opens or creates the store at `path`, falling back as above. Fails only for an empty path.
+    static Result<std::unique_ptr<SqliteStore>> open(const std::string& path, Log& log);
+
+    ~SqliteStore() override;
+    SqliteStore(const SqliteStore&) = delete;
+    SqliteStore& operator=(const SqliteStore&) = delete;
+
+    bool has(const std::string& key) const override;
+    std::int32_t get(const std::string& key) const override;
+    void set(const std::string& key, std::int32_t value) override;
+    std::map<std::string, std::int32_t> all() const override;
+
+    /// False when the store fell back to memory: nothing this run reaches the disk.
+    bool persistent() const { return db_ != nullptr; }
+    const std::string& path() const { return path_; }
+
+private:
+    SqliteStore(std::string path, Log& log);
+    void writeUnsaved();
+
+    std::string path_;
+    Log* log_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    std::map<std::string, std::int32_t> values_;
+    std::set<std::string> unsaved_;
+    bool writeFailing_ = false;
+};
+
+}  // namespace smile

@@ -1,0 +1,39 @@
+#pragma once
+// File-system steps shared by the stores on disk: finding out whether a folder takes new files,
+// moving a damaged file out of the way without overwriting anything, syncing a folder.
+// Every failure comes back as a value with the system's reason in words; nothing throws.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Result.hpp"
+
+namespace smile::storefiles {
+
+/// The folder holding `path` ("." for a bare file name).
+std::string parentFolder(const std::string& path);
+
+bool exists(const std::string& path);
+
+/// Why something other than a regular file (a folder, a pipe) sits at `path`, or nothing when
+/// `path` is a regular file or absent.
+std::optional<std::string> notAFile(const std::string& path);
+
+/// Why no file can be created in `folder` (missing, not a folder, not writable), or nothing
+/// when it can.
+std::optional<std::string> folderProblem(const std::string& folder);
+
+/// Moves `path`, and each existing `path + suffix` companion, to a free name of the form
+/// "<path>.corrupt-YYYYmmdd-HHMMSS" (local time), adding "-n" when that name or one of its
+/// companion names is taken; companions keep their suffix after the new name. Nothing existing
+/// is overwritten. The folder is synced afterwards. Returns the new name of `path`.
+Result<std::string> moveAside(const std::string& path, const std::vector<std::string>& companionSuffixes);
+
+/// Makes renames and new names in `folder` survive power loss.
+Status syncFolder(const std::string& folder);
+
+/// The text of an errno value.
+std::string errnoText(int error);
+
+}  // namespace smile::storefiles
