@@ -1,0 +1,220 @@
+// The frame loop, delayed tasks, contact dispatch, the pointer ray and the GUI, with a probe
+// behaviour that records every hook it sees.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/Engine.hpp"
+#include "platform/Gui.hpp"
+
+namespace smile {
+namespace {
+
+std::vector<std::string>& events() {
+    static thread_local std::vector<std::string> e;
+    return e;
+}
+
+class Probe : public Behaviour {
+public:
+    const char* className() const override { return "Probe"; }
+    void bindFields(FieldBinder& b) override {
+        b.field("speed", speed, Need::Optional);
+        b.field("vanishOnTrigger", vanishOnTrigger, Need::Optional);
+    }
+    void start() override {
+        events().push_back("start " + object().name());
+        if (speed != 0) object().body()->setVelocity({speed, 0});
+    }
+    void fixedUpdate() override { events().push_back("fixed " + object().name()); }
+    void onContact(Object& other) override { events().push_back("contact " + object().name() + "<" + other.name()); }
+    void onTrigger(Object& other) override {
+        events().push_back("trigger " + object().name() + "<" + other.name());
+        if (vanishOnTrigger) scene().destroy(object());
+    }
+    void update() override { events().push_back("update " + object().name()); }
+    void onGui(Gui&) override { events().push_back("gui " + object().name()); }
+
+    float speed = 0;
+    bool vanishOnTrigger = false;
+};
+
+struct EngineFixture : ::testing::Test {
+    EngineFixture() {
+        events().clear();
+        registry.add<Probe>("Probe");
+        EngineConfig c;
+        c.scenesDir = SMILE_FIXTURES_DIR;
+        c.catalogue = [](std::string_view) { return false; };
+        c.registry = &registry;
+        c.width = 1000;
+        c.height = 1000;
+        engine = std::make_unique<Engine>(c);
+        Status s = engine->loadSceneFile(std::string(SMILE_FIXTURES_DIR) + "/platform/probes.json");
+        EXPECT_TRUE(s.ok()) << s.error().message;
+    }
+    void frame(float dt = 0.02f) { engine->frame(dt, input); }
+    int count(const std::string& prefix) {
+        return static_cast<int>(std::count_if(events().begin(), events().end(),
+                                              [&](const std::string& e) { return e.rfind(prefix, 0) == 0; }));
+    }
+
+    BehaviourRegistry registry;
+    std::unique_ptr<Engine> engine;
+    InputState input;
+};
+
+TEST_F(EngineFixture, CreationHooksRunBeforeTheFirstFrameThenPhasesRunInOrder) {
+    ASSERT_EQ(count("start "), 3);
+    events().clear();
+    frame(0.02f);
+    // One physics step (every fixed hook), then every update hook, then every GUI pass.
+    std::vector<std::string> kinds;
+    for (const auto& e : events()) {
+        std::string k = e.substr(0, e.find(' '));
+        if (kinds.empty() || kinds.back() != k) kinds.push_back(k);
+    }
+    EXPECT_EQ(kinds, (std::vector<std::string>{"fixed", "update", "gui"}));
+}
+
+TEST_F(EngineFixture, PhysicsStepsFollowScaledTimeAndStopAtTimeScaleZero) {
+    events().clear();
+    frame(0.05f);  // two whole steps, 0.01 s carried over
+    EXPECT_EQ(count("fixed mover"), 2);
+    frame(0.01f);
+    EXPECT_EQ(count("fixed mover"), 3);
+    engine->scene()->setTimeScale(0);
+    events().clear();
+    for (int i = 0; i < 10; ++i) frame(0.05f);
+    EXPECT_EQ(count("fixed "), 0);
+    EXPECT_EQ(count("update mover"), 10);  // every-frame hooks and GUI passes go on
+    EXPECT_EQ(count("gui mover"), 10);
+}
+
+TEST_F(EngineFixture, DelayedTasksWaitGameTimeAndStandStillAtTimeScaleZero) {
+    Scene& s = *engine->scene();
+    Object& owner = *s.objects()[3];
+    int ran = 0;
+    s.startTask(owner, 0.1f, [&] { ++ran; });
+    for (int i = 0; i < 4; ++i) frame(0.02f);
+    EXPECT_EQ(ran, 0);
+    s.setTimeScale(0);
+    for (int i = 0; i < 50; ++i) frame(0.02f);
+    EXPECT_EQ(ran, 0) << "a wait must not advance while the game is frozen";
+    s.setTimeScale(1);
+    frame(0.02f);
+    EXPECT_EQ(ran, 1);
+    for (int i = 0; i < 10; ++i) frame(0.02f);
+    EXPECT_EQ(ran, 1) << "a task runs once";
+}
+
+TEST_F(EngineFixture, TasksDieWithTheirObject) {
+    Scene& s = *engine->scene();
+    Object& owner = *s.objects()[5];
+    int ran = 0;
+    s.startTask(owner, 0.02f, [&] { ++ran; });
+    s.destroy(owner);
+    for (int i = 0; i < 5; ++i) frame(0.02f);
+    EXPECT_EQ(ran, 0);
+}
+
+TEST_F(EngineFixture, TriggerAndContactHooksReachBothSidesAndRemovalWaitsForThePhaseEnd) {
+    // The mover flies right through the pickup (a sensor) into the wall.
+    for (int i = 0; i < 40 && count("contact ") == 0; ++i) frame(0.02f);
+    EXPECT_EQ(count("trigger pickup<mover"), 1);
+    EXPECT_LE(count("trigger mover<pickup"), 1) << "a vanished pickup is never dispatched again";
+    EXPECT_EQ(count("contact wall<mover"), 1);
+    EXPECT_EQ(count("contact mover<wall"), 1);
+    Scene& s = *engine->scene();
+    EXPECT_EQ(std::count_if(s.objects().begin(), s.objects().end(), [](auto& o) { return o->name() == "pickup"; }), 0);
+}
+
+TEST_F(EngineFixture, DelayedRemovalKeepsTheEarliestRequest) {
+    Scene& s = *engine->scene();
+    Object* wall = s.objects()[4].get();
+    const ObjectId id = wall->id();
+    s.destroy(*wall, 0.1f);
+    frame(0.06f);
+    s.destroy(*wall, 0.1f);  // later request: must not postpone the first
+    frame(0.05f);
+    EXPECT_EQ(s.find(id), nullptr);
+}
+
+TEST_F(EngineFixture, PointerRayHitsTheNearestBoxAndSkipsIgnoredOnes) {
+    Scene& s = *engine->scene();
+    // Camera half height 5 on a square screen: pixel 800 is world x = 3.
+    auto hitNear = s.raycastFromScreen(800, 500);
+    ASSERT_TRUE(hitNear);
+    EXPECT_FLOAT_EQ(hitNear->point.z, -0.5f);
+    EXPECT_EQ(s.find(hitNear->object)->name(), "near");
+    auto hitGhost = s.raycastFromScreen(200, 500);  // world x = -3: the ignored box
+    ASSERT_TRUE(hitGhost);
+    EXPECT_EQ(s.find(hitGhost->object)->name(), "surface");
+    EXPECT_FLOAT_EQ(hitGhost->point.z, 2.0f);
+    EXPECT_NEAR(hitGhost->point.x, -3.0f, 1e-5f);
+}
+
+// ---- GUI -------------------------------------------------------------------------------
+
+struct GuiFixture : ::testing::Test {
+    ButtonStyle style(const char* name) { return {name, name, std::string(name) + "_hover", std::string(name) + "_pressed"}; }
+    /// One frame of `passes` GUI passes with two overlapping buttons; returns clicks per button.
+    std::pair<int, int> frame(int passes = 1) {
+        int a = 0, b = 0;
+        for (int p = 0; p < passes; ++p) {
+            gui.beginPass(100, 100, input);
+            a += gui.button(style("a"), {0, 0, 60, 60});
+            b += gui.button(style("b"), {40, 40, 60, 60});
+        }
+        gui.endFrame();
+        input.primaryPressed = input.primaryReleased = false;
+        return {a, b};
+    }
+    Gui gui;
+    InputState input;
+};
+
+TEST_F(GuiFixture, PressAndReleaseInOneFrameClickOnceEvenWithTwoPasses) {
+    input.pointerX = input.pointerY = 10;
+    input.primaryPressed = input.primaryReleased = true;
+    EXPECT_EQ(frame(2), std::make_pair(1, 0));
+    EXPECT_EQ(frame(2), std::make_pair(0, 0));
+}
+
+TEST_F(GuiFixture, OverlapGoesToTheButtonHandledFirst) {
+    input.pointerX = input.pointerY = 50;  // inside both
+    input.primaryPressed = input.primaryReleased = true;
+    EXPECT_EQ(frame(), std::make_pair(1, 0));
+}
+
+TEST_F(GuiFixture, ReleaseMustFallOnThePressedButton) {
+    input.pointerX = input.pointerY = 10;
+    input.primaryPressed = true;
+    input.primaryHeld = true;
+    EXPECT_EQ(frame(), std::make_pair(0, 0));
+    EXPECT_EQ(gui.drawList()[0].asset, "a_pressed");
+    input.pointerX = input.pointerY = 90;  // released over b: nothing clicks
+    input.primaryHeld = false;
+    input.primaryReleased = true;
+    EXPECT_EQ(frame(), std::make_pair(0, 0));
+    input.primaryPressed = input.primaryReleased = true;  // a fresh click on b works
+    EXPECT_EQ(frame(), std::make_pair(0, 1));
+}
+
+TEST_F(GuiFixture, DrawListRecordsEveryCallWithItsFieldName) {
+    gui.beginPass(640, 480, input);
+    gui.picture({"gameWin", "panel_win"}, {0, 0, 640, 480});
+    gui.label({"font"}, {1, 2, 3, 4}, "300");
+    gui.endFrame();
+    ASSERT_EQ(gui.drawList().size(), 2u);
+    EXPECT_EQ(gui.drawList()[0].name, "gameWin");
+    EXPECT_EQ(gui.drawList()[0].kind, DrawKind::Picture);
+    EXPECT_EQ(gui.drawList()[1].text, "300");
+    EXPECT_EQ(gui.drawList()[1].rect.h, 4);
+}
+
+}  // namespace
+}  // namespace smile
