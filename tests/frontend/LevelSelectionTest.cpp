@@ -1,0 +1,337 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "frontend/levelSelection.hpp"
+#include "../support/Harness.hpp"
+
+namespace smile {
+namespace {
+
+using test::Harness;
+using test::HarnessOptions;
+
+constexpr float kPixelTolerance = 0.01f;
+
+void expectRect(const DrawEntry* d, Rect want, const std::string& what) {
+    ASSERT_NE(d, nullptr) << what << " not drawn";
+    EXPECT_NEAR(d->rect.x, want.x, kPixelTolerance) << what;
+    EXPECT_NEAR(d->rect.y, want.y, kPixelTolerance) << what;
+    EXPECT_NEAR(d->rect.w, want.w, kPixelTolerance) << what;
+    EXPECT_NEAR(d->rect.h, want.h, kPixelTolerance) << what;
+}
+
+class LevelSelectionTest : public ::testing::Test {
+protected:
+    /// Opens the selection screen with "SavedLevel" at `stored` (absent for nullopt) and runs its
+    /// first frame.
+    void open(std::optional<int> stored, HarnessOptions o = {}) {
+        h = std::make_unique<Harness>(o);
+        if (stored) h->store().set(levelSelection::kSavedLevelKey, *stored);
+        h->open("levelSelection");
+        h->frames(1);
+    }
+    levelSelection& screen() { return *h->behaviour<levelSelection>("levelSelection"); }
+    void clickField(const std::string& name) {
+        const DrawEntry* d = h->draw(name);
+        ASSERT_NE(d, nullptr) << name << " not drawn";
+        h->click(d->rect);
+        h->frames(1);
+    }
+    void turnToPage(int page) {
+        while (screen().page() < page) clickField("nextArrow");
+        while (screen().page() > page) clickField("backArrow");
+        ASSERT_EQ(screen().page(), page);
+    }
+    /// Levels whose button is drawn on the last pass, in draw order.
+    std::vector<int> drawnLevels() const {
+        std::vector<int> out;
+        for (int k = kFirstLevel; k <= kLastLevel; ++k)
+            if (h->draw(levelSelection::levelStyleName(k))) out.push_back(k);
+        return out;
+    }
+    std::unique_ptr<Harness> h;
+};
+
+TEST(LevelSelectionNames, LevelStylesAreNamedWithAZeroBeforeTheNumberBut100) {
+    EXPECT_EQ(levelSelection::levelStyleName(1), "level01");
+    EXPECT_EQ(levelSelection::levelStyleName(9), "level09");
+    EXPECT_EQ(levelSelection::levelStyleName(10), "level010");
+    EXPECT_EQ(levelSelection::levelStyleName(73), "level073");
+    EXPECT_EQ(levelSelection::levelStyleName(99), "level099");
+    EXPECT_EQ(levelSelection::levelStyleName(100), "level100");
+    EXPECT_EQ(levelSelection::levelStyleName(0), "");
+    EXPECT_EQ(levelSelection::levelStyleName(101), "");
+}
+
+TEST_F(LevelSelectionTest, StoredProgressChoosesOpeningPageAndPlayableLevels) {
+    struct Case {
+        std::optional<int> stored;
+        int page;
+        int lastPlayable;  // levels 1 .. this are playable, no other
+        int reached;       // 0: none
+    };
+    const Case cases[] = {
+        {std::nullopt, 0, 1, 0}, {0, 0, 1, 0},      {1, 0, 2, 2},      {12, 0, 13, 13},
+        {13, 1, 14, 14},         {24, 1, 25, 25},   {96, 7, 97, 97},   {97, 8, 98, 98},
+        {99, 8, 100, 100},       {100, 8, 100, 100}, {150, 8, 1, 0},   {-3, 0, 1, 0},
+    };
+    for (const Case& c : cases) {
+        const std::string what = c.stored ? "stored " + std::to_string(*c.stored) : "nothing stored";
+        open(c.stored);
+        EXPECT_EQ(screen().page(), c.page) << what;
+        EXPECT_EQ(screen().offersPreviousPage(), c.page > 0) << what;
+        EXPECT_EQ(screen().offersNextPage(), c.page < levelSelection::kLastPage) << what;
+        for (int k = kFirstLevel; k <= kLastLevel; ++k) {
+            EXPECT_EQ(screen().isUnlocked(k), k <= c.lastPlayable) << what << ", level " << k;
+            EXPECT_EQ(screen().isReached(k), k == c.reached) << what << ", level " << k;
+        }
+        EXPECT_EQ(levelSelection::savedLevel, c.stored.value_or(0)) << what;
+        EXPECT_EQ(h->store().get(levelSelection::kSavedLevelKey), c.stored.value_or(0)) << what;
+        EXPECT_TRUE(h->store().has(levelSelection::kSavedLevelKey)) << what;
+        ASSERT_FALSE(h->logLines().empty()) << what;
+        EXPECT_EQ(h->logLines().front(), "savedlevel = " + std::to_string(c.stored.value_or(0))) << what;
+    }
+}
+
+TEST_F(LevelSelectionTest, CreationClearsTheChosenLevelNumber) {
+    auto game = std::make_unique<Harness>();
+    levelSelection::levelLoadNumber = 42;  // a restart left it set before the screen opens
+    game->open("levelSelection");
+    EXPECT_EQ(levelSelection::levelLoadNumber, 0);
+    game->frames(3);
+    EXPECT_EQ(levelSelection::levelLoadNumber, 0);
+}
+
+TEST_F(LevelSelectionTest, FirstVisitShowsLevelOneAndLocksTheRestOfPageZero) {
+    open(std::nullopt);
+    const DrawList& d = h->draws();
+    ASSERT_FALSE(d.empty());
+    EXPECT_EQ(d[0].name, "selection01");
+    EXPECT_EQ(d[0].kind, DrawKind::Picture);
+    EXPECT_EQ(d[1].name, "backButton");
+    EXPECT_EQ(d[2].name, "level01");
+    EXPECT_EQ(drawnLevels(), std::vector<int>{1});
+    EXPECT_EQ(h->countDraws("levelLocked"), 11);
+    EXPECT_EQ(h->countDraws("nextArrow"), 1);
+    EXPECT_EQ(h->countDraws("backArrow"), 0);
+    EXPECT_EQ(d.back().name, "nextArrow");
+    EXPECT_FALSE(screen().isLocked(1));
+    for (int k = 2; k <= 12; ++k) EXPECT_TRUE(screen().isLocked(k)) << k;
+}
+
+TEST_F(LevelSelectionTest, EveryPageShowsItsPictureItsLevelsAndItsArrows) {
+    open(100);
+    for (int page = levelSelection::kLastPage; page >= 0; --page) {
+        turnToPage(page);
+        const int first = page * 12 + 1;
+        const int last = std::min(first + 11, kLastLevel);
+        std::vector<int> want;
+        for (int k = first; k <= last; ++k) want.push_back(k);
+        EXPECT_EQ(h->draws().front().name, "selection0" + std::to_string(page + 1)) << page;
+        EXPECT_EQ(drawnLevels(), want) << page;
+        EXPECT_EQ(h->countDraws("levelLocked"), 0) << page;
+        EXPECT_EQ(h->countDraws("backArrow"), page > 0 ? 1 : 0) << page;
+        EXPECT_EQ(h->countDraws("nextArrow"), page < 8 ? 1 : 0) << page;
+    }
+}
+
+TEST_F(LevelSelectionTest, ArrowsStopAtTheFirstAndLastPage) {
+    open(96);
+    ASSERT_EQ(screen().page(), 7);
+    clickField("nextArrow");
+    EXPECT_EQ(screen().page(), 8);
+    EXPECT_EQ(h->countDraws("nextArrow"), 0);
+    EXPECT_EQ(drawnLevels(), std::vector<int>{97});
+    EXPECT_EQ(h->countDraws("levelLocked"), 3);
+    clickField("backArrow");
+    EXPECT_EQ(screen().page(), 7);
+
+    open(13);
+    ASSERT_EQ(screen().page(), 1);
+    clickField("backArrow");
+    EXPECT_EQ(screen().page(), 0);
+    EXPECT_EQ(h->countDraws("backArrow"), 0);
+    EXPECT_FALSE(screen().offersPreviousPage());
+}
+
+TEST_F(LevelSelectionTest, LevelButtonChoosesItsLevelAndOpensTheLoadingScreen) {
+    const std::pair<int, int> cases[] = {{0, 1}, {72, 72}, {99, 100}};  // stored progress, level
+    for (auto [stored, level] : cases) {
+        open(stored);
+        clickField(levelSelection::levelStyleName(level));
+        EXPECT_EQ(levelSelection::levelLoadNumber, level);
+        EXPECT_EQ(h->scene().name(), "loadLevels") << level;
+    }
+}
+
+TEST_F(LevelSelectionTest, ClickOnALockedLevelDoesNothing) {
+    open(0);
+    const DrawList before = h->draws();
+    // Where level 2's button would be, and the top of its large mark, away from any button.
+    const Rect slot2{1280 / 2 - 1280 / 6.2f, 720 / 2 - 720 / 3.38f, 1280 / 6.4f, 720 / 5.85f};
+    h->click(slot2);
+    h->click(540, 45);
+    h->frames(1);
+    EXPECT_EQ(h->scene().name(), "levelSelection");
+    EXPECT_EQ(levelSelection::levelLoadNumber, 0);
+    EXPECT_EQ(screen().page(), 0);
+    EXPECT_TRUE(screen().isLocked(2));
+    EXPECT_FALSE(screen().isUnlocked(2));
+    EXPECT_EQ(h->draws().size(), before.size());
+    EXPECT_EQ(h->logLines().size(), 1u);  // only "savedlevel = 0"
+}
+
+TEST_F(LevelSelectionTest, BackButtonLeadsToTheMainMenuFromEveryPage) {
+    for (int stored : {0, 13, 25, 37, 49, 61, 73, 85, 97}) {
+        open(stored);
+        clickField("backButton");
+        EXPECT_EQ(h->scene().name(), "Main_Menu") << "from page " << (stored == 0 ? 0 : (stored - 1) / 12);
+    }
+}
+
+TEST_F(LevelSelectionTest, HeldEscapeOpensTheMainMenuWhichDoesNotQuitOnTheSameHold) {
+    open(0);
+    h->key("escape", true);
+    h->frames(3);
+    EXPECT_EQ(h->scene().name(), "Main_Menu");
+    EXPECT_FALSE(h->engine().quitRequested());
+    h->key("escape", false);
+    h->frames(1);
+    h->key("escape", true);
+    h->frames(1);
+    EXPECT_TRUE(h->engine().quitRequested());
+}
+
+// The rectangle tables, written again here in double precision from the layout sheet, with
+// W/2 and H/2 as integer divisions: an odd screen size shows a float W/2 by half a pixel.
+struct Offset {
+    double x, y;  // signed divisors: W/2 + W/x, H/2 + H/y
+};
+constexpr Offset kTableA[12] = {{-3.28, -3.38}, {-6.2, -3.38}, {55.0, -3.38}, {6.5, -3.38},
+                                {-3.25, -9.7},  {-6.2, -9.7},  {55.0, -9.5},  {6.5, -9.4},
+                                {-3.28, 10.5},  {-6.2, 10.5},  {55.0, 10.8},  {6.5, 10.5}};
+constexpr Offset kTableB[12] = {{-3.17, -3.1}, {-5.9, -3.1}, {77.0, -3.1}, {6.8, -3.1},
+                                {-3.17, -7.9}, {-5.9, -7.9}, {75.0, -7.9}, {6.8, -7.5},
+                                {-3.17, 14.5}, {-5.9, 14.5}, {77.0, 14.8}, {6.8, 14.5}};
+constexpr Offset kTableC[12] = {{-2.8, -2.15},  {-4.7, -2.15},  {-30.0, -2.15},  {9.8, -2.15},
+                                {-2.8, -3.65},  {-4.7, -3.65},  {-30.0, -3.65},  {9.8, -3.65},
+                                {-2.8, -13.2},  {-4.7, -13.2},  {-30.0, -13.2},  {9.8, -13.2}};
+constexpr Offset kTableD[4] = {{-3.1, -2.65}, {-8.0, -2.65}, {13.0, -2.65}, {-8.0, -5.7}};
+
+Rect expected(Offset o, double wDiv, double hDiv, int W, int H) {
+    return {static_cast<float>(W / 2 + W / o.x), static_cast<float>(H / 2 + H / o.y),
+            static_cast<float>(W / wDiv), static_cast<float>(H / hDiv)};
+}
+
+class LevelSelectionLayoutTest : public LevelSelectionTest, public ::testing::WithParamInterface<std::pair<int, int>> {
+protected:
+    int W() const { return GetParam().first; }
+    int H() const { return GetParam().second; }
+    void openAt(int stored) {
+        HarnessOptions o;
+        o.width = W();
+        o.height = H();
+        open(stored, o);
+    }
+    void expectButton(int level, Offset o, double wDiv, double hDiv) {
+        expectRect(h->draw(levelSelection::levelStyleName(level)), expected(o, wDiv, hDiv, W(), H()),
+                   "level " + std::to_string(level));
+    }
+    /// The n-th locked mark drawn (they come in level order).
+    void expectMark(int n, Offset o, const std::string& what) {
+        expectRect(h->draw("levelLocked", n), expected(o, 3.7, 1.95, W(), H()), what);
+    }
+};
+
+TEST_P(LevelSelectionLayoutTest, PagesZeroToFiveUseTableA) {
+    openAt(72);  // page 5, every level of it playable
+    for (int s = 0; s < 12; ++s) expectButton(61 + s, kTableA[s], 6.4, 5.85);
+    openAt(11);  // page 0
+    for (int s = 0; s < 12; ++s) expectButton(1 + s, kTableA[s], 6.4, 5.85);
+}
+
+TEST_P(LevelSelectionLayoutTest, PagesSixToEightUseTableB) {
+    openAt(84);  // page 6
+    for (int s = 0; s < 12; ++s) expectButton(73 + s, kTableB[s], 5.5, 5.2);
+    openAt(100);  // page 8: four slots
+    for (int s = 0; s < 4; ++s) expectButton(97 + s, kTableB[s], 5.5, 5.2);
+}
+
+TEST_P(LevelSelectionLayoutTest, LockedMarksUseTableCUpToPageSevenAndTableDOnPageEight) {
+    openAt(0);
+    for (int page = 0; page <= 7; ++page) {
+        turnToPage(page);
+        const int firstLocked = page == 0 ? 2 : 1;  // level 1 is never locked
+        ASSERT_EQ(h->countDraws("levelLocked"), 13 - firstLocked) << page;
+        for (int s = firstLocked - 1; s < 12; ++s)
+            expectMark(s - (firstLocked - 1), kTableC[s], "page " + std::to_string(page) + " slot " + std::to_string(s + 1));
+    }
+    turnToPage(8);
+    ASSERT_EQ(h->countDraws("levelLocked"), 4);
+    for (int i = 0; i < 4; ++i) expectMark(i, kTableD[i], "level " + std::to_string(97 + i));
+}
+
+TEST_P(LevelSelectionLayoutTest, BackButtonAndArrowsKeepTheirPlaces) {
+    openAt(50);  // page 4: both arrows
+    expectRect(h->draw("backButton"), {static_cast<float>(W() / 2 - W() / 1.98), static_cast<float>(H() / 2 + H() / 2.95),
+                                       static_cast<float>(W() / 4.5), static_cast<float>(H() / 4.9)},
+               "backButton");
+    expectRect(h->draw("nextArrow"), expected({3.15, -11.8}, 4.5, 4.5, W(), H()), "nextArrow");
+    expectRect(h->draw("backArrow"), expected({-1.86, -11.8}, 4.5, 4.5, W(), H()), "backArrow");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, LevelSelectionLayoutTest,
+                         ::testing::Values(std::pair{1280, 720}, std::pair{721, 1281}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });
+
+TEST_F(LevelSelectionTest, Level72AndLevel73AndLevel100sMarkLandWhereTheSheetPutsThem) {
+    struct Spot {
+        int width, height;
+        Rect level72, level73, mark100;
+    };
+    const Spot spots[] = {
+        {1280, 720, {836.923f, 428.571f, 200.0f, 123.077f}, {236.215f, 127.742f, 232.727f, 138.462f},
+         {480.0f, 233.684f, 345.946f, 369.231f}},
+        {721, 1281, {470.923f, 762.0f, 112.656f, 218.974f}, {132.555f, 226.774f, 131.091f, 246.346f},
+         {269.875f, 415.263f, 194.865f, 656.923f}},
+    };
+    constexpr float kRounded = 0.001f;
+    auto near = [&](const DrawEntry* d, Rect r, const char* what) {
+        ASSERT_NE(d, nullptr) << what;
+        EXPECT_NEAR(d->rect.x, r.x, kRounded) << what;
+        EXPECT_NEAR(d->rect.y, r.y, kRounded) << what;
+        EXPECT_NEAR(d->rect.w, r.w, kRounded) << what;
+        EXPECT_NEAR(d->rect.h, r.h, kRounded) << what;
+    };
+    for (const Spot& s : spots) {
+        HarnessOptions o;
+        o.width = s.width;
+        o.height = s.height;
+        open(73, o);  // page 6 opens with level 73 and 74 playable
+        turnToPage(5);
+        near(h->draw("level072"), s.level72, "level 72");
+        turnToPage(6);
+        near(h->draw("level073"), s.level73, "level 73");
+        turnToPage(8);
+        near(h->draw("levelLocked", 3), s.mark100, "level 100's mark");
+    }
+}
+
+TEST_F(LevelSelectionTest, AResizeMovesEveryRectangleOnTheNextPass) {
+    open(0);
+    const Rect before = h->draw("level01")->rect;
+    h->resize(720, 1280);
+    h->frames(1);
+    const Rect after = h->draw("level01")->rect;
+    EXPECT_NEAR(after.x, 720 / 2 - 720 / 3.28f, kPixelTolerance);
+    EXPECT_NEAR(after.h, 1280 / 5.85f, kPixelTolerance);
+    EXPECT_NE(after.x, before.x);
+    EXPECT_EQ(h->draws().front().rect.w, 720);
+    EXPECT_EQ(h->draws().front().rect.h, 1280);
+}
+
+}  // namespace
+}  // namespace smile

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/GameSetup.hpp"
+#include "frontend/SceneCatalogue.hpp"
+#include "frontend/levelSelection.hpp"
+#include "frontend/loadingScene.hpp"
+#include "platform/Engine.hpp"
+
+namespace smile {
+namespace {
+
+// The real loading screen, with stand-in level scenes (tests/fixtures/frontend/scenes), so the
+// scene it asks for shows up as the scene that follows it.
+class LoadingSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetClassVariables();
+        registerBehaviours(registry);
+        log.setSink([this](std::string_view l) { lines.emplace_back(l); });
+        EngineConfig c;
+        c.scenesDir = std::string(SMILE_FIXTURES_DIR) + "/frontend/scenes";
+        c.catalogue = isCatalogueScene;
+        c.registry = &registry;
+        c.store = &store;
+        c.log = &log;
+        engine = std::make_unique<Engine>(c);
+    }
+
+    /// Opens "loadLevels" with `number` chosen, as a level button or a restart leaves it.
+    void openLoadingScreen(int number) {
+        levelSelection::levelLoadNumber = number;
+        Status s = engine->loadSceneFile(std::string(SMILE_SCENES_DIR) + "/loadLevels.json");
+        ASSERT_TRUE(s.ok()) << s.error().message;
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) engine->frame(kDt, input);
+    }
+    std::string sceneName() const { return engine->scene()->name(); }
+    void expectLoadingPictureCoversTheScreen() {
+        const DrawList& d = engine->drawList();
+        ASSERT_EQ(d.size(), 1u);
+        EXPECT_EQ(d[0].name, "loading");
+        EXPECT_EQ(d[0].kind, DrawKind::Picture);
+        EXPECT_EQ(d[0].rect.x, 0);
+        EXPECT_EQ(d[0].rect.y, 0);
+        EXPECT_EQ(d[0].rect.w, engine->width());
+        EXPECT_EQ(d[0].rect.h, engine->height());
+    }
+
+    static constexpr float kDt = 1.0f / 60.0f;
+    BehaviourRegistry registry;
+    MemoryStore store;
+    Log log;
+    std::vector<std::string> lines;
+    InputState input;
+    std::unique_ptr<Engine> engine;
+};
+
+TEST_F(LoadingSceneTest, LevelNumberLoadsTheSceneOfItsSuffixMinusOne) {
+    const std::pair<int, const char*> cases[] = {{1, "level00"}, {10, "level09"}, {11, "level10"}, {38, "level37"},
+                                                 {100, "level99"}};
+    for (auto [number, scene] : cases) {
+        openLoadingScreen(number);
+        frames(1);
+        EXPECT_EQ(sceneName(), scene) << number;
+    }
+    EXPECT_TRUE(lines.empty()) << lines.front();
+}
+
+TEST_F(LoadingSceneTest, LoadCompletesWhileTheGameClockStandsStill) {
+    openLoadingScreen(38);
+    engine->scene()->setTimeScale(0);  // a restart from the pause menu leaves it at 0
+    frames(1);
+    EXPECT_EQ(sceneName(), "level37");
+}
+
+TEST_F(LoadingSceneTest, ChangingTheNumberAfterCreationDoesNotChangeTheLoad) {
+    openLoadingScreen(11);
+    levelSelection::levelLoadNumber = 50;
+    frames(1);
+    EXPECT_EQ(sceneName(), "level10");
+}
+
+TEST_F(LoadingSceneTest, NumberOutsideTheLevelsLoadsNothingThenReturnsToTheSelection) {
+    for (int number : {0, 101, -1}) {
+        lines.clear();
+        openLoadingScreen(number);
+        frames(loadingScene::kStuckGraceFrames - 1);
+        EXPECT_EQ(sceneName(), "loadLevels") << number;
+        expectLoadingPictureCoversTheScreen();
+        EXPECT_TRUE(lines.empty()) << number;
+
+        frames(2);  // the grace runs out, and the selection screen swaps in at the next frame
+        EXPECT_EQ(sceneName(), "levelSelection") << number;
+        ASSERT_EQ(lines.size(), 1u) << number;
+        EXPECT_EQ(lines[0], "loadLevels: levelSelection.levelLoadNumber = " + std::to_string(number) +
+                                " is not a level from 1 to 100; back to levelSelection");
+    }
+}
+
+TEST_F(LoadingSceneTest, EscapeLeavesAStuckLoadingScreenAtOnce) {
+    openLoadingScreen(0);
+    frames(1);
+    input.keysHeld.insert("escape");
+    frames(2);
+    EXPECT_EQ(sceneName(), "levelSelection");
+    EXPECT_EQ(lines.size(), 1u);
+}
+
+TEST_F(LoadingSceneTest, StuckLoadingScreenReturnsAlsoAtTimeScaleZero) {
+    openLoadingScreen(0);
+    engine->scene()->setTimeScale(0);
+    frames(loadingScene::kStuckGraceFrames + 1);
+    EXPECT_EQ(sceneName(), "levelSelection");
+}
+
+TEST_F(LoadingSceneTest, LoadingPictureIsStretchedOverAnyScreenSize) {
+    openLoadingScreen(0);
+    for (auto [w, h] : {std::pair{1280, 720}, {720, 1280}, {333, 2000}}) {
+        engine->resize(w, h);
+        frames(1);
+        expectLoadingPictureCoversTheScreen();
+    }
+}
+
+}  // namespace
+}  // namespace smile

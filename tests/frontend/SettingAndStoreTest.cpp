@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include "frontend/BackButtonRect.hpp"
+#include "frontend/SettingMenu.hpp"
+#include "../support/Harness.hpp"
+
+namespace smile {
+namespace {
+
+using test::Harness;
+
+std::vector<std::string> drawnNames(const Harness& h) {
+    std::vector<std::string> out;
+    for (const auto& d : h.draws()) out.push_back(d.name);
+    return out;
+}
+
+TEST(SettingAndStore, EachShowsItsTitlePictureAndABackButtonInTheMenusBackPlace) {
+    const std::pair<const char*, std::vector<std::string>> screens[] = {
+        {"setting", {"background", "fullscreenOff", "back"}},
+        {"store", {"background", "back"}},
+    };
+    for (const auto& [scene, names] : screens) {
+        Harness h;
+        h.open(scene);
+        h.frames(1);
+        EXPECT_EQ(drawnNames(h), names) << scene;
+        const Rect back = h.draw("back")->rect;
+        const Rect want = backButtonRect(1280, 720);
+        EXPECT_EQ(back.x, want.x);
+        EXPECT_EQ(back.y, want.y);
+        EXPECT_EQ(h.draw("background")->rect.w, 1280);
+        EXPECT_EQ(h.draw("background")->rect.h, 720);
+    }
+}
+
+TEST(SettingAndStore, BackButtonAndEscapeReturnToTheMainMenu) {
+    for (const char* scene : {"setting", "store"}) {
+        Harness byButton;
+        byButton.open(scene);
+        byButton.frames(1);
+        byButton.click(byButton.draw("back")->rect);
+        byButton.frames(1);
+        EXPECT_EQ(byButton.scene().name(), "Main_Menu") << scene;
+
+        Harness byEscape;
+        byEscape.open(scene);
+        byEscape.frames(1);
+        byEscape.key("escape", true);
+        byEscape.frames(3);
+        EXPECT_EQ(byEscape.scene().name(), "Main_Menu") << scene;
+        EXPECT_FALSE(byEscape.engine().quitRequested()) << scene;
+    }
+}
+
+TEST(SettingAndStore, FullscreenToggleIsKeptInTheSettingsNotInTheProgressStore) {
+    Harness h;
+    h.open("setting");
+    h.frames(1);
+    h.click(h.draw("fullscreenOff")->rect);
+    EXPECT_EQ(h.settings().get(SettingMenu::kFullscreenKey), 1);
+    h.frames(1);
+    ASSERT_NE(h.draw("fullscreenOn"), nullptr);
+    EXPECT_EQ(h.draw("fullscreenOff"), nullptr);
+    h.click(h.draw("fullscreenOn")->rect);
+    EXPECT_EQ(h.settings().get(SettingMenu::kFullscreenKey), 0);
+    EXPECT_TRUE(h.store().all().empty());
+}
+
+TEST(SettingAndStore, TheToggleShowsTheKeptChoiceOnTheNextVisit) {
+    for (auto [kept, shown] : {std::pair{0, "fullscreenOff"}, std::pair{1, "fullscreenOn"}, std::pair{7, "fullscreenOn"}}) {
+        Harness h;
+        h.settings().set(SettingMenu::kFullscreenKey, kept);
+        h.open("setting");
+        h.frames(1);
+        EXPECT_NE(h.draw(shown), nullptr) << kept;
+    }
+}
+
+}  // namespace
+}  // namespace smile
