@@ -131,6 +131,10 @@ Opened openDatabase(const std::string& path, bool writable) {
     o.db.reset(raw);
     if (rc != SQLITE_OK) return failure(o.db.get(), rc, "cannot open it");
     sqlite3_busy_timeout(o.db.get(), kBusyTimeoutMs);
+    // Closing checkpoints and deletes a -wal file even beside a damaged file; it must stay
+    // with the file when that is moved aside. Switching to the DELETE journal below still
+    // folds a good one in.
+    sqlite3_db_config(o.db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     // SQLite quietly opens a file it may not write read-only; writes would fail much later.
     if (writable && sqlite3_db_readonly(o.db.get(), "main") == 1)
         return trouble(FileState::Unavailable, "the file is read-only");

@@ -1,0 +1,121 @@
+#pragma once
+// File helpers for the store tests: a scratch folder, whole-file reads and writes, a disk that
+// refuses to grow, and a way to run a check without root's power to ignore permissions.
+
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <string>
+
+namespace smile::test {
+
+/// A fresh folder under the system's temporary folder, removed with everything in it.
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "smile-store-XXXXXX").string();
+        path_ = ::mkdtemp(pattern.data()) ? pattern : std::string();
+        // Open to other users, so a check can run without root inside it.
+        ::chmod(path_.c_str(), 0755);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        for (auto& entry : std::filesystem::recursive_directory_iterator(path_, ec))
+            if (entry.is_directory(ec)) ::chmod(entry.path().c_str(), 0755);
+        std::filesystem::remove_all(path_, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+inline std::string readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void writeBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+inline struct stat statOf(const std::string& path) {
+    struct stat st{};
+    ::stat(path.c_str(), &st);
+    return st;
+}
+
+/// While alive, no write of this process can put a byte into any file, as on a full disk.
+class FilesCannotGrow {
+public:
+    FilesCannotGrow() {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit none = saved_;
+        none.rlim_cur = 0;
+        ::setrlimit(RLIMIT_FSIZE, &none);
+    }
+    ~FilesCannotGrow() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    FilesCannotGrow(const FilesCannotGrow&) = delete;
+    FilesCannotGrow& operator=(const FilesCannotGrow&) = delete;
+
+private:
+    rlimit saved_{};
+    void (*previousHandler_)(int) = SIG_DFL;
+};
+
+/// Runs `check` where write permission on `readOnlyFolder` is really refused: in this process,
+/// or, for root (whom permissions do not stop), in a child that became an unprivileged user.
+/// Returns what `check` returned (empty when every expectation held), or nothing when no such
+/// place can be had.
+inline std::optional<std::string> runWithoutWriteAccess(const std::string& readOnlyFolder,
+                                                        const std::function<std::string()>& check) {
+    constexpr uid_t kNobody = 65534;
+    constexpr int kCannotDrop = 77;
+    if (::access(readOnlyFolder.c_str(), W_OK) != 0) return check();
+    if (::geteuid() != 0) return std::nullopt;
+
+    int fds[2];
+    if (::pipe(fds) != 0) return std::nullopt;
+    pid_t child = ::fork();
+    if (child == 0) {
+        ::close(fds[0]);
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0 ||
+            ::access(readOnlyFolder.c_str(), W_OK) == 0)
+            ::_exit(kCannotDrop);
+        std::string failures = check();
+        ssize_t written = ::write(fds[1], failures.data(), failures.size());
+        ::_exit(written == static_cast<ssize_t>(failures.size()) ? 0 : 1);
+    }
+    ::close(fds[1]);
+    std::string failures;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) failures.append(buffer, static_cast<std::size_t>(n));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == kCannotDrop) return std::nullopt;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "the unprivileged check did not finish";
+    return failures;
+}
+
+}  // namespace smile::test
