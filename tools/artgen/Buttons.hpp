@@ -1,0 +1,45 @@
+#pragma once
+// Chunky cartoon buttons in three looks. A button sits on a darker "lip" under it, so the
+// pressed look can sink onto the lip; the hover look is brighter.
+
+#include <string>
+
+#include "Canvas.hpp"
+#include "Color.hpp"
+#include "Icons.hpp"
+
+namespace artgen {
+
+enum class Look { Normal, Hover, Pressed };
+
+enum class ButtonShape {
+    Pill,   // rounded ends, fills the picture's width
+    Round,  // a circle centred on contentX
+    Tile,   // a rounded rectangle filling the picture
+};
+
+struct ButtonSpec {
+    ButtonShape shape = ButtonShape::Pill;
+    Color color;
+    std::string label;
+    IconFn icon = nullptr;
+    /// Centre of the icon and label as a fraction of the width: buttons that the game places
+    /// partly off screen keep their content in the visible part.
+    double contentX = 0.5;
+    /// Label size as a fraction of the button body's height.
+    double labelSize = 0.36;
+    /// Icon size as a fraction of the button body's height.
+    double iconSize = 0.52;
+};
+
+/// Paints one look of a button over the whole canvas.
+void paintButton(const Canvas& canvas, const ButtonSpec& spec, Look look);
+
+/// The locked mark: a translucent tile with a padlock where the level's button lies beneath
+/// the much larger mark rectangle; everything else stays transparent.
+void paintLockedMark(const Canvas& canvas, Look look);
+
+/// The settings screen's fullscreen switch, showing whether fullscreen is on.
+void paintFullscreenToggle(const Canvas& canvas, bool on, Look look);
+
+}  // namespace artgen

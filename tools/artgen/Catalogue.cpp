@@ -1,0 +1,196 @@
+#include "Catalogue.hpp"
+
+#include <cstdio>
+
+#include "Buttons.hpp"
+#include "Faces.hpp"
+#include "Menus.hpp"
+#include "Palette.hpp"
+#include "Panels.hpp"
+#include "Props.hpp"
+
+namespace artgen {
+
+namespace {
+
+using namespace palette;
+
+// Pixel sizes. Each is at least the size the picture reaches on a 2560x1440 screen, or close.
+constexpr int ballSize = 512;
+constexpr int smallSprite = 256;
+constexpr int particleSize = 64;
+constexpr int screenW = 1920, screenH = 1080;
+constexpr int levelButtonSize = 512;
+constexpr int lockedW = 512, lockedH = 960;
+
+// Shown aspects (width / height of the on-screen rectangle on a 16:9 screen). Pictures are
+// drawn for these so that the game's stretching leaves circles round and letters upright.
+constexpr double levelButtonAspect = 1.65;   // level buttons, both grid sizes
+constexpr double lockedAspect = 0.937;       // the locked mark's rectangle
+constexpr double mainMenuAspect = 2.0;       // main menu column and the back button
+constexpr double pauseRowAspect = 2.57;      // resume, main menu and store of the pause menu
+constexpr double restartAspect = 2.2;        // shared by the lose panel and the pause menu
+constexpr double loseMenuAspect = 2.88;      // the lose panel's main-menu button
+constexpr double dialogAspect = 2.22;        // yes and no
+constexpr double nextAspect = 1.78;          // win panel's next button and the page arrows
+constexpr double fbAspect = 2.06;
+constexpr double pauseIconAspect = 0.95;
+constexpr double hudScoreAspect = 2.49;
+constexpr double hudShotsAspect = 1.82;
+constexpr double starBackdropAspect = 2.33;
+constexpr double scoreBackdropAspect = 3.14;
+
+struct Table {
+    std::vector<Asset> assets;
+
+    void add(std::string name, int w, int h, double aspect,
+             std::function<void(const Canvas&)> paint) {
+        assets.push_back({std::move(name), w, h, aspect, std::move(paint)});
+    }
+
+    void button(const std::string& name, int w, int h, double aspect, ButtonSpec spec) {
+        looks(name, w, h, aspect, [spec](const Canvas& c, Look l) { paintButton(c, spec, l); });
+    }
+
+    void looks(const std::string& name, int w, int h, double aspect,
+               std::function<void(const Canvas&, Look)> paint) {
+        add(name, w, h, aspect, [paint](const Canvas& c) { paint(c, Look::Normal); });
+        add(name + "_hover", w, h, aspect, [paint](const Canvas& c) { paint(c, Look::Hover); });
+        add(name + "_pressed", w, h, aspect,
+            [paint](const Canvas& c) { paint(c, Look::Pressed); });
+    }
+};
+
+ButtonSpec pillButton(Color color, std::string label, IconFn icon) {
+    ButtonSpec s;
+    s.shape = ButtonShape::Pill;
+    s.color = color;
+    s.label = std::move(label);
+    s.icon = icon;
+    return s;
+}
+
+ButtonSpec roundButton(Color color, IconFn icon, double contentX = 0.5) {
+    ButtonSpec s;
+    s.shape = ButtonShape::Round;
+    s.color = color;
+    s.icon = icon;
+    s.iconSize = 0.56;
+    s.contentX = contentX;
+    return s;
+}
+
+void addFaces(Table& t) {
+    struct Stage {
+        const char* suffix;
+        Expression e;
+    };
+    constexpr Stage stages[] = {{"present", Expression::Present}, {"vangry", Expression::VeryAngry},
+                                {"angry", Expression::Angry},     {"cry", Expression::Cry},
+                                {"smile", Expression::Smile},     {"happy", Expression::Happy}};
+    auto ball = [](const BallLook& look, Expression e) {
+        return [&look, e](const Canvas& c) {
+            paintFace(c.cr(), c.width() / 2, c.height() / 2, c.width() / 2, look, e);
+        };
+    };
+    for (const Stage& s : stages) {
+        t.add(std::string("face_") + s.suffix, ballSize, ballSize, 0, ball(warmBall, s.e));
+        t.add(std::string("face2_") + s.suffix, ballSize, ballSize, 0, ball(coolBall, s.e));
+    }
+    t.add("ball_player", ballSize, ballSize, 0, ball(playerBall, Expression::Determined));
+    t.add("ball_player_happy", ballSize, ballSize, 0, ball(playerBall, Expression::Happy));
+}
+
+void addProps(Table& t) {
+    t.add("star", smallSprite, smallSprite, 0, paintStarPickup);
+    t.add("block_slide", 512, 128, 0, paintSlidingBlock);
+    t.add("block_trigger", smallSprite, smallSprite, 0, paintTriggerPad);
+    t.add("wall", 512, 64, 0, paintWall);
+    t.add("obstacle", smallSprite, smallSprite, 0, paintObstacle);
+    for (int i = 1; i <= 4; ++i)
+        t.add("bg_level" + std::to_string(i), screenW, screenH, 0,
+              [i](const Canvas& c) { paintLevelBackground(c, i); });
+    t.add("particle_hit", particleSize, particleSize, 0, paintParticleHit);
+    t.add("particle_star", particleSize, particleSize, 0, paintParticleStar);
+    t.add("particle_dot", particleSize, particleSize, 0, paintParticleDot);
+}
+
+void addLevelGui(Table& t) {
+    t.add("hud_score", 512, 360, hudScoreAspect, paintHudScore);
+    t.add("hud_shots", 512, 360, hudShotsAspect, paintHudShots);
+    t.add("panel_win", screenW, screenH, 0, paintWinPanel);
+    t.add("panel_star_backdrop", 640, 320, starBackdropAspect, paintStarBackdrop);
+    t.add("panel_score_backdrop", 640, 360, scoreBackdropAspect, paintScoreBackdrop);
+    t.add("star_won", smallSprite, smallSprite, 0, paintStarWon);
+    t.add("star_empty", smallSprite, smallSprite, 0, paintStarEmpty);
+    t.add("panel_lose", screenW, screenH, 0, paintLosePanel);
+    t.add("panel_exit", screenW, screenH, 0, paintExitDialog);
+    t.add("pause_menu", screenW, screenH, 0, paintPauseMenu);
+
+    ButtonSpec next = pillButton(green, "NEXT", iconArrowRight);
+    next.contentX = 0.4;  // the game lets this button run off the right edge of the screen
+    t.button("btn_next", 512, 256, nextAspect, next);
+    t.button("btn_restart", 512, 256, restartAspect, pillButton(orange, "RESTART", iconRestart));
+    t.button("btn_mainmenu", 512, 256, loseMenuAspect, pillButton(blue, "MENU", iconHome));
+    t.button("btn_yes", 512, 256, dialogAspect, pillButton(green, "YES", iconCheck));
+    t.button("btn_no", 512, 256, dialogAspect, pillButton(red, "NO", iconCross));
+    t.button("btn_pause", smallSprite, smallSprite, pauseIconAspect, roundButton(blue, iconPause));
+    t.button("btn_resume", 640, 256, pauseRowAspect, pillButton(green, "RESUME", iconPlay));
+    t.button("btn_menu", 640, 256, pauseRowAspect, pillButton(blue, "MENU", iconHome));
+    t.button("btn_store", 640, 256, pauseRowAspect, pillButton(purple, "STORE", iconBag));
+    t.button("btn_facebook", 640, 256, pauseRowAspect, roundButton(facebookBlue, iconFacebook));
+}
+
+void addMenus(Table& t) {
+    t.add("menu_bg", screenW, screenH, 0, paintMenuBackground);
+    t.add("help_window", screenW, screenH, 0, paintHelpWindow);
+    t.add("about_window", screenW, screenH, 0, paintAboutWindow);
+    t.add("store_window", screenW, screenH, 0, paintStoreWindow);
+    t.add("loading", screenW, screenH, 0, paintLoading);
+    t.add("setting_bg", screenW, screenH, 0, paintSettingsScreen);
+    t.add("store_bg", screenW, screenH, 0, paintStoreScreen);
+    for (int p = 1; p <= 9; ++p)
+        t.add("selection_page" + std::to_string(p), screenW, screenH, 0,
+              [p](const Canvas& c) { paintSelectionPage(c, p); });
+
+    t.button("btn_play", 640, 320, mainMenuAspect, pillButton(green, "PLAY", iconPlay));
+    t.button("btn_help", 640, 320, mainMenuAspect, pillButton(blue, "HELP", iconQuestion));
+    t.button("btn_setting", 640, 320, mainMenuAspect, pillButton(orange, "SETTINGS", iconGear));
+    t.button("btn_about", 640, 320, mainMenuAspect, pillButton(teal, "ABOUT", iconInfo));
+    t.button("btn_shop", 640, 320, mainMenuAspect, pillButton(purple, "STORE", iconBag));
+    t.button("btn_fb", 512, 256, fbAspect, roundButton(facebookBlue, iconFacebook, 0.55));
+    t.button("btn_back", 640, 320, mainMenuAspect, pillButton(teal, "BACK", iconArrowLeft));
+    // The page arrows also run off the screen's edges; keep each arrow in the visible part.
+    t.button("btn_arrow_next", 512, 288, nextAspect, roundButton(orange, iconArrowRight, 0.41));
+    t.button("btn_arrow_prev", 512, 288, nextAspect, roundButton(orange, iconArrowLeft, 0.59));
+    t.looks("btn_locked", lockedW, lockedH, lockedAspect, paintLockedMark);
+    t.looks("btn_fullscreen_on", 768, 256, 0,
+            [](const Canvas& c, Look l) { paintFullscreenToggle(c, true, l); });
+    t.looks("btn_fullscreen_off", 768, 256, 0,
+            [](const Canvas& c, Look l) { paintFullscreenToggle(c, false, l); });
+
+    constexpr int levelsPerPage = 12;
+    for (int level = 1; level <= 100; ++level) {
+        char name[32];
+        std::snprintf(name, sizeof name, "btn_level%03d", level);
+        ButtonSpec s;
+        s.shape = ButtonShape::Tile;
+        s.color = pageColor((level - 1) / levelsPerPage + 1);
+        s.label = std::to_string(level);
+        s.labelSize = 0.56;
+        t.button(name, levelButtonSize, levelButtonSize, levelButtonAspect, s);
+    }
+}
+
+}  // namespace
+
+std::vector<Asset> catalogue() {
+    Table t;
+    addFaces(t);
+    addProps(t);
+    addLevelGui(t);
+    addMenus(t);
+    return std::move(t.assets);
+}
+
+}  // namespace artgen

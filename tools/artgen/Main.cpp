@@ -1,0 +1,178 @@
+// artgen OUTDIR [--doc ART.md] [--list]
+//
+// Draws every picture of the game into OUTDIR/NAME.png, then checks its own work: every name
+// in its table must exist as a PNG of the right size, and every name that docs/ART.md lists
+// must be in the table. Any miss exits non-zero, so the build stops instead of shipping a game
+// with holes in its art.
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ArtDoc.hpp"
+#include "Canvas.hpp"
+#include "Catalogue.hpp"
+#include "Text.hpp"
+
+namespace fs = std::filesystem;
+using namespace artgen;
+
+namespace {
+
+// The document beside this tool in the source tree: tools/artgen/ -> docs/ART.md.
+const fs::path defaultDoc = fs::path(__FILE__).parent_path().parent_path().parent_path() / "docs" / "ART.md";
+
+void drawAll(const std::vector<Asset>& assets, const fs::path& outDir) {
+    // Fontconfig and cairo's font caches are set up once here, before the threads race for them.
+    {
+        Canvas warm(8, 8);
+        textWidth(warm.cr(), "Smile", 10);
+    }
+    // Big pictures first, so no thread is left with a full-screen picture at the end.
+    std::vector<const Asset*> order;
+    for (const Asset& a : assets) order.push_back(&a);
+    std::stable_sort(order.begin(), order.end(), [](const Asset* a, const Asset* b) {
+        return a->width * a->height > b->width * b->height;
+    });
+    std::atomic<std::size_t> nextJob{0};
+    auto worker = [&] {
+        for (std::size_t i = nextJob++; i < order.size(); i = nextJob++) {
+            const Asset& a = *order[i];
+            Canvas canvas(a.width, a.height, a.shownAspect);
+            a.paint(canvas);
+            if (!canvas.writePng((outDir / (a.name + ".png")).string()))
+                std::fprintf(stderr, "artgen: could not write %s.png\n", a.name.c_str());
+        }
+    };
+    const unsigned n = std::max(1u, std::thread::hardware_concurrency());
+    std::vector<std::thread> threads;
+    for (unsigned i = 0; i < n; ++i) threads.emplace_back(worker);
+    for (std::thread& t : threads) t.join();
+}
+
+// Reads a PNG's size from its header; false when the file is missing or is not a PNG.
+bool pngSize(const fs::path& path, int& w, int& h) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char head[24];
+    if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return false;
+    constexpr unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (!std::equal(signature, signature + 8, head)) return false;
+    auto be32 = [&](int at) {
+        return (head[at] << 24) | (head[at + 1] << 16) | (head[at + 2] << 8) | head[at + 3];
+    };
+    w = be32(16);
+    h = be32(20);
+    return true;
+}
+
+int checkWritten(const std::vector<Asset>& assets, const fs::path& outDir) {
+    int problems = 0;
+    for (const Asset& a : assets) {
+        int w = 0, h = 0;
+        if (!pngSize(outDir / (a.name + ".png"), w, h)) {
+            std::fprintf(stderr, "artgen: %s.png was not written\n", a.name.c_str());
+            ++problems;
+        } else if (w != a.width || h != a.height) {
+            std::fprintf(stderr, "artgen: %s.png is %dx%d, expected %dx%d\n", a.name.c_str(), w,
+                         h, a.width, a.height);
+            ++problems;
+        }
+    }
+    return problems;
+}
+
+int checkDoc(const std::vector<Asset>& assets, const fs::path& doc) {
+    std::ifstream in(doc);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::set<std::string> drawn;
+    for (const Asset& a : assets) drawn.insert(a.name);
+    int problems = 0;
+    const std::vector<DocName> names = namesInArtDoc(text.str());
+    if (names.empty()) {
+        std::fprintf(stderr, "artgen: no asset names found in %s\n", doc.string().c_str());
+        return 1;
+    }
+    for (const DocName& d : names) {
+        std::vector<std::string> wanted{d.name};
+        if (d.threeLooks) {
+            wanted.push_back(d.name + "_hover");
+            wanted.push_back(d.name + "_pressed");
+        }
+        for (const std::string& w : wanted) {
+            if (!drawn.count(w)) {
+                std::fprintf(stderr, "artgen: %s lists %s, which artgen does not draw\n",
+                             doc.filename().string().c_str(), w.c_str());
+                ++problems;
+            }
+        }
+    }
+    return problems;
+}
+
+int duplicates(const std::vector<Asset>& assets) {
+    std::set<std::string> seen;
+    int problems = 0;
+    for (const Asset& a : assets) {
+        if (!seen.insert(a.name).second) {
+            std::fprintf(stderr, "artgen: %s is in the table twice\n", a.name.c_str());
+            ++problems;
+        }
+    }
+    return problems;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    fs::path outDir;
+    fs::path doc = defaultDoc;
+    bool docGiven = false, list = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--doc" && i + 1 < argc) {
+            doc = argv[++i];
+            docGiven = true;
+        } else if (arg == "--list") {
+            list = true;
+        } else if (outDir.empty() && !arg.starts_with("-")) {
+            outDir = arg;
+        } else {
+            std::fprintf(stderr, "usage: artgen OUTDIR [--doc ART.md] [--list]\n");
+            return 2;
+        }
+    }
+    const std::vector<Asset> assets = catalogue();
+    if (list) {
+        for (const Asset& a : assets) std::printf("%s %dx%d\n", a.name.c_str(), a.width, a.height);
+        if (outDir.empty()) return 0;
+    }
+    if (outDir.empty()) {
+        std::fprintf(stderr, "usage: artgen OUTDIR [--doc ART.md] [--list]\n");
+        return 2;
+    }
+    int problems = duplicates(assets);
+    if (fs::exists(doc)) {
+        problems += checkDoc(assets, doc);
+    } else if (docGiven) {
+        std::fprintf(stderr, "artgen: %s not found\n", doc.string().c_str());
+        ++problems;
+    }
+    std::error_code ec;
+    fs::create_directories(outDir, ec);
+    drawAll(assets, outDir);
+    problems += checkWritten(assets, outDir);
+    if (problems > 0) {
+        std::fprintf(stderr, "artgen: %d problem(s)\n", problems);
+        return 1;
+    }
+    std::printf("artgen: %zu pictures in %s\n", assets.size(), outDir.string().c_str());
+    return 0;
+}

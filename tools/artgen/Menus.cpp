@@ -1,0 +1,375 @@
+#include "Menus.hpp"
+
+#include <cmath>
+#include <string>
+
+#include "Faces.hpp"
+#include "Icons.hpp"
+#include "Palette.hpp"
+#include "Props.hpp"
+#include "Scenery.hpp"
+#include "Shapes.hpp"
+#include "Text.hpp"
+
+// Layout notes. Every picture here is 1920x1080 and shown stretched over the whole screen,
+// under buttons that the game places at fixed screen fractions:
+// - main menu: a column of five buttons in the right third, a small button top left —
+//   the title and the faces live in the left half, below that small button;
+// - help and about windows: their back button sits in the bottom-left corner, kept clear;
+// - selection pages: a 4x3 grid of level buttons in the middle, page arrows at the left and
+//   right edges halfway down, a back button bottom left — the page's words go along the top.
+
+namespace artgen {
+
+namespace {
+using namespace palette;
+
+TextStyle heading(double H, double size, Color fill = white) {
+    TextStyle t;
+    t.size = H * size;
+    t.fill = fill;
+    t.rimWidth = 0.12;
+    t.dropOffset = 0.07;
+    return t;
+}
+
+TextStyle prose(double H, double size) {
+    TextStyle t;
+    t.size = H * size;
+    t.fill = ink;
+    t.rimWidth = 0;
+    t.dropOffset = 0;
+    return t;
+}
+
+void dottedAim(cairo_t* cr, double x0, double y0, double x1, double y1, double dot) {
+    const double len = std::hypot(x1 - x0, y1 - y0);
+    const int n = static_cast<int>(len / (dot * 3));
+    for (int i = 1; i < n; ++i) {
+        const double t = static_cast<double>(i) / n;
+        cairo_new_path(cr);
+        circle(cr, x0 + (x1 - x0) * t, y0 + (y1 - y0) * t, dot * (0.6 + 0.4 * t));
+        setColor(cr, white);
+        cairo_fill_preserve(cr);
+        setColor(cr, ink);
+        cairo_set_line_width(cr, dot * 0.4);
+        cairo_stroke(cr);
+    }
+}
+
+// A pointer dot: where the finger or mouse holds.
+void pointerDot(cairo_t* cr, double x, double y, double r) {
+    cairo_new_path(cr);
+    circle(cr, x, y, r * 1.7);
+    setColor(cr, withAlpha(white, 0.45));
+    cairo_fill(cr);
+    circle(cr, x, y, r);
+    setColor(cr, pink);
+    cairo_fill_preserve(cr);
+    setColor(cr, ink);
+    cairo_set_line_width(cr, r * 0.35);
+    cairo_stroke(cr);
+}
+
+void miniButton(cairo_t* cr, double cx, double cy, double r, Color color, void (*icon)(cairo_t*, double, double, double)) {
+    cairo_new_path(cr);
+    circle(cr, cx, cy, r);
+    glossyFill(cr, cx, cy, r, lighten(color, 0.4), color, darken(color, 0.25));
+    setColor(cr, ink);
+    cairo_set_line_width(cr, r * 0.12);
+    cairo_stroke(cr);
+    icon(cr, cx, cy, r * 1.0);
+}
+
+}  // namespace
+
+Color pageColor(int page) {
+    constexpr Color colors[] = {hex(0x3FA2FF), hex(0x46C76A), hex(0xFF9A2E),
+                                hex(0xB46BFA), hex(0xFF5F8F), hex(0x22B8AA),
+                                hex(0x6C7BFF), hex(0xF0B418), hex(0xE2553F)};
+    return colors[(page - 1 + 9) % 9];
+}
+
+void paintMenuBackground(const Canvas& canvas) {
+    cairo_t* cr = canvas.cr();
+    const double W = canvas.width(), H = canvas.height();
+    paintSky(canvas, skyTop, skyBottom);
+    paintBubbles(canvas, 3, 30, hex(0xFFFFFF, 0.22), H * 0.01, H * 0.05);
+    paintCloud(cr, W * 0.36, H * 0.09, H * 0.07, 0.75);
+    paintCloud(cr, W * 0.66, H * 0.16, H * 0.05, 0.5);
+    paintCloud(cr, W * 0.9, H * 0.06, H * 0.06, 0.6);
+    paintHills(canvas, hillFar, hillNear);
+    // A soft light behind the title, so it pops out of the sky.
+    cairo_new_path(cr);
+    cairo_rectangle(cr, 0, 0, W, H);
+    radialSource(cr, W * 0.31, H * 0.36, 0, W * 0.31, H * 0.36, H * 0.5,
+                 {{0, withAlpha(white, 0.55)}, {1, withAlpha(white, 0)}});
+    cairo_fill(cr);
+
+    TextStyle smile = heading(H, 0.2, gold);
+    smile.rimWidth = 0.1;
+    smile.rim = ink;
+    drawText(cr, "Smile", W * 0.31, H * 0.28, smile);
+    TextStyle shot = heading(H, 0.2, green);
+    shot.rimWidth = 0.1;
+    drawText(cr, "Shot", W * 0.31, H * 0.49, shot);
+    twinkle(cr, W * 0.52, H * 0.19, H * 0.04, white);
+    twinkle(cr, W * 0.1, H * 0.45, H * 0.03, white);
+
+    // Under the title: the player's ball aiming at a grumpy face, a smile already won.
+    paintFace(cr, W * 0.1, H * 0.79, H * 0.085, playerBall, Expression::Determined);
+    dottedAim(cr, W * 0.14, H * 0.75, W * 0.27, H * 0.68, H * 0.012);
+    paintFace(cr, W * 0.31, H * 0.67, H * 0.07, warmBall, Expression::VeryAngry);
+    paintFace(cr, W * 0.44, H * 0.8, H * 0.075, coolBall, Expression::Cry);
+    paintFace(cr, W * 0.56, H * 0.69, H * 0.07, warmBall, Expression::Happy);
+}
+
+void paintHelpWindow(const Canvas& canvas) {
+    cairo_t* cr = canvas.cr();
+    const double W = canvas.width(), H = canvas.height();
+    paintSky(canvas, hex(0x7FC8FF), hex(0xDFF3FF));
+    paintBubbles(canvas, 5, 24, hex(0xFFFFFF, 0.25), H * 0.01, H * 0.04);
+    const double cardX = W * 0.03, cardY = H * 0.03, cardW = W * 0.94, cardH = H * 0.8;
+    paintCard(canvas, cardX, cardY, cardW, cardH, blue, H * 0.11);
+    drawText(cr, "How to play", W * 0.5, cardY + H * 0.055, heading(H, 0.07));
+
+    // Four hits, five faces.
+    const double rowY = H * 0.265;
+    TextStyle lead = prose(H, 0.038);
+    drawText(cr, "Four hits turn a face into a smile:", W * 0.5, H * 0.175, lead);
+    const Expression stages[] = {Expression::Present, Expression::VeryAngry, Expression::Angry,
+                                 Expression::Cry, Expression::Smile};
+    for (int i = 0; i < 5; ++i) {
+        const double x = W * (0.3 + 0.1 * i);
+        paintFace(cr, x, rowY, H * 0.052, warmBall, stages[i]);
+        if (i < 4) {
+            iconArrowRight(cr, x + W * 0.05, rowY, H * 0.04);
+        }
+    }
+    TextStyle small = prose(H, 0.026);
+    small.fill = withAlpha(ink, 0.75);
+    for (int i = 1; i <= 4; ++i)
+        drawText(cr, "hit " + std::to_string(i), W * (0.25 + 0.1 * i), rowY + H * 0.05, small);
+
+    // Six rules, two columns of three.
+    struct Rule {
+        const char* text;
+        int icon;
+    };
+    const Rule rules[] = {
+        {"Drag from your ball to aim, then let go to shoot. A longer pull is a stronger shot.", 0},
+        {"Make every face smile to win, before your shots run out.", 1},
+        {"Each star you collect is worth 100 points.", 2},
+        {"Blue faces only count hits from your own ball.", 3},
+        {"Touch the green pad to move the sliding blocks.", 4},
+        {"Pause with II. Escape asks before you leave a level.", 5},
+    };
+    const double top = H * 0.34, rowH = H * 0.157, iconR = H * 0.052;
+    for (int i = 0; i < 6; ++i) {
+        const int col = i % 2, row = i / 2;
+        const double x = W * (0.055 + 0.47 * col), y = top + row * rowH;
+        const double ix = x + iconR * 1.5, iy = y + rowH * 0.5;
+        cairo_new_path(cr);
+        roundedRect(cr, x, y + rowH * 0.06, W * 0.43, rowH * 0.88, rowH * 0.2);
+        setColor(cr, withAlpha(hex(0xFFFFFF), 0.7));
+        cairo_fill_preserve(cr);
+        setColor(cr, withAlpha(ink, 0.15));
+        cairo_set_line_width(cr, H * 0.003);
+        cairo_stroke(cr);
+        switch (rules[i].icon) {
+            case 0:
+                paintFace(cr, ix - iconR * 0.4, iy + iconR * 0.35, iconR * 0.62, playerBall,
+                          Expression::Determined);
+                dottedAim(cr, ix - iconR * 0.1, iy + iconR * 0.1, ix + iconR * 0.85,
+                          iy - iconR * 0.6, H * 0.006);
+                pointerDot(cr, ix + iconR * 0.95, iy - iconR * 0.68, H * 0.011);
+                break;
+            case 1:
+                paintFace(cr, ix, iy, iconR * 0.9, warmBall, Expression::Smile);
+                break;
+            case 2: paintStarShape(cr, ix, iy, iconR * 0.95); break;
+            case 3:
+                paintFace(cr, ix - iconR * 0.3, iy, iconR * 0.75, coolBall, Expression::Angry);
+                paintFace(cr, ix + iconR * 0.6, iy + iconR * 0.45, iconR * 0.45, playerBall,
+                          Expression::Determined);
+                break;
+            case 4: {
+                cairo_save(cr);
+                cairo_new_path(cr);
+                roundedRect(cr, ix - iconR * 0.8, iy - iconR * 0.8, iconR * 1.6, iconR * 1.6,
+                            iconR * 0.35);
+                setColor(cr, hex(0x3A4658));
+                cairo_fill_preserve(cr);
+                setColor(cr, ink);
+                cairo_set_line_width(cr, H * 0.004);
+                cairo_stroke(cr);
+                circle(cr, ix, iy, iconR * 0.55);
+                glossyFill(cr, ix, iy, iconR * 0.55, hex(0xB9FFD6), padGreen,
+                           darken(padGreen, 0.35));
+                cairo_stroke(cr);
+                cairo_restore(cr);
+                break;
+            }
+            default: miniButton(cr, ix, iy, iconR * 0.8, blue, iconPause); break;
+        }
+        const double textX = x + iconR * 3.2;
+        TextStyle t = prose(H, 0.033);
+        const double lines = std::ceil(textWidth(cr, rules[i].text, t.size) /
+                                       (W * 0.43 - iconR * 3.5));
+        const double used = std::min(3.0, lines) * t.size * 1.25;
+        drawParagraph(cr, rules[i].text, textX, iy - used / 2, W * 0.43 - iconR * 3.5, t);
+    }
+    // Bottom right: a friendly sign-off, away from the back button at the bottom left.
+    paintFace(cr, W * 0.9, H * 0.915, H * 0.06, warmBall, Expression::Happy);
+    TextStyle fun = heading(H, 0.055, gold);
+    fun.align = Align::Right;
+    drawText(cr, "Have fun!", W * 0.86, H * 0.915, fun);
+}
+
+void paintAboutWindow(const Canvas& canvas) {
+    cairo_t* cr = canvas.cr();
+    const double W = canvas.width(), H = canvas.height();
+    paintSky(canvas, hex(0xA8E6CF), hex(0xE8FFF4));
+    paintBubbles(canvas, 9, 24, hex(0xFFFFFF, 0.3), H * 0.01, H * 0.04);
+    const double x = W * 0.14, y = H * 0.06, w = W * 0.72, h = H * 0.76;
+    paintCard(canvas, x, y, w, h, teal, H * 0.11);
+    drawText(cr, "About", W * 0.5, y + H * 0.055, heading(H, 0.07));
+    TextStyle name = heading(H, 0.1, gold);
+    drawText(cr, "Smile Shot", W * 0.5, H * 0.27, name);
+    const double textX = x + w * 0.08, textW = w * 0.84;
+    double ty = H * 0.35;
+    TextStyle t = prose(H, 0.036);
+    ty += drawParagraph(cr,
+                        "A physics puzzle about cheering up grumpy faces. Aim, shoot and bounce "
+                        "your ball until every face smiles.",
+                        textX, ty, textW, t) + H * 0.025;
+    ty += drawParagraph(cr, "100 levels on 9 pages. Every star is worth 100 points.", textX, ty,
+                        textW, t) + H * 0.025;
+    TextStyle quiet = t;
+    quiet.fill = withAlpha(ink, 0.7);
+    quiet.size = H * 0.03;
+    drawParagraph(cr,
+                  "Made with SDL2, Box2D and cairo. Every picture in the game is drawn by code.",
+                  textX, ty, textW, quiet);
+    const Expression row[] = {Expression::Present, Expression::Smile, Expression::Happy};
+    for (int i = 0; i < 3; ++i)
+        paintFace(cr, W * (0.42 + 0.08 * i), H * 0.74, H * 0.045, i == 1 ? coolBall : warmBall,
+                  row[i]);
+}
+
+void paintStoreWindow(const Canvas& canvas) {
+    cairo_t* cr = canvas.cr();
+    const double W = canvas.width(), H = canvas.height();
+    paintVeil(canvas, windowVeilAlpha);
+    const double x = W * 0.25, y = H * 0.16, w = W * 0.5, h = H * 0.62;
+    paintCard(canvas, x, y, w, h, purple, H * 0.11);
+    drawText(cr, "Store", W * 0.5, y + H * 0.055, heading(H, 0.07));
+    miniButton(cr, W * 0.5, H * 0.43, H * 0.1, purple, iconBag);
+    drawText(cr, "Store \u2014 coming soon", W * 0.5, H * 0.6, heading(H, 0.07, purple));
+    drawText(cr, "New balls and faces are on their way!", W * 0.5, H * 0.69, prose(H, 0.035));
+}
+
+void paintSelectionPage(const Canvas& canvas, int page) {
+    cairo_t* cr = canvas.cr();
+    const double W = canvas.width(), H = canvas.height();
+    const Color tone = pageColor(page);
+    paintSky(canvas, lighten(tone, 0.45), lighten(tone, 0.85));
+    paintBubbles(canvas, 100 + page, 34, hex(0xFFFFFF, 0.25), H * 0.01, H * 0.05);
+    paintTwinkles(canvas, 200 + page, 12, withAlpha(white, 0.8), 0.02, 0.98, H * 0.02);
+
+    // A board behind the grid of level buttons; the grid area itself stays plain.
+    const double bx = W * 0.165, by = H * 0.165, bw = W * 0.67, bh = H * 0.63;
+    softShadow(canvas, [&](cairo_t* c) { roundedRect(c, bx, by, bw, bh, H * 0.05); }, 0,
+               H * 0.012, H * 0.03, withAlpha(ink, 0.25));
+    cairo_new_path(cr);
+    roundedRect(cr, bx, by, bw, bh, H * 0.05);
+    setColor(cr, withAlpha(white, 0.4));
+    cairo_fill_preserve(cr);
+    strokeKeep(cr, withAlpha(darken(tone, 0.45), 0.9), H * 0.012);
+    cairo_new_path(cr);
+    roundedRect(cr, bx + H * 0.012, by + H * 0.012, bw - H * 0.024, bh - H * 0.024, H * 0.04);
+    setColor(cr, withAlpha(white, 0.7));
+    cairo_set_line_width(cr, H * 0.005);
+    cairo_stroke(cr);
+
+    // Words along the top edge.
+    drawText(cr, "Choose a level", W * 0.5, H * 0.08, heading(H, 0.085));
+    const double badgeW = W * 0.17, badgeH = H * 0.085;
+    const double badgeX = W * 0.81, badgeY = H * 0.04;
+    cairo_new_path(cr);
+    pill(cr, badgeX, badgeY, badgeW, badgeH);
+    linearSource(cr, 0, badgeY, 0, badgeY + badgeH, {{0, lighten(tone, 0.2)}, {1, darken(tone, 0.1)}});
+    cairo_fill_preserve(cr);
+    setColor(cr, ink);
+    cairo_set_line_width(cr, H * 0.007);
+    cairo_stroke(cr);
+    TextStyle badge = heading(H, 0.045);
+    badge.maxWidth = badgeW * 0.88;
+    drawText(cr, "Page " + std::to_string(page) + " of 9", badgeX + badgeW / 2,
+             badgeY + badgeH / 2, badge);
+    paintFace(cr, W * 0.09, H * 0.085, H * 0.055, page % 2 ? warmBall : coolBall,
+              page % 3 == 0 ? Expression::Happy : Expression::Smile);
+
+    // Page dots along the bottom middle, clear of the back button at the bottom left.
+    for (int i = 1; i <= 9; ++i) {
+        const double dx = W * (0.5 + (i - 5) * 0.03), dy = H * 0.9;
+        const bool current = i == page;
+        cairo_new_path(cr);
+        circle(cr, dx, dy, H * (current ? 0.017 : 0.011));
+        setColor(cr, current ? gold : withAlpha(white, 0.85));
+        cairo_fill_preserve(cr);
+        setColor(cr, ink);
+        cairo_set_line_width(cr, H * 0.004);
+        cairo_stroke(cr);
+    }
+}
+
+void paintLoading(const Canvas& canvas) {
+    cairo_t* cr = canvas.cr();
+    const double W = canvas.width(), H = canvas.height();
+    paintSky(canvas, hex(0x5E9CFF), hex(0xBFE3FF));
+    paintBubbles(canvas, 13, 40, hex(0xFFFFFF, 0.22), H * 0.01, H * 0.05);
+    paintCloud(cr, W * 0.15, H * 0.16, H * 0.07, 0.6);
+    paintCloud(cr, W * 0.85, H * 0.22, H * 0.08, 0.6);
+    paintHills(canvas, hex(0xA9E5A0), hex(0x7ACB6E));
+    drawText(cr, "Loading\u2026", W * 0.5, H * 0.4, heading(H, 0.12));
+    // A ball caught mid-bounce, with its trail of hops.
+    for (int i = 0; i < 4; ++i) {
+        const double t = i / 4.0;
+        cairo_new_path(cr);
+        circle(cr, W * (0.36 + 0.06 * i), H * (0.62 - 0.05 * std::sin(t * 3.14)), H * 0.012);
+        setColor(cr, withAlpha(white, 0.4 + 0.15 * i));
+        cairo_fill(cr);
+    }
+    paintFace(cr, W * 0.62, H * 0.6, H * 0.065, playerBall, Expression::Determined);
+    paintFace(cr, W * 0.28, H * 0.62, H * 0.05, warmBall, Expression::Present);
+    TextStyle tip = heading(H, 0.04);
+    tip.rimWidth = 0.14;
+    drawText(cr, "Tip: a longer pull is a stronger shot.", W * 0.5, H * 0.93, tip);
+}
+
+void paintSettingsScreen(const Canvas& canvas) {
+    cairo_t* cr = canvas.cr();
+    const double W = canvas.width(), H = canvas.height();
+    paintSky(canvas, hex(0xFFB65C), hex(0xFFF0D6));
+    paintBubbles(canvas, 21, 30, hex(0xFFFFFF, 0.25), H * 0.01, H * 0.05);
+    drawText(cr, "Settings", W * 0.5, H * 0.11, heading(H, 0.11));
+    miniButton(cr, W * 0.3, H * 0.11, H * 0.055, orange, iconGear);
+    paintFace(cr, W * 0.88, H * 0.85, H * 0.08, warmBall, Expression::Smile);
+}
+
+void paintStoreScreen(const Canvas& canvas) {
+    cairo_t* cr = canvas.cr();
+    const double W = canvas.width(), H = canvas.height();
+    paintSky(canvas, hex(0xC58BFF), hex(0xF3E6FF));
+    paintBubbles(canvas, 23, 30, hex(0xFFFFFF, 0.25), H * 0.01, H * 0.05);
+    drawText(cr, "Store", W * 0.5, H * 0.11, heading(H, 0.11));
+    miniButton(cr, W * 0.37, H * 0.11, H * 0.055, purple, iconBag);
+    const double x = W * 0.3, y = H * 0.32, w = W * 0.4, h = H * 0.36;
+    paintCard(canvas, x, y, w, h, purple, 0);
+    drawText(cr, "Coming soon", W * 0.5, H * 0.45, heading(H, 0.08, purple));
+    drawText(cr, "New balls and faces are on their way!", W * 0.5, H * 0.57, prose(H, 0.032));
+    paintFace(cr, W * 0.88, H * 0.85, H * 0.08, coolBall, Expression::Happy);
+}
+
+}  // namespace artgen

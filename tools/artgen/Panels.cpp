@@ -1,0 +1,218 @@
+#include "Panels.hpp"
+
+#include "Faces.hpp"
+#include "Palette.hpp"
+#include "Props.hpp"
+#include "Scenery.hpp"
+#include "Shapes.hpp"
+#include "Text.hpp"
+
+// Layout notes. The overlays are 1920x1080 pictures stretched over the whole screen, and the
+// game draws its own pieces over them at fixed screen fractions:
+// - win panel: star row in the top-left corner, total-score backdrop top centre, next button
+//   top right (partly off screen) — the card sits low in the middle;
+// - lose panel: restart and menu buttons in the bottom-right quarter — the card sits left;
+// - exit dialog: yes and no side by side just below the centre — the question goes above;
+// - pause menu: four buttons along the bottom edge — the title goes in the upper middle.
+
+namespace artgen {
+
+namespace {
+using namespace palette;
+
+constexpr double winVeilAlpha = 0.32;  // the win panel lets the smiling field show most
+
+TextStyle title(double H, double size, Color fill = white) {
+    TextStyle t;
+    t.size = H * size;
+    t.fill = fill;
+    t.rimWidth = 0.12;
+    t.dropOffset = 0.07;
+    return t;
+}
+
+TextStyle body(double H, double size) {
+    TextStyle t;
+    t.size = H * size;
+    t.fill = ink;
+    t.rimWidth = 0;
+    t.dropOffset = 0;
+    return t;
+}
+
+// A HUD caption beside an icon, readable over any play field.
+void caption(cairo_t* cr, const char* text, double x, double y, double size, double maxWidth) {
+    TextStyle t;
+    t.size = size;
+    t.rimWidth = 0.18;
+    t.align = Align::Left;
+    t.maxWidth = maxWidth;
+    drawText(cr, text, x, y, t);
+}
+
+}  // namespace
+
+void paintHudScore(const Canvas& canvas) {
+    cairo_t* cr = canvas.cr();
+    const double W = canvas.width(), H = canvas.height();
+    // The score number is drawn by the game from about the middle of this picture rightwards:
+    // the badge and caption keep to the left half.
+    const double r = H * 0.4, cx = H * 0.48, cy = H * 0.5;
+    softShadow(canvas, [&](cairo_t* c) { circle(c, cx, cy, r); }, 0, H * 0.04, H * 0.06,
+               withAlpha(ink, 0.4));
+    cairo_new_path(cr);
+    circle(cr, cx, cy, r);
+    glossyFill(cr, cx, cy, r, lighten(purple, 0.4), purple, darken(purple, 0.3));
+    setColor(cr, ink);
+    cairo_set_line_width(cr, H * 0.05);
+    cairo_stroke(cr);
+    paintStarShape(cr, cx, cy, r * 0.78);
+    caption(cr, "SCORE", cx + r + H * 0.08, H * 0.5, H * 0.26, W * 0.5 - (cx + r + H * 0.08));
+}
+
+void paintHudShots(const Canvas& canvas) {
+    cairo_t* cr = canvas.cr();
+    const double W = canvas.width(), H = canvas.height();
+    const double r = H * 0.38, cx = H * 0.46, cy = H * 0.5;
+    softShadow(canvas, [&](cairo_t* c) { circle(c, cx, cy, r); }, 0, H * 0.04, H * 0.06,
+               withAlpha(ink, 0.4));
+    paintFace(cr, cx, cy, r, playerBall, Expression::Determined);
+    caption(cr, "SHOTS", cx + r + H * 0.06, H * 0.5, H * 0.22, W * 0.56 - (cx + r + H * 0.06));
+}
+
+void paintWinPanel(const Canvas& canvas) {
+    cairo_t* cr = canvas.cr();
+    const double W = canvas.width(), H = canvas.height();
+    paintVeil(canvas, winVeilAlpha);
+    paintConfetti(canvas, 7, 90, W * 0.05, H * 0.3, W * 0.9, H * 0.68);
+    const double x = W * 0.28, y = H * 0.4, w = W * 0.44, h = H * 0.53;
+    paintCard(canvas, x, y, w, h, green, H * 0.09);
+    paintFace(cr, W * 0.5, H * 0.555, H * 0.095, warmBall, Expression::Happy);
+    paintFace(cr, W * 0.405, H * 0.575, H * 0.06, playerBall, Expression::Happy);
+    paintFace(cr, W * 0.595, H * 0.575, H * 0.06, warmBall, Expression::Smile);
+    drawText(cr, "Level complete!", W * 0.5, H * 0.445, title(H, 0.05));
+    TextStyle big = title(H, 0.085, gold);
+    big.rim = goldRim;
+    big.maxWidth = w * 0.9;
+    drawText(cr, "Well done!", W * 0.5, H * 0.74, big);
+    drawText(cr, "Every face is smiling.", W * 0.5, H * 0.85, body(H, 0.042));
+    twinkle(cr, x + w * 0.1, y + h * 0.45, H * 0.03, gold);
+    twinkle(cr, x + w * 0.9, y + h * 0.35, H * 0.025, gold);
+}
+
+void paintStarBackdrop(const Canvas& canvas) {
+    cairo_t* cr = canvas.cr();
+    const double W = canvas.width(), H = canvas.height();
+    const double x = W * 0.03, y = H * 0.06, w = W * 0.95, h = H * 0.86;
+    softShadow(canvas, [&](cairo_t* c) { roundedRect(c, x, y, w, h, h * 0.35); }, 0, H * 0.04,
+               H * 0.06, withAlpha(ink, 0.45));
+    cairo_new_path(cr);
+    roundedRect(cr, x, y, w, h, h * 0.35);
+    linearSource(cr, 0, y, 0, y + h,
+                 {{0, withAlpha(hex(0x5B3FA8), 0.92)}, {1, withAlpha(hex(0x35236E), 0.92)}});
+    cairo_fill_preserve(cr);
+    strokeKeep(cr, ink, H * 0.07);
+    setColor(cr, gold);
+    cairo_set_line_width(cr, H * 0.025);
+    cairo_stroke(cr);
+}
+
+void paintScoreBackdrop(const Canvas& canvas) {
+    cairo_t* cr = canvas.cr();
+    const double W = canvas.width(), H = canvas.height();
+    const double x = W * 0.02, y = H * 0.06, w = W * 0.96, h = H * 0.84;
+    softShadow(canvas, [&](cairo_t* c) { pill(c, x, y, w, h); }, 0, H * 0.04, H * 0.06,
+               withAlpha(ink, 0.45));
+    cairo_new_path(cr);
+    pill(cr, x, y, w, h);
+    linearSource(cr, 0, y, 0, y + h,
+                 {{0, withAlpha(hex(0x5B3FA8), 0.92)}, {1, withAlpha(hex(0x35236E), 0.92)}});
+    cairo_fill_preserve(cr);
+    strokeKeep(cr, ink, H * 0.07);
+    setColor(cr, gold);
+    cairo_set_line_width(cr, H * 0.025);
+    cairo_stroke(cr);
+    // The game writes the total in the right half; the caption keeps to the left.
+    paintStarShape(cr, x + h * 0.55, H * 0.48, h * 0.32);
+    TextStyle t;
+    t.size = H * 0.26;
+    t.fill = goldLight;
+    t.rimWidth = 0.14;
+    t.align = Align::Left;
+    t.maxWidth = W * 0.47 - (x + h * 0.95);
+    drawText(cr, "TOTAL", x + h * 0.95, H * 0.48, t);
+}
+
+void paintStarWon(const Canvas& canvas) {
+    cairo_t* cr = canvas.cr();
+    const double s = canvas.width(), c = s / 2;
+    cairo_new_path(cr);
+    circle(cr, c, c, c);
+    radialSource(cr, c, c, 0, c, c, c,
+                 {{0, withAlpha(goldLight, 0.7)}, {0.6, withAlpha(gold, 0.3)},
+                  {1, withAlpha(gold, 0)}});
+    cairo_fill(cr);
+    softShadow(canvas, [&](cairo_t* k) { starPath(k, c, c, s * 0.42, s * 0.21); }, 0, s * 0.03,
+               s * 0.04, withAlpha(ink, 0.4));
+    paintStarShape(cr, c, c, s * 0.45);
+}
+
+void paintStarEmpty(const Canvas& canvas) {
+    const double s = canvas.width();
+    paintStarShape(canvas.cr(), s / 2, s / 2, s * 0.44, true);
+}
+
+void paintLosePanel(const Canvas& canvas) {
+    cairo_t* cr = canvas.cr();
+    const double W = canvas.width(), H = canvas.height();
+    paintVeil(canvas, overlayVeilAlpha);
+    const double x = W * 0.07, y = H * 0.16, w = W * 0.52, h = H * 0.68;
+    paintCard(canvas, x, y, w, h, hex(0x7A8CFF), H * 0.1);
+    drawText(cr, "Try again!", x + w / 2, y + H * 0.05, title(H, 0.05));
+    paintFace(cr, x + w / 2, y + h * 0.38, H * 0.12, warmBall, Expression::Cry);
+    TextStyle big = title(H, 0.1, red);
+    big.maxWidth = w * 0.9;
+    drawText(cr, "Out of shots!", x + w / 2, y + h * 0.7, big);
+    drawText(cr, "Every face needs four hits to smile.", x + w / 2, y + h * 0.86,
+             body(H, 0.038));
+}
+
+void paintExitDialog(const Canvas& canvas) {
+    cairo_t* cr = canvas.cr();
+    const double W = canvas.width(), H = canvas.height();
+    paintVeil(canvas, windowVeilAlpha);
+    const double x = W * 0.21, y = H * 0.13, w = W * 0.58, h = H * 0.73;
+    paintCard(canvas, x, y, w, h, orange, H * 0.1);
+    drawText(cr, "Wait!", W * 0.5, y + H * 0.05, title(H, 0.05));
+    paintFace(cr, W * 0.5, H * 0.33, H * 0.085, warmBall, Expression::Present);
+    TextStyle q = title(H, 0.075, hex(0xFF8A1E));
+    q.maxWidth = w * 0.9;
+    drawText(cr, "Leave this level?", W * 0.5, H * 0.465, q);
+    drawText(cr, "Its shots and stars will be lost.", W * 0.5, H * 0.535, body(H, 0.034));
+}
+
+void paintPauseMenu(const Canvas& canvas) {
+    cairo_t* cr = canvas.cr();
+    const double W = canvas.width(), H = canvas.height();
+    paintVeil(canvas, windowVeilAlpha);
+    const double x = W * 0.27, y = H * 0.08, w = W * 0.46, h = H * 0.58;
+    paintCard(canvas, x, y, w, h, blue, H * 0.1);
+    drawText(cr, "Time out", W * 0.5, y + H * 0.05, title(H, 0.05));
+    paintFace(cr, W * 0.41, H * 0.33, H * 0.075, warmBall, Expression::Present);
+    paintFace(cr, W * 0.5, H * 0.31, H * 0.09, playerBall, Expression::Determined);
+    paintFace(cr, W * 0.59, H * 0.33, H * 0.075, coolBall, Expression::Present);
+    TextStyle big = title(H, 0.13, blue);
+    drawText(cr, "Paused", W * 0.5, H * 0.5, big);
+    drawText(cr, "Everything waits for you.", W * 0.5, H * 0.6, body(H, 0.036));
+    // A tray along the bottom for the game's four buttons.
+    const double ty = H * 0.735, th = H * 0.255;
+    cairo_new_path(cr);
+    roundedRect(cr, W * 0.025, ty, W * 0.95, th, th * 0.3);
+    setColor(cr, withAlpha(hex(0x2B1D3A), 0.45));
+    cairo_fill_preserve(cr);
+    setColor(cr, withAlpha(white, 0.35));
+    cairo_set_line_width(cr, H * 0.006);
+    cairo_stroke(cr);
+}
+
+}  // namespace artgen

@@ -1,0 +1,21 @@
+#pragma once
+// The level's GUI pictures: HUD icons, the win and lose panels with their backdrops and stars,
+// the exit dialog and the pause menu. The full-screen ones are overlays: a see-through veil
+// and a card placed where the game's buttons, stars and numbers leave room.
+
+#include "Canvas.hpp"
+
+namespace artgen {
+
+void paintHudScore(const Canvas& canvas);
+void paintHudShots(const Canvas& canvas);
+void paintWinPanel(const Canvas& canvas);
+void paintStarBackdrop(const Canvas& canvas);
+void paintScoreBackdrop(const Canvas& canvas);
+void paintStarWon(const Canvas& canvas);
+void paintStarEmpty(const Canvas& canvas);
+void paintLosePanel(const Canvas& canvas);
+void paintExitDialog(const Canvas& canvas);
+void paintPauseMenu(const Canvas& canvas);
+
+}  // namespace artgen

@@ -1,0 +1,88 @@
+#include "Text.hpp"
+
+#include <sstream>
+#include <vector>
+
+#include "Shapes.hpp"
+
+namespace artgen {
+
+namespace {
+
+constexpr const char* fontFamily = "DejaVu Sans";
+constexpr double capHeightRatio = 0.73;  // DejaVu Sans capitals stand about 0.73 em high
+
+void useFont(cairo_t* cr, double size) {
+    cairo_select_font_face(cr, fontFamily, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(cr, size);
+}
+
+}  // namespace
+
+double textWidth(cairo_t* cr, const std::string& text, double size) {
+    useFont(cr, size);
+    cairo_text_extents_t e;
+    cairo_text_extents(cr, text.c_str(), &e);
+    return e.x_advance;
+}
+
+void drawText(cairo_t* cr, const std::string& text, double x, double y, TextStyle style) {
+    if (style.maxWidth > 0) {
+        const double w = textWidth(cr, text, style.size) + style.size * style.rimWidth;
+        if (w > style.maxWidth) style.size *= style.maxWidth / w;
+    }
+    const double width = textWidth(cr, text, style.size);
+    double left = x;
+    if (style.align == Align::Center) left = x - width / 2;
+    if (style.align == Align::Right) left = x - width;
+    const double baseline = y + style.size * capHeightRatio / 2;
+
+    cairo_save(cr);
+    useFont(cr, style.size);
+    const double rim = style.size * style.rimWidth;
+    if (style.dropOffset > 0) {
+        cairo_new_path(cr);
+        cairo_move_to(cr, left, baseline + style.size * style.dropOffset);
+        cairo_text_path(cr, text.c_str());
+        setColor(cr, style.drop);
+        if (rim > 0) {
+            cairo_set_line_width(cr, rim * 2);
+            cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+            cairo_stroke_preserve(cr);
+        }
+        cairo_fill(cr);
+    }
+    cairo_new_path(cr);
+    cairo_move_to(cr, left, baseline);
+    cairo_text_path(cr, text.c_str());
+    if (rim > 0) strokeKeep(cr, style.rim, rim * 2);
+    setColor(cr, style.fill);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+double drawParagraph(cairo_t* cr, const std::string& text, double x, double top, double width,
+                     TextStyle style, double lineSpacing) {
+    std::istringstream words(text);
+    std::vector<std::string> lines;
+    std::string word, line;
+    while (words >> word) {
+        const std::string candidate = line.empty() ? word : line + " " + word;
+        if (!line.empty() && textWidth(cr, candidate, style.size) > width) {
+            lines.push_back(line);
+            line = word;
+        } else {
+            line = candidate;
+        }
+    }
+    if (!line.empty()) lines.push_back(line);
+
+    style.align = Align::Left;
+    style.maxWidth = 0;
+    const double step = style.size * lineSpacing;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        drawText(cr, lines[i], x, top + step * (i + 0.5), style);
+    return step * lines.size();
+}
+
+}  // namespace artgen

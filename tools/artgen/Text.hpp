@@ -1,0 +1,39 @@
+#pragma once
+// Bold cartoon lettering: DejaVu Sans Bold, a thick ink rim and a soft drop, so words stay
+// readable over any background and down to a 480-pixel-high screen.
+
+#include <cairo.h>
+
+#include <string>
+
+#include "Color.hpp"
+#include "Palette.hpp"
+
+namespace artgen {
+
+enum class Align { Left, Center, Right };
+
+struct TextStyle {
+    double size = 64;                 // font size in logical units
+    Color fill = palette::white;
+    Color rim = palette::ink;
+    double rimWidth = 0.16;           // as a fraction of the size; 0 draws no rim
+    double dropOffset = 0.06;         // drop shadow offset, fraction of the size; 0 for none
+    Color drop = withAlpha(palette::ink, 0.35);
+    Align align = Align::Center;
+    double maxWidth = 0;              // shrink the size until the text fits; 0 for no limit
+};
+
+/// Draws one line of text. (x, y) is the anchor given by `align`, y the vertical middle of the
+/// capital letters, so labels centre on buttons whatever their letters.
+void drawText(cairo_t* cr, const std::string& text, double x, double y, TextStyle style);
+
+/// Width of one line of text at the given size.
+double textWidth(cairo_t* cr, const std::string& text, double size);
+
+/// Word-wraps `text` into lines no wider than `width`, drawn left-aligned from (x, top).
+/// Returns the height used.
+double drawParagraph(cairo_t* cr, const std::string& text, double x, double top, double width,
+                     TextStyle style, double lineSpacing = 1.25);
+
+}  // namespace artgen
