@@ -829,6 +829,7 @@ TEST_F(WindowFixture, OpensAtItsSizeDrawsAndReadsInput) {
     EXPECT_EQ(window->width(), 320);
     EXPECT_EQ(window->height(), 200);
     EXPECT_FALSE(window->fullscreen());
+    EXPECT_TRUE(window->software()) << "the software renderer was asked for by name";
     window->present(nullptr, {label("1", {0, 0, 100, 50})});
 
     SDL_Event down = mouseButton(SDL_MOUSEBUTTONDOWN, 30, 40);
@@ -849,6 +850,21 @@ TEST_F(WindowFixture, OpensAtItsSizeDrawsAndReadsInput) {
     SDL_PushEvent(&quit);
     window->pollEvents(in);
     EXPECT_TRUE(window->quitRequested());
+}
+
+TEST_F(WindowFixture, FullscreenAndBackReturnsToTheWindowedSize) {
+    auto window = open(320, 200);
+    if (!window) GTEST_SKIP() << "no offscreen video driver here";
+    InputState in;
+    window->setFullscreen(true);
+    window->pollEvents(in);
+    EXPECT_TRUE(window->fullscreen());
+    window->present(nullptr, {});
+    window->setFullscreen(false);
+    window->pollEvents(in);
+    EXPECT_FALSE(window->fullscreen());
+    EXPECT_EQ(window->width(), 320);
+    EXPECT_EQ(window->height(), 200);
 }
 
 TEST_F(WindowFixture, ZeroSizedRequestStillGivesAtLeastOnePixel) {

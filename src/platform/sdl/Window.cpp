@@ -14,6 +14,7 @@ namespace {
 constexpr double kUnsyncedFrameSeconds = 1.0 / 60.0;
 constexpr Uint32 kMinimisedWaitMs = 16;
 constexpr Uint32 kMillisecondsPerSecond = 1000;
+constexpr const char* kSoftwareDriver = "software";
 
 }  // namespace
 
@@ -36,15 +37,19 @@ Result<std::unique_ptr<Window>> Window::open(const std::string& title, int width
         return e;
     }
 
-    bool software = false;
-    SdlPtr<SDL_Renderer> renderer(
-        SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    // SDL honours a render driver named in SDL_RENDER_DRIVER whatever flags are asked for, so a
+    // user's "software" must take the software path from the start.
+    const char* named = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool softwareNamed = named && SDL_strcasecmp(named, kSoftwareDriver) == 0;
+    SdlPtr<SDL_Renderer> renderer;
+    if (!softwareNamed) {
+        renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+        if (!renderer) log.write(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
+    }
     if (!renderer) {
-        log.write(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
         // Otherwise SDL builds the software renderer's window surface on top of the GL stack.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC));
-        software = true;
     }
     if (!renderer) {
         Error e{std::string("cannot make a renderer for the window: ") + SDL_GetError()};
@@ -52,13 +57,19 @@ Result<std::unique_ptr<Window>> Window::open(const std::string& title, int width
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return e;
     }
-    return std::unique_ptr<Window>(new Window(log, std::move(window), std::move(renderer), software));
+    auto opened = std::unique_ptr<Window>(new Window(log, std::move(window), std::move(renderer)));
+    opened->windowedWidth_ = std::max(width, 1);
+    opened->windowedHeight_ = std::max(height, 1);
+    return opened;
 }
 
-Window::Window(Log& log, SdlPtr<SDL_Window> window, SdlPtr<SDL_Renderer> renderer, bool software)
-    : log_(log), window_(std::move(window)), renderer_(std::move(renderer)), software_(software) {
+Window::Window(Log& log, SdlPtr<SDL_Window> window, SdlPtr<SDL_Renderer> renderer)
+    : log_(log), window_(std::move(window)), renderer_(std::move(renderer)) {
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer_.get(), &info) == 0) vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    if (SDL_GetRendererInfo(renderer_.get(), &info) == 0) {
+        vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    }
     draw_ = std::make_unique<SdlRenderer>(renderer_.get(), log_, assetDir());
     minimised_ = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_MINIMIZED) != 0;
     updateSize();
@@ -154,8 +165,14 @@ void Window::paceWithoutVsync() {
 
 void Window::setFullscreen(bool on) {
     if (on == fullscreen()) return;
-    if (SDL_SetWindowFullscreen(window_.get(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    if (on) SDL_GetWindowSize(window_.get(), &windowedWidth_, &windowedHeight_);
+    if (SDL_SetWindowFullscreen(window_.get(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         log_.write(std::string("cannot switch fullscreen: ") + SDL_GetError());
+        return;
+    }
+    // Without a window manager SDL leaves the window at the desktop's size; ask for the old one.
+    if (!on && windowedWidth_ > 0 && windowedHeight_ > 0)
+        SDL_SetWindowSize(window_.get(), windowedWidth_, windowedHeight_);
     updateSize();
 }
 

@@ -52,7 +52,7 @@ public:
     bool software() const { return software_; }
 
 private:
-    Window(Log& log, SdlPtr<SDL_Window> window, SdlPtr<SDL_Renderer> renderer, bool software);
+    Window(Log& log, SdlPtr<SDL_Window> window, SdlPtr<SDL_Renderer> renderer);
     void handleWindowEvent(const SDL_Event& e);
     void updateSize();
     void paceWithoutVsync();
@@ -63,6 +63,7 @@ private:
     std::unique_ptr<SdlRenderer> draw_;
     EventInput input_;
     int width_ = 1, height_ = 1;
+    int windowedWidth_ = 0, windowedHeight_ = 0;  ///< window size to return to from fullscreen
     bool minimised_ = false;
     bool quit_ = false;
     bool software_ = false;
