@@ -74,9 +74,12 @@ FileState classify(int rc) {
     }
 }
 
+/// `doing` completes "could not ... it" for a failure that is not the file's own damage.
 Opened failure(sqlite3* db, int rc, const std::string& doing) {
-    const char* message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-    return trouble(classify(rc), doing + ": " + message);
+    const std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    FileState state = classify(rc);
+    if (state == FileState::MoveAside) return trouble(state, "is damaged (" + message + ")");
+    return trouble(state, "could not " + doing + " it (" + message + ")");
 }
 
 /// Runs a statement that returns at most one row; `out` gets its first column as text.
@@ -103,7 +106,7 @@ Opened loadValues(Opened o) {
     if (rc != SQLITE_OK) {
         if ((rc & 0xff) == SQLITE_ERROR)
             return trouble(FileState::MoveAside, std::string("has no readable ") + kTable + " table");
-        return failure(o.db.get(), rc, "cannot read it");
+        return failure(o.db.get(), rc, "read");
     }
     while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
         sqlite3_stmt* s = select.get();
@@ -118,7 +121,7 @@ Opened loadValues(Opened o) {
         o.values[std::string(key, static_cast<std::size_t>(sqlite3_column_bytes(s, 0)))] =
             static_cast<std::int32_t>(value);
     }
-    if (rc != SQLITE_DONE) return failure(o.db.get(), rc, "cannot read it");
+    if (rc != SQLITE_DONE) return failure(o.db.get(), rc, "read");
     return o;
 }
 
@@ -129,7 +132,7 @@ Opened openDatabase(const std::string& path, bool writable) {
     int flags = writable ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
     int rc = sqlite3_open_v2(path.c_str(), &raw, flags | SQLITE_OPEN_EXRESCODE, nullptr);
     o.db.reset(raw);
-    if (rc != SQLITE_OK) return failure(o.db.get(), rc, "cannot open it");
+    if (rc != SQLITE_OK) return failure(o.db.get(), rc, "open");
     sqlite3_busy_timeout(o.db.get(), kBusyTimeoutMs);
     // Closing checkpoints and deletes a -wal file even beside a damaged file; it must stay
     // with the file when that is moved aside. Switching to the DELETE journal below still
@@ -141,12 +144,12 @@ Opened openDatabase(const std::string& path, bool writable) {
 
     std::string check;
     rc = runStatement(o.db.get(), "PRAGMA quick_check", &check);
-    if (rc != SQLITE_OK) return failure(o.db.get(), rc, "cannot be checked");
+    if (rc != SQLITE_OK) return failure(o.db.get(), rc, "check");
     if (check != "ok") return trouble(FileState::MoveAside, "fails the integrity check (" + check + ")");
 
     std::string versionText;
     rc = runStatement(o.db.get(), "PRAGMA user_version", &versionText);
-    if (rc != SQLITE_OK) return failure(o.db.get(), rc, "cannot be read");
+    if (rc != SQLITE_OK) return failure(o.db.get(), rc, "read");
     int version = std::atoi(versionText.c_str());
     if (version > SqliteStore::kFormatVersion)
         return trouble(FileState::MoveAside, "was written by a newer version of the game (format " +
@@ -156,7 +159,7 @@ Opened openDatabase(const std::string& path, bool writable) {
     if (version == 0) {
         std::string tables;
         rc = runStatement(o.db.get(), kCountTables, &tables);
-        if (rc != SQLITE_OK) return failure(o.db.get(), rc, "cannot be read");
+        if (rc != SQLITE_OK) return failure(o.db.get(), rc, "read");
         if (tables != "0") return trouble(FileState::MoveAside, "is not a progress store (unknown tables)");
         if (!writable) return o;  // an empty file: nothing saved yet
     }
@@ -164,13 +167,13 @@ Opened openDatabase(const std::string& path, bool writable) {
 
     rc = runStatement(o.db.get(), "PRAGMA journal_mode=DELETE");
     if (rc == SQLITE_OK) rc = runStatement(o.db.get(), "PRAGMA synchronous=EXTRA");
-    if (rc != SQLITE_OK) return failure(o.db.get(), rc, "cannot be set up");
+    if (rc != SQLITE_OK) return failure(o.db.get(), rc, "set up");
     if (version == 0) {
         const std::string create = std::string("BEGIN IMMEDIATE; ") + kCreateTable + "; PRAGMA user_version=" +
                                    std::to_string(SqliteStore::kFormatVersion) + "; COMMIT;";
         rc = sqlite3_exec(o.db.get(), create.c_str(), nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) {
-            Opened failed = failure(o.db.get(), rc, "cannot be created");
+            Opened failed = failure(o.db.get(), rc, "create");
             sqlite3_exec(o.db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
             failed.state = FileState::Unavailable;
             return failed;
@@ -234,7 +237,7 @@ Result<std::unique_ptr<SqliteStore>> SqliteStore::open(const std::string& path, 
         opened.db.reset();
         Opened ro;
         bool read = readOnly(ro);
-        log.write("store: cannot use " + path + " (" + opened.reason + "); " +
+        log.write("store: cannot use " + path + ", " + opened.reason + "; " +
                   (read ? "progress is read from it and kept in memory for this run" : inMemory));
         return store;
     }
@@ -252,7 +255,7 @@ Result<std::unique_ptr<SqliteStore>> SqliteStore::open(const std::string& path, 
         opened = openDatabase(path, true);
         if (opened.state != FileState::Usable) {
             log.write("store: " + path + " " + reason + "; moved it to " + *aside +
-                      ", but a fresh store cannot be made (" + opened.reason + "), so " + inMemory);
+                      ", but starting a fresh one failed: " + opened.reason + "; " + inMemory);
             return store;
         }
         line = "store: " + path + " " + reason + "; moved it to " + *aside + " and started a fresh store";
