@@ -45,7 +45,10 @@ private:
     std::string path_;
 };
 
+/// The file's bytes; empty for anything that is not a readable regular file.
 inline std::string readBytes(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return {};
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
