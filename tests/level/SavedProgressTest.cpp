@@ -1,0 +1,106 @@
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "frontend/levelSelection.hpp"
+#include "LevelTestSupport.hpp"
+#include "playfield/Destroyer.hpp"
+
+namespace smile::test {
+namespace {
+
+constexpr const char* kSavedLevel = gameMnanger::kSavedLevelKey;
+constexpr const char* kTotalScore = gameMnanger::kTotalScoreKey;
+
+/// Wins the loaded level (whose first five balls are f0..f4) and runs one frame past the panel.
+void winLoadedLevel(Harness& h) {
+    atLastStage(h, {"f0", "f1", "f2", "f3", "f4"});
+    DragBall::end = 1;
+    ASSERT_GT(runUntil(h, [] { return gameMnanger::gameEnd; }), 0);
+    h.frames(1);
+}
+
+TEST(SavedProgress, TheScoreKeyIsTotalScoreFromProgramStart) {
+    resetClassVariables();
+    ASSERT_TRUE(gameMnanger::ScoreString.has_value());
+    EXPECT_EQ(*gameMnanger::ScoreString, "TotalScore");
+    EXPECT_NE(*gameMnanger::ScoreString, kSavedLevel);
+}
+
+TEST(SavedProgress, WinningRaisesTheProgressOnlyAboveWhatTheSelectionScreenRead) {
+    struct Case {
+        const char* scene;
+        std::int32_t readBySelection;  ///< levelSelection::savedLevel
+        std::int32_t storedBefore;     ///< "SavedLevel" on the device, -1 for absent
+        std::int32_t storedAfter;
+    };
+    const Case cases[] = {
+        {"level00", 0, -1, 1},     // first win of level 1
+        {"level99", 99, 99, 100},  // the last level
+        {"level36", 36, 36, 37},   // the next level up
+        {"level05", 20, 20, 20},   // a replayed level writes nothing
+        {"level05", 6, 6, 6},      // replaying the highest level won
+        {"level05", 0, 50, 50},    // entered without the selection screen: never lowered
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.scene) + " read " + std::to_string(c.readBySelection));
+        Harness h;
+        if (c.storedBefore >= 0) h.store().set(kSavedLevel, c.storedBefore);
+        loadSixFaces(h, c.scene);
+        levelSelection::savedLevel = c.readBySelection;
+        winLoadedLevel(h);
+        EXPECT_EQ(h.store().get(kSavedLevel), c.storedAfter);
+        EXPECT_EQ(levelSelection::savedLevel, c.readBySelection) << "the copy is the selection screen's";
+    }
+}
+
+TEST(SavedProgress, EveryWinAddsItsScoreToTheTotalAlsoOnAReplayAndWithNoStar) {
+    Harness h;
+    h.store().set(kSavedLevel, 10);
+    loadSixFaces(h, "level02");
+    levelSelection::savedLevel = 10;
+    Destroyer::star = 3;
+    winLoadedLevel(h);
+    EXPECT_EQ(h.store().get(kTotalScore), 300) << "first run: the total is this win's score alone";
+    EXPECT_EQ(h.draw("font")->text, "300") << "the panel's total includes the level just won";
+
+    loadSixFaces(h, "level02");
+    Destroyer::star = 0;  // a level without stars keeps the count the last one left; here none
+    EXPECT_EQ(gameMnanger::savedScore, 300) << "read back at the level's creation";
+    winLoadedLevel(h);
+    EXPECT_EQ(h.store().get(kTotalScore), 300);
+    EXPECT_TRUE(h.store().has(kTotalScore));
+    EXPECT_EQ(h.store().get(kSavedLevel), 10);
+}
+
+TEST(SavedProgress, TheTotalStopsAtTheLargestIntegerInsteadOfWrapping) {
+    Harness h;
+    constexpr std::int32_t kMost = std::numeric_limits<std::int32_t>::max();
+    h.store().set(kTotalScore, kMost - 50);
+    loadSixFaces(h, "level00");
+    Destroyer::star = 1;
+    winLoadedLevel(h);
+    EXPECT_EQ(h.store().get(kTotalScore), kMost);
+}
+
+TEST(SavedProgress, LeavingOrLosingALevelStoresNothing) {
+    Harness h;
+    h.store().set(kSavedLevel, 3);
+    h.store().set(kTotalScore, 700);
+    const int writesBefore = h.store().writes();
+    loadSixFaces(h, "level03");
+    levelSelection::savedLevel = 3;
+    DragBall::chance = 1;
+    tapPlayer(h);
+    ASSERT_GT(runUntil(h, [] { return gameMnanger::gameLooses; }), 0);
+    h.key("escape", true);
+    h.frames(2);
+    EXPECT_EQ(h.store().writes(), writesBefore);
+    EXPECT_EQ(h.store().get(kSavedLevel), 3);
+    EXPECT_EQ(h.store().get(kTotalScore), 700);
+}
+
+}  // namespace
+}  // namespace smile::test
