@@ -8,6 +8,8 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
 #include "app/HeadlessRunner.hpp"
@@ -21,7 +23,10 @@ struct BinaryRun {
 
 /// Runs the game binary with `args`, feeding `script` on standard input.
 BinaryRun runBinary(const std::string& args, const std::string& script) {
-    const std::string scriptPath = testing::TempDir() + "/script.txt";
+    // ctest runs tests in parallel processes: every call gets a script file of its own.
+    static int calls = 0;
+    const std::string scriptPath = testing::TempDir() + "/script-" + std::to_string(getpid()) + "-" +
+                                   std::to_string(++calls) + ".txt";
     std::ofstream(scriptPath) << script;
     const std::string cmd = std::string(SMILE_BINARY) + " " + args + " --script " + scriptPath + " 2>&1";
     BinaryRun r;
