@@ -1,7 +1,7 @@
 #pragma once
 // Face ball that only the player ball's contacts advance: a "Balls"-tagged body merely bursts
-// the effect again once the face is at its last stage. Nothing sets changeSprites::all, so the
-// happy face shows only if a scene or a later rule sets it.
+// the effect again once the face is at its last stage. Shows its happy face once
+// changeSprites::all is set; the play field itself never sets it.
 
 #include <string_view>
 
