@@ -56,7 +56,7 @@ void SdlRenderer::render(const Scene* scene, const DrawList& draws, int width, i
 
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     Color background = scene ? scene->camera().background : kNoSceneBackground;
-    background.a = 255;
+    background.a = 255;  // a frame is opaque: screenshots have no see-through holes
     setDrawColour(renderer_, background);
     SDL_RenderClear(renderer_);
 
@@ -180,7 +180,7 @@ void SdlRenderer::drawLabel(const DrawEntry& entry) {
     if (!std::isfinite(wanted) || wanted <= 0) return;
     const int pixels = static_cast<int>(
         std::lround(std::clamp(wanted, static_cast<float>(kMinFontPixels), static_cast<float>(kMaxFontPixels))));
-    const std::string& font = style.font.empty() ? std::string(TextCache::kFallbackFont) : style.font;
+    const std::string font = style.font.empty() ? std::string(TextCache::kFallbackFont) : style.font;
     const TextCache::Label* label = texts_.label(font, pixels, entry.text);
     if (!label) {
         drawPlaceholder({entry.rect.x, entry.rect.y, entry.rect.w, entry.rect.h});
