@@ -27,6 +27,7 @@ public:
 
 private:
     friend class Scene;
+    friend class Object;
     b2Body* body_ = nullptr;
     bool sensor_ = false;
     // A type switch is applied just before the next physics step: only the last one before a

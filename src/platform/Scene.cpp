@@ -22,7 +22,7 @@ constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
 
 ObjectId idOf(const b2Fixture* f) {
-    return static_cast<ObjectId>(f->GetBody()->GetUserData().pointer);
+    return static_cast<ObjectId>(const_cast<b2Fixture*>(f)->GetBody()->GetUserData().pointer);
 }
 
 /// Resolves designer-set object lists from names to ids once the scene's objects exist.
