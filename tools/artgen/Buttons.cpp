@@ -35,7 +35,9 @@ Body bodyFor(const Canvas& c, const ButtonSpec& spec) {
         const double cx = std::clamp(spec.contentX * W, margin + d / 2, W - margin - d / 2);
         return {cx - d / 2, H * topMargin, d, d};
     }
-    return {margin, H * topMargin, W - 2 * margin, h};
+    const double left = std::max(margin, W * spec.bodyLeft);
+    const double right = std::min(W - margin, W * spec.bodyRight);
+    return {left, H * topMargin, right - left, h};
 }
 
 void bodyPath(cairo_t* cr, const ButtonSpec& spec, const Body& b) {
@@ -60,7 +62,9 @@ void paintContent(cairo_t* cr, const ButtonSpec& spec, const Body& b, double can
     TextStyle t;
     t.size = b.h * spec.labelSize;
     const double iconW = spec.icon ? iconSize : 0;
-    const double room = b.w * (spec.shape == ButtonShape::Pill ? 0.78 : 0.84) - iconW - gap;
+    const double share =
+        spec.contentRoom > 0 ? spec.contentRoom : (spec.shape == ButtonShape::Pill ? 0.78 : 0.84);
+    const double room = b.w * share - iconW - gap;
     double labelW = spec.label.empty() ? 0 : textWidth(cr, spec.label, t.size);
     if (labelW > room) {
         t.size *= room / labelW;
@@ -166,7 +170,8 @@ void paintFullscreenToggle(const Canvas& canvas, bool on, Look look) {
     spec.icon = iconScreen;
     spec.labelSize = 0.3;
     spec.iconSize = 0.42;
-    spec.contentX = 0.4;
+    spec.contentX = 0.37;
+    spec.contentRoom = 0.6;  // the switch takes the right end
     paintButton(canvas, spec, look);
 
     // A switch at the right end: knob right and green when on, left and grey when off.

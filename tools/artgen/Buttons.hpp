@@ -30,6 +30,10 @@ struct ButtonSpec {
     double labelSize = 0.36;
     /// Icon size as a fraction of the button body's height.
     double iconSize = 0.52;
+    /// Left and right ends of a pill's body, as fractions of the picture's width.
+    double bodyLeft = 0, bodyRight = 1;
+    /// Width the icon and label may take, as a fraction of the body; 0 for the default.
+    double contentRoom = 0;
 };
 
 /// Paints one look of a button over the whole canvas.

@@ -80,6 +80,19 @@ ButtonSpec roundButton(Color color, IconFn icon, double contentX = 0.5) {
     return s;
 }
 
+// A wide pill holding only an arrow, its body kept within [left, right] of the width.
+ButtonSpec arrowButton(IconFn icon, double left, double right) {
+    ButtonSpec s;
+    s.shape = ButtonShape::Pill;
+    s.color = orange;
+    s.icon = icon;
+    s.iconSize = 0.62;
+    s.bodyLeft = left;
+    s.bodyRight = right;
+    s.contentX = (left + right) / 2;
+    return s;
+}
+
 void addFaces(Table& t) {
     struct Stage {
         const char* suffix;
@@ -127,8 +140,11 @@ void addLevelGui(Table& t) {
     t.add("panel_exit", screenW, screenH, 0, paintExitDialog);
     t.add("pause_menu", screenW, screenH, 0, paintPauseMenu);
 
+    // The game lets the next button run off the right edge of a 16:9 screen by a quarter of
+    // its width: the pill keeps to the visible three quarters.
     ButtonSpec next = pillButton(green, "NEXT", iconArrowRight);
-    next.contentX = 0.4;  // the game lets this button run off the right edge of the screen
+    next.bodyRight = 0.74;
+    next.contentX = 0.37;
     t.button("btn_next", 512, 256, nextAspect, next);
     t.button("btn_restart", 512, 256, restartAspect, pillButton(orange, "RESTART", iconRestart));
     t.button("btn_mainmenu", 512, 256, loseMenuAspect, pillButton(blue, "MENU", iconHome));
@@ -161,8 +177,8 @@ void addMenus(Table& t) {
     t.button("btn_fb", 512, 256, fbAspect, roundButton(facebookBlue, iconFacebook, 0.55));
     t.button("btn_back", 640, 320, mainMenuAspect, pillButton(teal, "BACK", iconArrowLeft));
     // The page arrows also run off the screen's edges; keep each arrow in the visible part.
-    t.button("btn_arrow_next", 512, 288, nextAspect, roundButton(orange, iconArrowRight, 0.41));
-    t.button("btn_arrow_prev", 512, 288, nextAspect, roundButton(orange, iconArrowLeft, 0.59));
+    t.button("btn_arrow_next", 512, 288, nextAspect, arrowButton(iconArrowRight, 0.06, 0.8));
+    t.button("btn_arrow_prev", 512, 288, nextAspect, arrowButton(iconArrowLeft, 0.2, 0.94));
     t.looks("btn_locked", lockedW, lockedH, lockedAspect, paintLockedMark);
     t.looks("btn_fullscreen_on", 768, 256, 0,
             [](const Canvas& c, Look l) { paintFullscreenToggle(c, true, l); });

@@ -119,18 +119,18 @@ void cheeks(cairo_t* cr, double alpha) {
 }
 
 void angerMark(cairo_t* cr, double x, double y, double s) {
-    // Four bulging corners, the cartoon sign of a popping vein.
+    // The cartoon sign of a popping vein: four short arcs around a point, each bulging
+    // towards the middle.
     for (int q = 0; q < 4; ++q) {
         const double a = q * std::numbers::pi / 2 + std::numbers::pi / 4;
-        const double dx = std::cos(a) * s, dy = std::sin(a) * s;
-        cairo_move_to(cr, x + dx * 0.35 + dy * 0.6, y + dy * 0.35 - dx * 0.6);
-        cairo_curve_to(cr, x + dx * 0.9, y + dy * 0.9, x + dx * 0.9, y + dy * 0.9,
-                       x + dx * 0.35 - dy * 0.6, y + dy * 0.35 + dx * 0.6);
+        const double kx = x + std::cos(a) * s, ky = y + std::sin(a) * s;
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, kx, ky, s * 0.62, a + std::numbers::pi - 0.75, a + std::numbers::pi + 0.75);
     }
     setColor(cr, white);
-    cairo_set_line_width(cr, 0.11);
+    cairo_set_line_width(cr, 0.13);
     cairo_stroke_preserve(cr);
-    stroke(cr, angerRed, 0.06);
+    stroke(cr, angerRed, 0.07);
 }
 
 void presentFace(cairo_t* cr) {

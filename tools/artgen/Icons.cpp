@@ -111,19 +111,22 @@ void iconArrowLeft(cairo_t* cr, double cx, double cy, double s) {
 }
 
 void iconRestart(cairo_t* cr, double cx, double cy, double s) {
+    // A clockwise loop with a gap at the top and the arrow head at its end.
     const double r = 0.34 * s;
-    const double start = -std::numbers::pi * 0.35, end = std::numbers::pi * 1.35;
+    const double start = -std::numbers::pi * 0.3, end = std::numbers::pi * 1.22;
     cairo_new_path(cr);
     cairo_arc(cr, cx, cy, r, start, end);
     rimmedLine(cr, s, 0.13 * s);
-    // Arrow head at the start of the arc, pointing along it.
-    const double hx = cx + r * std::cos(start), hy = cy + r * std::sin(start);
+    const double ex = cx + r * std::cos(end), ey = cy + r * std::sin(end);
+    const double tx = -std::sin(end), ty = std::cos(end);  // direction of travel
+    const double nx = std::cos(end), ny = std::sin(end);   // outwards
+    const double head = 0.24 * s;
     cairo_new_path(cr);
-    cairo_move_to(cr, hx - 0.2 * s, hy - 0.14 * s);
-    cairo_line_to(cr, hx + 0.16 * s, hy - 0.2 * s);
-    cairo_line_to(cr, hx + 0.06 * s, hy + 0.18 * s);
+    cairo_move_to(cr, ex + tx * head, ey + ty * head);
+    cairo_line_to(cr, ex + nx * head * 0.9 - tx * head * 0.2, ey + ny * head * 0.9 - ty * head * 0.2);
+    cairo_line_to(cr, ex - nx * head * 0.9 - tx * head * 0.2, ey - ny * head * 0.9 - ty * head * 0.2);
     cairo_close_path(cr);
-    rimAndFill(cr, s * 0.8);
+    rimAndFill(cr, s);
 }
 
 void iconHome(cairo_t* cr, double cx, double cy, double s) {

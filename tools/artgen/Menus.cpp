@@ -279,11 +279,9 @@ void paintSelectionPage(const Canvas& canvas, int page) {
 
     // A board behind the grid of level buttons; the grid area itself stays plain.
     const double bx = W * 0.165, by = H * 0.165, bw = W * 0.67, bh = H * 0.63;
-    softShadow(canvas, [&](cairo_t* c) { roundedRect(c, bx, by, bw, bh, H * 0.05); }, 0,
-               H * 0.012, H * 0.03, withAlpha(ink, 0.25));
     cairo_new_path(cr);
     roundedRect(cr, bx, by, bw, bh, H * 0.05);
-    setColor(cr, withAlpha(white, 0.4));
+    setColor(cr, withAlpha(lighten(tone, 0.92), 0.6));
     cairo_fill_preserve(cr);
     strokeKeep(cr, withAlpha(darken(tone, 0.45), 0.9), H * 0.012);
     cairo_new_path(cr);

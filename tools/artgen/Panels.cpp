@@ -52,11 +52,11 @@ void caption(cairo_t* cr, const char* text, double x, double y, double size, dou
 
 }  // namespace
 
+// The game writes the HUD numbers from about the middle of each icon rightwards, a little
+// below its middle: the symbol keeps to the left and the caption sits above the number.
 void paintHudScore(const Canvas& canvas) {
     cairo_t* cr = canvas.cr();
     const double W = canvas.width(), H = canvas.height();
-    // The score number is drawn by the game from about the middle of this picture rightwards:
-    // the badge and caption keep to the left half.
     const double r = H * 0.4, cx = H * 0.48, cy = H * 0.5;
     softShadow(canvas, [&](cairo_t* c) { circle(c, cx, cy, r); }, 0, H * 0.04, H * 0.06,
                withAlpha(ink, 0.4));
@@ -67,17 +67,17 @@ void paintHudScore(const Canvas& canvas) {
     cairo_set_line_width(cr, H * 0.05);
     cairo_stroke(cr);
     paintStarShape(cr, cx, cy, r * 0.78);
-    caption(cr, "SCORE", cx + r + H * 0.08, H * 0.5, H * 0.26, W * 0.5 - (cx + r + H * 0.08));
+    caption(cr, "SCORE", W * 0.5, H * 0.2, H * 0.24, W * 0.45);
 }
 
 void paintHudShots(const Canvas& canvas) {
     cairo_t* cr = canvas.cr();
     const double W = canvas.width(), H = canvas.height();
-    const double r = H * 0.38, cx = H * 0.46, cy = H * 0.5;
+    const double r = H * 0.4, cx = H * 0.48, cy = H * 0.5;
     softShadow(canvas, [&](cairo_t* c) { circle(c, cx, cy, r); }, 0, H * 0.04, H * 0.06,
                withAlpha(ink, 0.4));
     paintFace(cr, cx, cy, r, playerBall, Expression::Determined);
-    caption(cr, "SHOTS", cx + r + H * 0.06, H * 0.5, H * 0.22, W * 0.56 - (cx + r + H * 0.06));
+    caption(cr, "SHOTS", W * 0.57, H * 0.2, H * 0.24, W * 0.42);
 }
 
 void paintWinPanel(const Canvas& canvas) {
@@ -90,11 +90,11 @@ void paintWinPanel(const Canvas& canvas) {
     paintFace(cr, W * 0.5, H * 0.555, H * 0.095, warmBall, Expression::Happy);
     paintFace(cr, W * 0.405, H * 0.575, H * 0.06, playerBall, Expression::Happy);
     paintFace(cr, W * 0.595, H * 0.575, H * 0.06, warmBall, Expression::Smile);
-    drawText(cr, "Level complete!", W * 0.5, H * 0.445, title(H, 0.05));
+    drawText(cr, "Well done!", W * 0.5, H * 0.445, title(H, 0.05));
     TextStyle big = title(H, 0.085, gold);
     big.rim = goldRim;
-    big.maxWidth = w * 0.9;
-    drawText(cr, "Well done!", W * 0.5, H * 0.74, big);
+    big.maxWidth = w * 0.92;
+    drawText(cr, "Level complete!", W * 0.5, H * 0.74, big);
     drawText(cr, "Every face is smiling.", W * 0.5, H * 0.85, body(H, 0.042));
     twinkle(cr, x + w * 0.1, y + h * 0.45, H * 0.03, gold);
     twinkle(cr, x + w * 0.9, y + h * 0.35, H * 0.025, gold);

@@ -285,7 +285,9 @@ void mintGarden(const Canvas& c) {
 }
 
 void twilight(const Canvas& c) {
-    paintSky(c, hex(0x6C5BC7), hex(0xC7B8FF));
+    // A teal night: apart from both the warm faces and the blue-violet ones.
+    const Color top = hex(0x2F6C78), bottom = hex(0xA4DCCB);
+    paintSky(c, top, bottom);
     cairo_t* cr = c.cr();
     const double W = c.width(), H = c.height();
     paintTwinkles(c, 41, 70, withAlpha(white, 0.75), 0.02, 0.7, H * 0.014);
@@ -300,7 +302,7 @@ void twilight(const Canvas& c) {
     cairo_fill(cr);
     cairo_pop_group_to_source(cr);
     cairo_paint(cr);
-    paintHills(c, hex(0x9B8BE3), hex(0x8473D6));
+    paintHills(c, hex(0x6FB3A2), hex(0x5A9C8D));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "Text.hpp"
 
+#include <cmath>
 #include <sstream>
 #include <vector>
 
@@ -26,9 +27,32 @@ double textWidth(cairo_t* cr, const std::string& text, double size) {
     return e.x_advance;
 }
 
+namespace {
+
+constexpr int rimStamps = 24;  // directions the glyphs are stamped in to grow their rim
+
+// Fills the glyph path grown by `rim` in every direction. Stroking the glyph outline with a
+// wide pen leaves holes at tight inner corners (worse under a squeezed canvas); stamping the
+// filled glyphs around two rings has no such holes.
+void fillGrown(cairo_t* cr, cairo_path_t* glyphs, double dx, double dy, double rim) {
+    for (double ring : {1.0, 0.5}) {
+        for (int k = 0; k < rimStamps; ++k) {
+            const double a = 2 * 3.14159265358979 * k / rimStamps;
+            cairo_save(cr);
+            cairo_translate(cr, dx + ring * rim * std::cos(a), dy + ring * rim * std::sin(a));
+            cairo_new_path(cr);
+            cairo_append_path(cr, glyphs);
+            cairo_fill(cr);
+            cairo_restore(cr);
+        }
+    }
+}
+
+}  // namespace
+
 void drawText(cairo_t* cr, const std::string& text, double x, double y, TextStyle style) {
     if (style.maxWidth > 0) {
-        const double w = textWidth(cr, text, style.size) + style.size * style.rimWidth;
+        const double w = textWidth(cr, text, style.size) + style.size * style.rimWidth * 2;
         if (w > style.maxWidth) style.size *= style.maxWidth / w;
     }
     const double width = textWidth(cr, text, style.size);
@@ -39,25 +63,25 @@ void drawText(cairo_t* cr, const std::string& text, double x, double y, TextStyl
 
     cairo_save(cr);
     useFont(cr, style.size);
-    const double rim = style.size * style.rimWidth;
-    if (style.dropOffset > 0) {
-        cairo_new_path(cr);
-        cairo_move_to(cr, left, baseline + style.size * style.dropOffset);
-        cairo_text_path(cr, text.c_str());
-        setColor(cr, style.drop);
-        if (rim > 0) {
-            cairo_set_line_width(cr, rim * 2);
-            cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-            cairo_stroke_preserve(cr);
-        }
-        cairo_fill(cr);
-    }
     cairo_new_path(cr);
     cairo_move_to(cr, left, baseline);
     cairo_text_path(cr, text.c_str());
-    if (rim > 0) strokeKeep(cr, style.rim, rim * 2);
+    cairo_path_t* glyphs = cairo_copy_path(cr);
+    cairo_new_path(cr);
+    const double rim = style.size * style.rimWidth;
+    if (style.dropOffset > 0) {
+        setColor(cr, style.drop);
+        fillGrown(cr, glyphs, 0, style.size * style.dropOffset, rim);
+    }
+    if (rim > 0) {
+        setColor(cr, style.rim);
+        fillGrown(cr, glyphs, 0, 0, rim);
+    }
+    cairo_new_path(cr);
+    cairo_append_path(cr, glyphs);
     setColor(cr, style.fill);
     cairo_fill(cr);
+    cairo_path_destroy(glyphs);
     cairo_restore(cr);
 }
 
