@@ -444,6 +444,28 @@ TEST(SqliteStore, FailedWriteKeepsTheValueAndIsSavedWithTheNextChange) {
     EXPECT_EQ(quickCheck(path), "ok");
 }
 
+TEST(SqliteStore, FullDiskAtFirstStartKeepsProgressInMemoryAndTheNextStartIsFresh) {
+    TempDir dir;
+    const std::string path = dir.file(kStoreName);
+    LogCapture capture;
+    Log log;
+    {
+        test::FilesCannotGrow diskFull;
+        auto store = openStore(path, capture, log);
+        EXPECT_FALSE(store->persistent());
+        store->set("SavedLevel", 2);
+        EXPECT_EQ(store->get("SavedLevel"), 2);
+    }
+    EXPECT_EQ(capture.lines.size(), 1u);
+
+    // Whatever the failed start left behind is no damaged store to be moved aside.
+    LogCapture later;
+    auto store = openStore(path, later, log);
+    EXPECT_TRUE(store->persistent());
+    EXPECT_TRUE(later.lines.empty()) << later.lines.front();
+    EXPECT_TRUE(asideFiles(dir).empty());
+}
+
 TEST(SqliteStore, EmptyPathIsAnError) {
     Log log;
     EXPECT_FALSE(SqliteStore::open("", log).ok());
