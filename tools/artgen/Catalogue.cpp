@@ -110,6 +110,7 @@ void addFaces(Table& t) {
         t.add(std::string("face_") + s.suffix, ballSize, ballSize, 0, ball(warmBall, s.e));
         t.add(std::string("face2_") + s.suffix, ballSize, ballSize, 0, ball(coolBall, s.e));
     }
+    t.add("app_icon", smallSprite, smallSprite, 0, ball(warmBall, Expression::Happy));
     t.add("ball_player", ballSize, ballSize, 0, ball(playerBall, Expression::Determined));
     t.add("ball_player_happy", ballSize, ballSize, 0, ball(playerBall, Expression::Happy));
 }

@@ -125,12 +125,12 @@ void angerMark(cairo_t* cr, double x, double y, double s) {
         const double a = q * std::numbers::pi / 2 + std::numbers::pi / 4;
         const double kx = x + std::cos(a) * s, ky = y + std::sin(a) * s;
         cairo_new_sub_path(cr);
-        cairo_arc(cr, kx, ky, s * 0.62, a + std::numbers::pi - 0.75, a + std::numbers::pi + 0.75);
+        cairo_arc(cr, kx, ky, s * 0.45, a + std::numbers::pi - 0.7, a + std::numbers::pi + 0.7);
     }
     setColor(cr, white);
-    cairo_set_line_width(cr, 0.13);
+    cairo_set_line_width(cr, 0.085);
     cairo_stroke_preserve(cr);
-    stroke(cr, angerRed, 0.07);
+    stroke(cr, angerRed, 0.045);
 }
 
 void presentFace(cairo_t* cr) {
@@ -177,7 +177,7 @@ void veryAngryFace(cairo_t* cr) {
     setColor(cr, ink);
     cairo_set_line_width(cr, featureLine);
     cairo_stroke(cr);
-    angerMark(cr, 0.52, -0.62, 0.2);
+    angerMark(cr, 0.44, -0.66, 0.24);
 }
 
 void angryFace(cairo_t* cr) {
