@@ -43,3 +43,24 @@ public:
 };
 
 }  // namespace smile
+
+namespace smile {
+
+/// A binder that ignores every field: derive from it to visit only some kinds of field.
+class FieldVisitor : public FieldBinder {
+public:
+    void field(std::string_view, std::int32_t&, Need) override {}
+    void field(std::string_view, float&, Need) override {}
+    void field(std::string_view, bool&, Need) override {}
+    void field(std::string_view, Vec2&, Need) override {}
+    void field(std::string_view, Vec3&, Need) override {}
+    void field(std::string_view, std::string&, Need) override {}
+    void field(std::string_view, Texture&, Need) override {}
+    void field(std::string_view, Sprite&, Need) override {}
+    void field(std::string_view, ButtonStyle&, Need) override {}
+    void field(std::string_view, LabelStyle&, Need) override {}
+    void field(std::string_view, Template&, Need) override {}
+    void field(std::string_view, ObjectList&, Need) override {}
+};
+
+}  // namespace smile

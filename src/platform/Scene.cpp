@@ -26,20 +26,10 @@ ObjectId idOf(const b2Fixture* f) {
 }
 
 /// Resolves designer-set object lists from names to ids once the scene's objects exist.
-class ListResolver : public FieldBinder {
+class ListResolver : public FieldVisitor {
 public:
+    using FieldVisitor::field;
     explicit ListResolver(const std::unordered_map<std::string, ObjectId>& byName) : byName_(byName) {}
-    void field(std::string_view, std::int32_t&, Need) override {}
-    void field(std::string_view, float&, Need) override {}
-    void field(std::string_view, bool&, Need) override {}
-    void field(std::string_view, Vec2&, Need) override {}
-    void field(std::string_view, Vec3&, Need) override {}
-    void field(std::string_view, std::string&, Need) override {}
-    void field(std::string_view, Texture&, Need) override {}
-    void field(std::string_view, Sprite&, Need) override {}
-    void field(std::string_view, ButtonStyle&, Need) override {}
-    void field(std::string_view, LabelStyle&, Need) override {}
-    void field(std::string_view, Template&, Need) override {}
     void field(std::string_view, ObjectList& list, Need) override {
         list.ids.clear();
         for (const auto& n : list.names) {

@@ -314,21 +314,12 @@ struct Reference {
 };
 
 /// Picks the Template and ObjectList fields out of a behaviour whose fields were just applied.
-class ReferenceCollector final : public FieldBinder {
+class ReferenceCollector final : public FieldVisitor {
 public:
+    using FieldVisitor::field;
     ReferenceCollector(std::string where, std::string className, std::vector<Reference>& out)
         : where_(std::move(where)), class_(std::move(className)), out_(out) {}
 
-    void field(std::string_view, std::int32_t&, Need) override {}
-    void field(std::string_view, float&, Need) override {}
-    void field(std::string_view, bool&, Need) override {}
-    void field(std::string_view, Vec2&, Need) override {}
-    void field(std::string_view, Vec3&, Need) override {}
-    void field(std::string_view, std::string&, Need) override {}
-    void field(std::string_view, Texture&, Need) override {}
-    void field(std::string_view, Sprite&, Need) override {}
-    void field(std::string_view, ButtonStyle&, Need) override {}
-    void field(std::string_view, LabelStyle&, Need) override {}
     void field(std::string_view name, Template& v, Need) override {
         if (!v.name.empty()) out_.push_back({where_, class_ + "." + std::string(name), true, {v.name}});
     }
