@@ -1,0 +1,90 @@
+// The shipped level scenes played end to end by the headless binary: a script wins level00 and
+// another loses level05; their `state` and `draws` lines show the outcome and the panels.
+
+#include <array>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+std::string runScript(const std::string& scene, const std::string& scriptFile) {
+    const std::string cmd = std::string(SMILE_BINARY) + " --headless --scene " + scene + " --script " +
+                            SMILE_FIXTURES_DIR + "/level/" + scriptFile + " 2>&1";
+    std::string out;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return out;
+    std::array<char, 4096> buf{};
+    while (std::size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
+    pclose(p);
+    return out;
+}
+
+/// Every line "PREFIX {json}" or "PREFIX [json]" of the output, parsed, in order.
+std::vector<nlohmann::json> lines(const std::string& out, const std::string& prefix) {
+    std::vector<nlohmann::json> found;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(prefix + " ", 0) == 0) found.push_back(nlohmann::json::parse(line.substr(prefix.size() + 1)));
+    return found;
+}
+
+nlohmann::json entry(const nlohmann::json& draws, const std::string& name) {
+    for (const auto& d : draws)
+        if (d["name"] == name) return d;
+    return nullptr;
+}
+
+TEST(LevelScripts, Level00IsWonShowsTheWinPanelAndNextLeaves) {
+    const std::string out = runScript("level00", "win_level00.script");
+    const auto states = lines(out, "state");
+    const auto draws = lines(out, "draws");
+    ASSERT_EQ(states.size(), 3u) << out;
+    ASSERT_EQ(draws.size(), 1u) << out;
+
+    EXPECT_EQ(states[0]["vars"]["gameMnanger.gameOver"], true);
+    EXPECT_EQ(states[0]["vars"]["gameMnanger.gameEnd"], false) << "the panel waits 6.5 s";
+    EXPECT_EQ(states[1]["vars"]["gameMnanger.gameEnd"], true);
+    EXPECT_EQ(states[1]["vars"]["ballMove.all"], true);
+    EXPECT_EQ(states[1]["store"]["SavedLevel"], 1);
+    EXPECT_EQ(states[1]["store"]["TotalScore"], states[1]["vars"]["Destroyer.star"].get<int>() * 100);
+
+    const auto win = entry(draws[0], "gameWin");
+    ASSERT_FALSE(win.is_null());
+    EXPECT_EQ(win["rect"], nlohmann::json::array({0.0, 0.0, 1280.0, 720.0}));
+    EXPECT_EQ(entry(draws[0], "next")["rect"], nlohmann::json::array({1040.0, 0.0, 320.0, 180.0}));
+    EXPECT_TRUE(entry(draws[0], "score").is_null()) << "no HUD over the win panel";
+
+    EXPECT_EQ(states[2]["scene"], "levelSelection");
+}
+
+TEST(LevelScripts, Level05IsLostShowsTheLosePanelAndRestartReloadsIt) {
+    const std::string out = runScript("level05", "lose_level05.script");
+    const auto states = lines(out, "state");
+    const auto draws = lines(out, "draws");
+    ASSERT_EQ(states.size(), 3u) << out;
+    ASSERT_EQ(draws.size(), 2u) << out;
+
+    EXPECT_EQ(draws[0].front()["name"], "score") << "the HUD at the start";
+    EXPECT_EQ(states[0]["vars"]["DragBall.chance"], 0);
+    EXPECT_EQ(states[1]["vars"]["gameMnanger.gameLooses"], true);
+    EXPECT_EQ(states[1]["vars"]["DragBall.end"], 2);
+    EXPECT_EQ(states[1]["store"].size(), 0u) << "a loss stores nothing";
+
+    EXPECT_EQ(entry(draws[1], "gameLoose")["rect"], nlohmann::json::array({0.0, 0.0, 1280.0, 720.0}));
+    const auto restart = entry(draws[1], "restart");
+    ASSERT_FALSE(restart.is_null());
+    EXPECT_NEAR(restart["rect"][0].get<double>(), 901.2245, 1e-3);
+    EXPECT_NEAR(restart["rect"][1].get<double>(), 459.3104, 1e-3);
+    EXPECT_NEAR(entry(draws[1], "mainMenu")["rect"][0].get<double>(), 937.6744, 1e-3);
+
+    EXPECT_EQ(states[2]["scene"], "level05");
+    EXPECT_EQ(states[2]["vars"]["gameMnanger.gameLooses"], false);
+    EXPECT_EQ(states[2]["vars"]["DragBall.chance"], 6) << "a fresh budget";
+}
+
+}  // namespace
