@@ -140,12 +140,7 @@ void Scene::build(const SceneDef& def, const BehaviourRegistry& registry) {
     world_->SetGravity({def.gravity.x, def.gravity.y});
     for (const auto& [name, t] : def.templates) templates_[name] = t;
     for (const auto& od : def.objects) createObject(od, registry, od.position);
-
-    std::unordered_map<std::string, ObjectId> byName;
-    for (const auto& o : objects_) byName.emplace(o->name_, o->id_);
-    ListResolver resolver(byName);
-    for (const auto& o : objects_)
-        for (auto& b : o->behaviours_) b->bindFields(resolver);
+    for (const auto& o : objects_) resolveLists(*o);
 
     // Every creation hook runs before the scene's first frame.
     const std::size_t count = objects_.size();
@@ -221,8 +216,14 @@ Object& Scene::createObject(const ObjectDef& def, const BehaviourRegistry& regis
         o.behaviours_.push_back(std::move(b));
     }
     byId_[o.id_] = &o;
+    idByName_.emplace(o.name_, o.id_);  // the first object of a name is the one lists mean
     objects_.push_back(std::move(obj));
     return o;
+}
+
+void Scene::resolveLists(Object& o) {
+    ListResolver resolver(idByName_);
+    for (auto& b : o.behaviours_) b->bindFields(resolver);
 }
 
 void Scene::startBehaviours(Object& o) {
@@ -254,10 +255,7 @@ Object* Scene::instantiate(const Template& t, Vec3 position) {
     auto it = templates_.find(t.name);
     if (it == templates_.end() || !registry_) return nullptr;
     Object& o = createObject(*it->second, *registry_, position);
-    std::unordered_map<std::string, ObjectId> byName;
-    for (const auto& other : objects_) byName.emplace(other->name_, other->id_);
-    ListResolver resolver(byName);
-    for (auto& b : o.behaviours_) b->bindFields(resolver);
+    resolveLists(o);
     startBehaviours(o);
     return &o;
 }

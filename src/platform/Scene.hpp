@@ -151,6 +151,7 @@ private:
     class ContactBuffer;
 
     Object& createObject(const ObjectDef& def, const BehaviourRegistry& registry, Vec3 position);
+    void resolveLists(Object& o);
     void startBehaviours(Object& o);
     void removeDestroyed();
     void dispatchContacts();
@@ -162,6 +163,7 @@ private:
     std::unique_ptr<ContactBuffer> contacts_;
     std::vector<std::unique_ptr<Object>> objects_;
     std::unordered_map<ObjectId, Object*> byId_;
+    std::unordered_map<std::string, ObjectId> idByName_;
     std::unordered_map<std::string, std::shared_ptr<const ObjectDef>> templates_;
     const BehaviourRegistry* registry_ = nullptr;
     ObjectId nextId_ = 1;
