@@ -6,8 +6,10 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/ContactSheet.hpp"
 #include "app/HeadlessRunner.hpp"
 #include "app/Screenshot.hpp"
+#include "app/SolveCommand.hpp"
 #include "app/WindowRunner.hpp"
 
 namespace smile {
@@ -43,6 +45,10 @@ int runApp(int argc, char** argv) {
     app.add_flag("--headless", headless, "Run frames without a window, driven by --script");
     app.add_option("--dt", dt, "Headless: seconds per frame (default 1/60)")->check(CLI::Range(0.0001f, 1.0f));
     app.add_option("--script", script, "Headless: script file, or - for standard input");
+    SolveOptions solveOptions;
+    CLI::App* solve = SolveCommand::add(app, solveOptions);
+    ContactSheetOptions sheetOptions;
+    CLI::App* sheet = ContactSheet::add(app, sheetOptions);
 
     try {
         app.parse(argc, argv);
@@ -50,6 +56,8 @@ int runApp(int argc, char** argv) {
         const int code = app.exit(e);
         return code == 0 ? 0 : kBadInput;
     }
+    if (solve->parsed()) return SolveCommand::run(solveOptions);
+    if (sheet->parsed()) return ContactSheet::run(sheetOptions);
 
     int width = 1280, height = 720;
     if (!size.empty() && !parseSize(size, width, height)) {

@@ -1,0 +1,120 @@
+#include "app/ContactSheet.hpp"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <cstdint>
+#include <cstring>
+#include <utility>
+#include <iostream>
+
+#include <CLI/CLI.hpp>
+
+#include "app/LevelRange.hpp"
+#include "app/SolverGame.hpp"
+#include "platform/sdl/OffscreenRenderer.hpp"
+#include "platform/sdl/SdlPtr.hpp"
+#include "playfield/DragBall.hpp"
+
+namespace smile {
+
+namespace {
+
+constexpr int kBadInput = 2;
+constexpr int kFailed = 1;
+constexpr int kShrink = 4;  // 1280x720 frames become 320x180 thumbnails
+constexpr int kGap = 6;     // pixels between thumbnails
+constexpr Uint32 kFormat = SDL_PIXELFORMAT_ARGB8888;
+constexpr Uint32 kSheetBackground = 0xFF202020;
+const Rect kCaption{44, 630, 900, 72};  // in frame pixels, over the bottom-left corner
+constexpr float kCaptionShadow = 4;
+
+/// Averages each kShrink x kShrink block of `frame` into one pixel of `sheet` at (x0, y0).
+void shrinkInto(const SDL_Surface& frame, SDL_Surface& sheet, int x0, int y0) {
+    const int tw = frame.w / kShrink, th = frame.h / kShrink;
+    for (int y = 0; y < th; ++y) {
+        auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(sheet.pixels) + (y0 + y) * sheet.pitch) + x0;
+        for (int x = 0; x < tw; ++x) {
+            unsigned sum[4] = {0, 0, 0, 0};
+            for (int dy = 0; dy < kShrink; ++dy) {
+                const auto* in = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(frame.pixels) +
+                                                                        (y * kShrink + dy) * frame.pitch) + x * kShrink;
+                for (int dx = 0; dx < kShrink; ++dx)
+                    for (int c = 0; c < 4; ++c) sum[c] += (in[dx] >> (8 * c)) & 0xFFu;
+            }
+            std::uint32_t px = 0;
+            for (int c = 0; c < 4; ++c) px |= (sum[c] / (kShrink * kShrink)) << (8 * c);
+            out[x] = px;
+        }
+    }
+}
+
+}  // namespace
+
+CLI::App* ContactSheet::add(CLI::App& app, ContactSheetOptions& o) {
+    CLI::App* cmd = app.add_subcommand("contact-sheet", "Render a thumbnail of every level into one PNG");
+    cmd->add_option("file", o.file, "The PNG to write")->required();
+    cmd->add_option("--levels", o.levels, "Levels by scene suffix: N, A-B or a comma list (default 0-99)");
+    cmd->add_option("--columns", o.columns, "Thumbnails a row (default 10)")->check(CLI::Range(1, 100));
+    return cmd;
+}
+
+int ContactSheet::run(const ContactSheetOptions& o) {
+    auto levels = LevelRange::parse(o.levels);
+    if (!levels) {
+        std::cerr << levels.error().message << '\n';
+        return kBadInput;
+    }
+    const int tw = SolverGame::kWidth / kShrink, th = SolverGame::kHeight / kShrink;
+    const int count = static_cast<int>(levels->size());
+    const int columns = std::min(o.columns, count), rows = (count + columns - 1) / columns;
+    SdlPtr<SDL_Surface> sheet(SDL_CreateRGBSurfaceWithFormat(0, kGap + columns * (tw + kGap), kGap + rows * (th + kGap),
+                                                             32, kFormat));
+    if (!sheet) {
+        std::cerr << "cannot make the sheet: " << SDL_GetError() << '\n';
+        return kFailed;
+    }
+    SDL_FillRect(sheet.get(), nullptr, kSheetBackground);
+
+    Log log;
+    log.setSink([](std::string_view line) { std::cerr << line << '\n'; });
+    OffscreenRenderer renderer(log);
+    for (int n = 0; n < count; ++n) {
+        const std::string name = LevelRange::sceneName((*levels)[n]);
+        SolverGame game;
+        if (Status s = game.start(name); !s) {
+            std::cerr << s.error().message << '\n';
+            return kFailed;
+        }
+        game.frames(1);
+        DrawList draws = game.engine().drawList();
+        // Dark under light, a little apart, reads on every background.
+        for (const auto& [shift, color] : {std::pair{kCaptionShadow, Color{20, 20, 20, 255}},
+                                           std::pair{0.0f, Color{255, 255, 255, 255}}}) {
+            DrawEntry caption;
+            caption.kind = DrawKind::Label;
+            caption.name = "caption";
+            caption.rect = {kCaption.x + shift, kCaption.y + shift, kCaption.w, kCaption.h};
+            caption.text = name + "   " + std::to_string(DragBall::chance) + " shots";
+            caption.label.size = 0.8f;
+            caption.label.color = color;
+            caption.label.align = TextAlign::Left;
+            draws.push_back(caption);
+        }
+        renderer.render(game.engine().scene(), draws, SolverGame::kWidth, SolverGame::kHeight);
+        const SDL_Surface* frame = renderer.pixels();
+        if (!frame) {
+            std::cerr << name << ": nothing rendered\n";
+            return kFailed;
+        }
+        shrinkInto(*frame, *sheet, kGap + (n % columns) * (tw + kGap), kGap + (n / columns) * (th + kGap));
+        std::cerr << name << '\n';
+    }
+    if (IMG_SavePNG(sheet.get(), o.file.c_str()) != 0) {
+        std::cerr << "cannot write " << o.file << ": " << IMG_GetError() << '\n';
+        return kFailed;
+    }
+    return 0;
+}
+
+}  // namespace smile

@@ -1,0 +1,214 @@
+#include "app/SolveCommand.hpp"
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+#include <CLI/CLI.hpp>
+
+#include "app/LevelRange.hpp"
+#include "app/SolutionReplay.hpp"
+#include "app/SolverGame.hpp"
+#include "app/SolverPool.hpp"
+#include "app/SolverSearch.hpp"
+#include "playfield/DragBall.hpp"
+
+namespace smile {
+
+namespace {
+
+constexpr int kBadInput = 2;
+constexpr int kUnsolved = 1;
+constexpr int kLevelsPerTenth = 10;
+
+using Clock = std::chrono::steady_clock;
+
+struct LevelReport {
+    int index = 0;
+    bool done = false;  ///< solved and verified, or (with --verify) verified
+    int shots = 0, budget = 0;
+    double seconds = 0;
+    std::string note;
+};
+
+/// Progress lines from many threads, each whole, with the time since the run began.
+class ProgressLog {
+public:
+    void line(const std::string& text) {
+        const double t = std::chrono::duration<double>(Clock::now() - start_).count();
+        char stamp[32];
+        std::snprintf(stamp, sizeof stamp, "[%7.1fs] ", t);
+        std::lock_guard lock(mutex_);
+        std::cerr << stamp << text << '\n' << std::flush;
+    }
+    double elapsed() const { return std::chrono::duration<double>(Clock::now() - start_).count(); }
+
+private:
+    std::mutex mutex_;
+    Clock::time_point start_ = Clock::now();
+};
+
+/// The level's shot budget as its scene sets it, or an error.
+Result<int> levelBudget(const std::string& name) {
+    SolverGame game;
+    if (Status s = game.start(name); !s) return s.error();
+    return static_cast<int>(DragBall::chance);
+}
+
+bool readFile(const std::string& path, std::string& text) {
+    std::ifstream in(path);
+    if (!in) return false;
+    std::ostringstream all;
+    all << in.rdbuf();
+    text = all.str();
+    return true;
+}
+
+/// Checks a replay: the win panel is up and the level's number is stored as the progress.
+std::string replayProblem(int index, const std::string& text, int budget, int& shots) {
+    auto verdict = SolutionReplay::run(index, text);
+    if (!verdict) return verdict.error().message;
+    shots = verdict->shots;
+    if (!verdict->winPanel) return "the replay does not reach the win panel";
+    if (verdict->savedLevel != index + 1)
+        return "the replay stores SavedLevel " + std::to_string(verdict->savedLevel) + ", not " +
+               std::to_string(index + 1);
+    if (shots > budget)
+        return "the solution takes " + std::to_string(shots) + " shots, the level allows " + std::to_string(budget);
+    return {};
+}
+
+LevelReport solveLevel(int index, const SolveOptions& o, const std::string& outDir, SolverPool& pool,
+                       ProgressLog& log) {
+    const auto began = Clock::now();
+    const std::string name = LevelRange::sceneName(index);
+    const std::string path = (std::filesystem::path(outDir) / (name + ".txt")).string();
+    LevelReport r;
+    r.index = index;
+    auto finish = [&](std::string note) {
+        r.seconds = std::chrono::duration<double>(Clock::now() - began).count();
+        r.note = std::move(note);
+        return r;
+    };
+
+    if (o.verifyOnly) {
+        auto budget = levelBudget(name);
+        if (!budget) return finish(budget.error().message);
+        r.budget = *budget;
+        std::string text;
+        if (!readFile(path, text)) return finish(path + ": cannot read the solution");
+        if (std::string why = replayProblem(index, text, r.budget, r.shots); !why.empty()) return finish(why);
+        r.done = true;
+        return finish("verified");
+    }
+
+    SearchOptions search;
+    search.beamWidth = o.beamWidth;
+    search.maxShots = o.maxShots;
+    search.progress = [&log](const std::string& line) { log.line(line); };
+    SearchResult found = SolverSearch(name, pool, search).run();
+    r.budget = found.budget;
+    if (!found.error.empty()) return finish(found.error);
+    if (!found.solved)
+        return finish("no solution within " + std::to_string(std::min(o.maxShots, found.budget)) + " shots (best " +
+                      std::to_string(found.bestProgress) + "/" + std::to_string(found.tested * 4) + " hits)");
+
+    // Written only once the runner itself has played it to a win.
+    const std::string text =
+        found.script.text(name + ": " + std::to_string(found.script.shots.size()) + " shots, found by smileshot solve");
+    if (std::string why = replayProblem(index, text, r.budget, r.shots); !why.empty())
+        return finish("the replay does not hold: " + why);
+    std::ofstream out(path, std::ios::trunc);
+    out << text;
+    out.close();
+    if (!out) return finish(path + ": cannot write");
+    r.done = true;
+    return finish("solved in " + std::to_string(r.shots) + " shots (budget " + std::to_string(r.budget) + ")");
+}
+
+void printSummary(const std::vector<LevelReport>& reports, double seconds, int threads) {
+    std::cout << "tenth   levels  done  avg shots  avg budget\n";
+    for (int tenth = 0; tenth * kLevelsPerTenth <= LevelRange::kLastIndex; ++tenth) {
+        int levels = 0, done = 0, shots = 0, budget = 0;
+        for (const LevelReport& r : reports) {
+            if (r.index / kLevelsPerTenth != tenth) continue;
+            ++levels;
+            if (!r.done) continue;
+            ++done;
+            shots += r.shots;
+            budget += r.budget;
+        }
+        if (levels == 0) continue;
+        char line[96];
+        std::snprintf(line, sizeof line, "%02d-%02d   %6d  %4d  %9.2f  %10.2f\n", tenth * kLevelsPerTenth,
+                      tenth * kLevelsPerTenth + kLevelsPerTenth - 1, levels, done,
+                      done ? static_cast<double>(shots) / done : 0.0, done ? static_cast<double>(budget) / done : 0.0);
+        std::cout << line;
+    }
+    std::cout << "total time " << static_cast<int>(seconds + 0.5) << " s on " << threads << " threads ("
+              << std::thread::hardware_concurrency() << " cores)\n";
+}
+
+}  // namespace
+
+CLI::App* SolveCommand::add(CLI::App& app, SolveOptions& o) {
+    CLI::App* cmd = app.add_subcommand("solve", "Find, check and write a winning shot sequence for each level");
+    cmd->add_option("--levels", o.levels, "Levels by scene suffix: N, A-B or a comma list (default 0-99)");
+    cmd->add_option("--jobs", o.jobs, "Worker threads (default: one per core)")->check(CLI::Range(1, 256));
+    cmd->add_option("--out", o.out, "Folder of the solution scripts (default: scenes/solutions)");
+    cmd->add_option("--beam", o.beamWidth, "Shot sequences kept per step (default 8)")->check(CLI::Range(1, 64));
+    cmd->add_option("--max-shots", o.maxShots, "Longest sequence searched (default 10)")->check(CLI::Range(1, 30));
+    cmd->add_flag("--verify", o.verifyOnly, "Only replay the solutions already written");
+    return cmd;
+}
+
+int SolveCommand::run(const SolveOptions& o) {
+    auto levels = LevelRange::parse(o.levels);
+    if (!levels) {
+        std::cerr << levels.error().message << '\n';
+        return kBadInput;
+    }
+    const std::string outDir = o.out.empty() ? std::string(SMILE_SCENES_DIR) + "/solutions" : o.out;
+    std::error_code ec;
+    std::filesystem::create_directories(outDir, ec);
+    if (ec) {
+        std::cerr << "--out: cannot make the folder '" << outDir << "': " << ec.message() << '\n';
+        return kBadInput;
+    }
+    const int threads = o.jobs > 0 ? o.jobs : std::max(1u, std::thread::hardware_concurrency());
+
+    ProgressLog log;
+    SolverPool pool(threads);
+    // The later levels are the harder ones: starting them first keeps the end of the run busy.
+    std::vector<int> order(levels->rbegin(), levels->rend());
+    std::vector<LevelReport> reports(order.size());
+    std::atomic<std::size_t> nextLevel{0};
+    auto drive = [&] {
+        for (std::size_t i; (i = nextLevel++) < order.size();) {
+            reports[i] = solveLevel(order[i], o, outDir, pool, log);
+            const LevelReport& r = reports[i];
+            char secs[32];
+            std::snprintf(secs, sizeof secs, " [%.1f s]", r.seconds);
+            log.line(LevelRange::sceneName(r.index) + ": " + (r.done ? "" : "FAILED: ") + r.note + secs);
+        }
+    };
+    // Drivers mostly wait on their batches, so there may be as many as workers.
+    std::vector<std::thread> drivers;
+    const std::size_t driverCount = std::min(order.size(), static_cast<std::size_t>(threads));
+    for (std::size_t d = 0; d < driverCount; ++d) drivers.emplace_back(drive);
+    for (std::thread& t : drivers) t.join();
+
+    std::sort(reports.begin(), reports.end(), [](const LevelReport& a, const LevelReport& b) { return a.index < b.index; });
+    printSummary(reports, log.elapsed(), threads);
+    bool all = true;
+    for (const LevelReport& r : reports) all = all && r.done;
+    return all ? 0 : kUnsolved;
+}
+
+}  // namespace smile

@@ -1,0 +1,34 @@
+#pragma once
+// `smileshot solve [--levels 0-99] [--jobs N] [--out DIR] [--beam N] [--max-shots N] [--verify]`
+//
+// Searches a winning shot sequence for each level (SolverSearch), replays it through the
+// headless runner and writes it, only when the replay wins, to DIR/levelNN.txt. With --verify
+// it only replays the solutions already in DIR. A line per level and step goes to stderr; a
+// summary per tenth of the game ends the run. Exit status 0 when every level was solved (or
+// verified), 1 otherwise.
+
+#include <string>
+
+namespace CLI {
+class App;
+}
+
+namespace smile {
+
+struct SolveOptions {
+    std::string levels = "0-99";
+    int jobs = 0;  ///< worker threads; 0: one per core
+    std::string out;  ///< default: the game's scenes/solutions
+    int beamWidth = 8;
+    int maxShots = 10;
+    bool verifyOnly = false;
+};
+
+class SolveCommand {
+public:
+    /// Adds the subcommand and its options to the command line.
+    static CLI::App* add(CLI::App& app, SolveOptions& options);
+    static int run(const SolveOptions& options);
+};
+
+}  // namespace smile

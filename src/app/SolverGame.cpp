@@ -1,0 +1,189 @@
+#include "app/SolverGame.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/GameSetup.hpp"
+#include "frontend/SceneCatalogue.hpp"
+#include "level/BallGroups.hpp"
+#include "level/gameMnanger.hpp"
+#include "platform/Object.hpp"
+#include "platform/Scene.hpp"
+#include "playfield/DragBall.hpp"
+#include "playfield/FaceBall.hpp"
+#include "playfield/ballMove.hpp"
+#include "playfield/box_Move.hpp"
+
+namespace smile {
+
+namespace {
+
+constexpr std::int32_t kEndPressed = 1;  // DragBall::end after a press
+constexpr std::int32_t kLastTouch = 4;   // a face ball smiles at its fourth hit
+constexpr float kDefaultRadius = 0.5f;
+
+const gameMnanger* levelManager(const Scene& scene) {
+    for (const auto& o : scene.objects())
+        if (auto* m = o->behaviour<gameMnanger>(); m && !o->destroyed()) return m;
+    return nullptr;
+}
+
+/// The inside faces of the prefab's four walls, when they are all there.
+std::optional<Rect> fieldInside(const Scene& scene) {
+    std::optional<float> left, right, bottom, top;
+    for (const auto& o : scene.objects()) {
+        const SpriteRenderer* s = o->spriteRenderer();
+        if (!s || !o->body()) continue;
+        const Vec3 p = o->position();
+        if (o->name() == "wallLeft") left = p.x + s->size.x / 2;
+        if (o->name() == "wallRight") right = p.x - s->size.x / 2;
+        if (o->name() == "wallBottom") bottom = p.y + s->size.y / 2;
+        if (o->name() == "wallTop") top = p.y - s->size.y / 2;
+    }
+    if (!left || !right || !bottom || !top) return std::nullopt;
+    return Rect{*left, *bottom, *right - *left, *top - *bottom};
+}
+
+}  // namespace
+
+Vec2 ScreenMap::toPixel(Vec2 w) const {
+    return {((w.x - centre.x) / halfWidth + 1) / 2 * width, (1 - (w.y - centre.y) / halfHeight) / 2 * height};
+}
+
+Vec2 ScreenMap::toWorld(Vec2 p) const {
+    return {centre.x + (p.x / width * 2 - 1) * halfWidth, centre.y + (1 - p.y / height * 2) * halfHeight};
+}
+
+SolverGame::SolverGame() {
+    // The runner's set-up, line for line: fresh class-wide variables, the game's registries,
+    // a store in memory, the default screen.
+    resetClassVariables();
+    registerBehaviours(registry_);
+    EngineConfig config;
+    config.scenesDir = SMILE_SCENES_DIR;
+    config.catalogue = isCatalogueScene;
+    config.registry = &registry_;
+    config.store = &store_;
+    config.log = &log_;
+    config.width = kWidth;
+    config.height = kHeight;
+    config.waitForBackgroundLoads = true;
+    engine_ = std::make_unique<Engine>(config);
+}
+
+SolverGame::~SolverGame() = default;
+
+Status SolverGame::start(const std::string& name) {
+    if (Status s = engine_->loadSceneNow(name); !s) return s;
+    level_ = levelNumberFromScene(name).value_or(0);
+    if (auto group = BallGroups::ofLevel(level_)) tested_ = static_cast<int>(BallGroups::testedBalls(*group));
+    return Ok{};
+}
+
+void SolverGame::shoot(int pixelX, int pixelY) {
+    input_.pointerX = static_cast<float>(pixelX);
+    input_.pointerY = static_cast<float>(pixelY);
+    pendingPress_ = true;
+    input_.primaryHeld = true;
+    pendingRelease_ = true;
+    input_.primaryHeld = false;
+}
+
+void SolverGame::frames(int n) {
+    for (int f = 0; f < n; ++f) {
+        input_.primaryPressed = pendingPress_;
+        input_.primaryReleased = pendingRelease_;
+        pendingPress_ = pendingRelease_ = false;
+        engine_->frame(kFrameTime, input_);
+    }
+    input_.primaryPressed = input_.primaryReleased = false;
+}
+
+bool SolverGame::winStarted() const { return gameMnanger::gameOver && DragBall::end == kEndPressed; }
+
+bool SolverGame::progressStored() const {
+    return gameMnanger::gameEnd && level_ > 0 && store_.get(gameMnanger::kSavedLevelKey) == level_;
+}
+
+float SolverGame::fastestSpeed() const {
+    float fastest = 0;
+    for (const auto& o : engine_->scene()->objects()) {
+        const Body* b = o->body();
+        if (!b || o->destroyed() || b->isSensor() || b->isKinematic()) continue;
+        const Vec2 v = b->velocity();
+        fastest = std::max(fastest, std::sqrt(v.x * v.x + v.y * v.y));
+    }
+    return fastest;
+}
+
+bool SolverGame::gatesOpened() const { return box_Move::move; }
+
+int SolverGame::testedProgress() const {
+    int sum = 0;
+    for (const BallView& b : view().balls)
+        if (b.tested) sum += std::min(b.touches, kLastTouch);
+    return sum;
+}
+
+GameView SolverGame::view() const {
+    GameView v;
+    const Scene& scene = *engine_->scene();
+    const gameMnanger* manager = levelManager(scene);
+    std::vector<ObjectId> tested;
+    if (manager)
+        for (std::size_t i = 0; i < manager->balls.ids.size() && i < static_cast<std::size_t>(tested_); ++i)
+            tested.push_back(manager->balls.ids[i]);
+
+    auto describe = [](const Object& o, const FaceBall& face) {
+        BallView b;
+        b.name = o.name();
+        const Vec3 p = o.position();
+        b.position = {p.x, p.y};
+        if (const Body* body = o.body()) b.velocity = body->velocity();
+        b.radius = o.spriteRenderer() ? o.spriteRenderer()->size.x / 2 : kDefaultRadius;
+        b.counted = dynamic_cast<const ballMove*>(&face) != nullptr;
+        b.touches = face.touches;
+        return b;
+    };
+    // Tested balls first, in list order, so the search can weigh them.
+    for (ObjectId id : tested) {
+        const Object* o = const_cast<Scene&>(scene).find(id);
+        if (!o) continue;
+        if (const FaceBall* face = o->behaviour<FaceBall>()) {
+            BallView b = describe(*o, *face);
+            b.tested = true;
+            v.balls.push_back(b);
+        }
+    }
+    bool sliders = false;
+    for (const auto& o : scene.objects()) {
+        if (o->destroyed()) continue;
+        sliders = sliders || o->behaviour<box_Move>();
+        if (o->name() == "block" && o->body() && o->body()->isSensor()) {
+            const Vec3 p = o->position();
+            v.trigger = Vec2{p.x, p.y};
+        }
+        if (o->tag() == "Player" && o->behaviour<DragBall>()) {
+            const Vec3 p = o->position();
+            v.player = {p.x, p.y};
+            if (o->spriteRenderer()) v.playerRadius = o->spriteRenderer()->size.x / 2;
+        }
+        if (std::find(tested.begin(), tested.end(), o->id()) != tested.end()) continue;
+        if (const FaceBall* face = o->behaviour<FaceBall>()) v.balls.push_back(describe(*o, *face));
+    }
+    v.gatesShut = sliders && v.trigger && !box_Move::move;
+    if (!v.gatesShut) v.trigger.reset();
+
+    v.screen.width = engine_->width();
+    v.screen.height = engine_->height();
+    const Vec3 cam = scene.camera().position;
+    v.screen.centre = {cam.x, cam.y};
+    v.screen.halfHeight = scene.camera().halfHeight(v.screen.width, v.screen.height);
+    v.screen.halfWidth = v.screen.halfHeight * static_cast<float>(v.screen.width) / static_cast<float>(v.screen.height);
+    for (const DrawEntry& d : engine_->drawList())
+        if (d.kind == DrawKind::Button) v.buttons.push_back(d.rect);
+    v.field = fieldInside(scene);
+    return v;
+}
+
+}  // namespace smile

@@ -1,0 +1,104 @@
+#pragma once
+// One headless game driven frame by frame exactly as the headless runner drives a script: the
+// same registries, an in-memory store, the runner's screen size and frame time, the scene made
+// by loadSceneNow before the first frame, and a press or release going into the next frame.
+// A sequence of calls here and the script that says the same thing give identical games.
+//
+// Class-wide variables are thread_local and the constructor resets them: one live SolverGame
+// per thread.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Engine.hpp"
+#include "platform/Input.hpp"
+#include "platform/Log.hpp"
+#include "platform/Math.hpp"
+#include "platform/Registry.hpp"
+#include "platform/Result.hpp"
+#include "platform/Store.hpp"
+
+namespace smile {
+
+/// What the solver needs to know about a level between shots, in world units.
+struct BallView {
+    std::string name;
+    Vec2 position;
+    Vec2 velocity;
+    float radius = 0.5f;
+    bool tested = false;   ///< one of the entries the level's ball group tests
+    bool counted = false;  ///< a ballMove face ball (counts hits by "Balls" bodies too)
+    std::int32_t touches = 0;
+};
+
+/// Pixel <-> world (z = 0) for the level's camera at the solver's screen size.
+struct ScreenMap {
+    Vec2 centre;         ///< camera position
+    float halfWidth = 1, halfHeight = 1;  ///< of the view, world units
+    int width = 1, height = 1;            ///< pixels
+
+    Vec2 toPixel(Vec2 w) const;
+    Vec2 toWorld(Vec2 pixel) const;
+};
+
+struct GameView {
+    Vec2 player;
+    float playerRadius = 0.5f;
+    std::vector<BallView> balls;  ///< every face ball; the tested ones first, in list order
+    std::vector<Rect> buttons;    ///< GUI buttons on screen: a press there is not a shot
+    ScreenMap screen;
+    /// Inside faces of the walls (left, right, bottom, top), when the level has the usual four.
+    std::optional<Rect> field;
+    std::optional<Vec2> trigger;  ///< the "block" pad, while its gates are still shut
+    bool gatesShut = false;
+};
+
+class SolverGame {
+public:
+    static constexpr int kWidth = 1280;
+    static constexpr int kHeight = 720;
+    static constexpr float kFrameTime = 1.0f / 60.0f;
+
+    SolverGame();
+    ~SolverGame();
+    SolverGame(const SolverGame&) = delete;
+    SolverGame& operator=(const SolverGame&) = delete;
+
+    /// Creates the catalogue scene `name`, as the runner does at the script's first `frames`.
+    Status start(const std::string& name);
+    /// `move X Y`, `press`, `release`: the shot goes into the next frame.
+    void shoot(int pixelX, int pixelY);
+    /// `frames N`.
+    void frames(int n);
+
+    /// Every tested face ball smiles, and a press has happened: the win sequence is under way.
+    bool winStarted() const;
+    /// The win panel is up and the level's progress is stored.
+    bool progressStored() const;
+    /// The fastest moving dynamic body, world units per second.
+    float fastestSpeed() const;
+    /// Sum over the tested face balls of their hits, each counted up to the smile.
+    int testedProgress() const;
+    /// The sliding blocks have been set moving.
+    bool gatesOpened() const;
+    int testedBalls() const { return tested_; }
+    int levelNumber() const { return level_; }
+    GameView view() const;
+
+    Engine& engine() { return *engine_; }
+
+private:
+    BehaviourRegistry registry_;
+    Log log_;
+    MemoryStore store_;
+    std::unique_ptr<Engine> engine_;
+    InputState input_;
+    bool pendingPress_ = false, pendingRelease_ = false;
+    int level_ = 0;
+    int tested_ = 0;
+};
+
+}  // namespace smile

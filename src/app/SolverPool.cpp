@@ -1,0 +1,58 @@
+#include "app/SolverPool.hpp"
+
+#include <algorithm>
+#include <memory>
+
+namespace smile {
+
+SolverPool::SolverPool(int threads) {
+    for (int i = 0; i < std::max(threads, 1); ++i) workers_.emplace_back([this] { work(); });
+}
+
+SolverPool::~SolverPool() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& t : workers_) t.join();
+}
+
+void SolverPool::runAll(std::vector<std::function<void()>> tasks) {
+    struct Batch {
+        std::mutex mutex;
+        std::condition_variable done;
+        std::size_t left = 0;
+    };
+    auto batch = std::make_shared<Batch>();
+    batch->left = tasks.size();
+    if (tasks.empty()) return;
+    {
+        std::lock_guard lock(mutex_);
+        for (auto& t : tasks)
+            queue_.push_back([batch, t = std::move(t)] {
+                t();
+                std::lock_guard l(batch->mutex);
+                if (--batch->left == 0) batch->done.notify_all();
+            });
+    }
+    wake_.notify_all();
+    std::unique_lock l(batch->mutex);
+    batch->done.wait(l, [&] { return batch->left == 0; });
+}
+
+void SolverPool::work() {
+    for (;;) {
+        std::function<void()> task;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            if (queue_.empty()) return;
+            task = std::move(queue_.front());
+            queue_.pop_front();
+        }
+        task();
+    }
+}
+
+}  // namespace smile

@@ -1,0 +1,93 @@
+#include "level/LevelValidator.hpp"
+
+#include <algorithm>
+#include <optional>
+
+#include "frontend/SceneCatalogue.hpp"
+#include "level/BallGroups.hpp"
+#include "level/gameMnanger.hpp"
+#include "platform/Object.hpp"
+#include "platform/Scene.hpp"
+#include "playfield/ballMove.hpp"
+
+namespace smile {
+
+namespace {
+
+constexpr const char* kPlayerTag = "Player";
+
+const Object* byId(const Scene& scene, ObjectId id) {
+    for (const auto& o : scene.objects())
+        if (o->id() == id && !o->destroyed()) return o.get();
+    return nullptr;
+}
+
+const char* groupName(BallGroup g) {
+    switch (g) {
+        case BallGroup::FourBall: return "four-ball";
+        case BallGroup::FiveBall: return "five-ball";
+        case BallGroup::ThreeBall: return "three-ball";
+    }
+    return "?";
+}
+
+}  // namespace
+
+std::vector<std::string> LevelValidator::problems(const Scene& scene, const std::string& file) {
+    std::vector<std::string> found;
+    auto report = [&](const std::string& what) { found.push_back(file + ": " + what); };
+
+    const std::optional<int> level = levelNumberFromScene(scene.name());
+    if (!level) {
+        report("scene '" + scene.name() + "' is not a level (level00 .. level99)");
+        return found;
+    }
+
+    std::vector<const Object*> managers;
+    bool player = false;
+    for (const auto& o : scene.objects()) {
+        if (o->destroyed()) continue;
+        if (o->behaviour<gameMnanger>()) managers.push_back(o.get());
+        player = player || o->tag() == kPlayerTag;
+    }
+    if (!player) report("no object is tagged \"Player\"");
+    if (managers.size() != 1) {
+        report(managers.empty() ? "no object carries gameMnanger" : "more than one object carries gameMnanger");
+        return found;
+    }
+
+    const gameMnanger& manager = *managers.front()->behaviour<gameMnanger>();
+    const BallGroup group = *BallGroups::ofLevel(*level);
+    const std::size_t tested = BallGroups::testedBalls(group);
+    const std::string field = "object '" + managers.front()->name() + "': field 'gameMnanger.balls'";
+    const std::size_t entries = manager.balls.ids.size();
+    if (entries < tested)
+        report(field + " has " + std::to_string(entries) + " entries, but level " + std::to_string(*level) +
+               " (" + groupName(group) + " group) tests " + std::to_string(tested));
+
+    std::vector<ObjectId> seen;
+    for (std::size_t i = 0; i < std::min(tested, entries); ++i) {
+        const std::string name = i < manager.balls.names.size() ? manager.balls.names[i] : "?";
+        const std::string entry = field + " entry " + std::to_string(i) + " '" + name + "'";
+        const Object* o = byId(scene, manager.balls.ids[i]);
+        if (!o) {
+            report(entry + " names no object");
+            continue;
+        }
+        if (!o->behaviour<ballMove>()) report(entry + " carries no ballMove face ball");
+        if (std::find(seen.begin(), seen.end(), o->id()) != seen.end())
+            report(entry + " is listed twice among the tested entries");
+        seen.push_back(o->id());
+    }
+    return found;
+}
+
+Status LevelValidator::check(const Scene& scene, const std::string& file) {
+    const std::vector<std::string> found = problems(scene, file);
+    if (found.empty()) return Ok{};
+    std::string message = found.front();
+    for (std::size_t i = 1; i < found.size(); ++i) message += "; " + found[i].substr(file.size() + 2);
+    return Error{message};
+}
+
+}  // namespace smile

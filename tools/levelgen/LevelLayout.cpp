@@ -1,0 +1,334 @@
+#include "levelgen/LevelLayout.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <random>
+
+namespace smile::levelgen {
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+// Gaps, world units.
+constexpr float kCorridor = 1.3f;        // between fixed blocks, or a block and a wall: a ball passes
+constexpr float kBallGap = 0.25f;        // between a ball and anything else
+constexpr float kPlayerRoom = 1.2f;      // free space around the player's start
+constexpr float kFaceFromPlayer = 2.6f;  // faces start at least this far from the player
+constexpr float kTriggerFromPlayer = 2.5f;
+
+// Screen furniture drawn over the field at 1280x720 (HUD icons and numbers, the pause icon):
+// nothing is placed under them. Centre and full size.
+struct Zone {
+    Vec2 c, size;
+};
+constexpr Zone kKeepOut[] = {
+    {{-5.8f, 4.2f}, {5.4f, 1.8f}},  // score icon and score
+    {{7.1f, 4.2f}, {3.0f, 1.8f}},   // shots icon and shots left
+    {{8.0f, -4.2f}, {1.4f, 1.8f}},  // pause icon
+};
+
+constexpr int kTriesPerObject = 400;
+
+// The pocket a gate shuts: inside room around the face and the walls' thickness.
+constexpr float kPocketSideRoom = 0.35f;
+constexpr float kPocketDepthRoom = 0.9f;
+constexpr float kPocketWall = 0.3f;
+
+/// mt19937 is the same everywhere; its library distributions are not, so draw our own.
+class Rng {
+public:
+    explicit Rng(std::uint32_t seed) : gen_(seed) {}
+    float unit() { return static_cast<float>(gen_() >> 8) * (1.0f / 16777216.0f); }
+    float range(float lo, float hi) { return lo + (hi - lo) * unit(); }
+    int below(int n) { return static_cast<int>(gen_() % static_cast<std::uint32_t>(n)); }
+    bool chance(float p) { return unit() < p; }
+
+private:
+    std::mt19937 gen_;
+};
+
+struct Shape {
+    bool circle = true;
+    Vec2 c;
+    float r = 0;
+    Vec2 half;
+    bool fixed = false;  ///< a static or sliding block: the corridor rule applies between two
+};
+
+Shape circleAt(Vec2 c, float r) { return {true, c, r, {}, false}; }
+Shape boxAt(Vec2 c, Vec2 size, bool fixed = true) { return {false, c, 0, {size.x / 2, size.y / 2}, fixed}; }
+
+float length(float x, float y) { return std::sqrt(x * x + y * y); }
+
+/// Distance between the outlines; negative when they overlap.
+float gap(const Shape& a, const Shape& b) {
+    if (a.circle && b.circle) return length(a.c.x - b.c.x, a.c.y - b.c.y) - a.r - b.r;
+    if (!a.circle && !b.circle) {
+        const float gx = std::fabs(a.c.x - b.c.x) - a.half.x - b.half.x;
+        const float gy = std::fabs(a.c.y - b.c.y) - a.half.y - b.half.y;
+        if (gx < 0 && gy < 0) return std::max(gx, gy);
+        return length(std::max(gx, 0.0f), std::max(gy, 0.0f));
+    }
+    const Shape& c = a.circle ? a : b;
+    const Shape& box = a.circle ? b : a;
+    const float px = std::clamp(c.c.x, box.c.x - box.half.x, box.c.x + box.half.x);
+    const float py = std::clamp(c.c.y, box.c.y - box.half.y, box.c.y + box.half.y);
+    return length(c.c.x - px, c.c.y - py) - c.r;
+}
+
+/// Smallest distance from the shape to the inside faces of the four walls.
+float wallGap(const Shape& s) {
+    const float hx = s.circle ? s.r : s.half.x;
+    const float hy = s.circle ? s.r : s.half.y;
+    return std::min({LevelLayout::kInnerHalfWidth - (s.c.x + hx), (s.c.x - hx) + LevelLayout::kInnerHalfWidth,
+                     LevelLayout::kInnerHalfHeight - (s.c.y + hy), (s.c.y - hy) + LevelLayout::kInnerHalfHeight});
+}
+
+bool underScreenFurniture(const Shape& s) {
+    for (const Zone& z : kKeepOut)
+        if (gap(s, boxAt(z.c, z.size, false)) < 0) return true;
+    return false;
+}
+
+class Builder {
+public:
+    Builder(const LevelPlan& plan, std::uint32_t seed) : plan_(plan), rng_(seed) {}
+
+    std::optional<LevelContent> run() {
+        if (!placePlayer() || !placeGates() || !placeFaces() || !placeObstacles() || !placeDecoys() ||
+            !placeStars() || !placeTrigger())
+            return std::nullopt;
+        return content_;
+    }
+
+private:
+    /// Free of everything placed so far, with `need` between `s` and each other shape (the
+    /// corridor between two blocks), inside the walls and clear of the screen furniture.
+    bool fits(const Shape& s, float need, float needFromWall) const {
+        if (wallGap(s) < needFromWall || underScreenFurniture(s)) return false;
+        for (const Shape& o : taken_) {
+            const float want = s.fixed && o.fixed ? kCorridor : std::max(need, kBallGap);
+            if (gap(s, o) < want) return false;
+        }
+        return true;
+    }
+
+    bool placePlayer() {
+        // The left part of the field, so that long pulls to the right are on screen.
+        for (int i = 0; i < kTriesPerObject; ++i) {
+            const Vec2 p{rng_.range(-7.6f, -3.5f), rng_.range(-3.6f, 3.0f)};
+            Shape s = circleAt(p, LevelLayout::kPlayerRadius);
+            if (!fits(s, 0, kBallGap)) continue;
+            content_.player = p;
+            // The room kept around the start lets the ball leave in any direction.
+            taken_.push_back(circleAt(p, LevelLayout::kPlayerRadius + kPlayerRoom));
+            return true;
+        }
+        return false;
+    }
+
+    /// A pocket against a wall: two side walls, the wall behind, a gate in front that glides
+    /// sideways along the wall. The first `gates` tested faces sit in pockets.
+    bool placeGates() {
+        for (int g = 0; g < plan_.gates; ++g) {
+            bool placed = false;
+            for (int i = 0; i < kTriesPerObject && !placed; ++i) placed = tryPocket(g);
+            if (!placed) return false;
+        }
+        return true;
+    }
+
+    bool tryPocket(int g) {
+        const float r = plan_.faceRadius;
+        const float inner = r + kPocketSideRoom;          // half width inside
+        const float depth = 2 * r + kPocketDepthRoom;     // from the wall to the gate
+        const float span = 2 * (inner + kPocketWall);     // the gate's length
+        // Side 0: bottom wall, 1: top wall, 2: right wall. Along: the position along that wall.
+        const int side = rng_.below(3);
+        const bool vertical = side == 2;
+        const float alongMax = (vertical ? LevelLayout::kInnerHalfHeight : LevelLayout::kInnerHalfWidth) - span / 2;
+        const float along = rng_.range(vertical ? -alongMax : -2.0f, alongMax);
+        const float slide = span + 0.3f;
+        const float dir = along > 0 ? -1.0f : 1.0f;  // the gate glides towards the middle
+
+        // Local frame: u along the wall, v away from it; wallV is the wall's inside face.
+        auto at = [&](float u, float v) -> Vec2 {
+            switch (side) {
+                case 0: return {u, -LevelLayout::kInnerHalfHeight + v};
+                case 1: return {u, LevelLayout::kInnerHalfHeight - v};
+                default: return {LevelLayout::kInnerHalfWidth - v, u};
+            }
+        };
+        auto size = [&](float su, float sv) -> Vec2 { return vertical ? Vec2{sv, su} : Vec2{su, sv}; };
+
+        const Shape walls[] = {
+            boxAt(at(along - inner - kPocketWall / 2, depth / 2), size(kPocketWall, depth)),
+            boxAt(at(along + inner + kPocketWall / 2, depth / 2), size(kPocketWall, depth)),
+        };
+        const Shape gate = boxAt(at(along, depth + kPocketWall / 2), size(span, kPocketWall));
+        const Shape gateEnd = boxAt(at(along + dir * slide, depth + kPocketWall / 2), size(span, kPocketWall));
+        // The whole pocket and the gate's path, as one block, must keep a corridor to the rest.
+        const Shape pocket = boxAt(at(along, (depth + kPocketWall) / 2), size(span, depth + kPocketWall));
+        const Shape path = boxAt(at(along + dir * slide / 2, depth + kPocketWall / 2), size(span + slide, kPocketWall));
+        if (underScreenFurniture(pocket) || underScreenFurniture(path) || wallGap(gateEnd) < 0) return false;
+        // The glide must end short of a wall by a full corridor, or touch nothing at all.
+        if (wallGap(gateEnd) < kCorridor && wallGap(gateEnd) > 0.01f) return false;
+        for (const Shape& o : taken_)
+            if (gap(pocket, o) < kCorridor || gap(path, o) < kCorridor) return false;
+
+        const char* sideNames[] = {"a", "b"};
+        for (std::size_t w = 0; w < std::size(walls); ++w)
+            content_.obstacles.push_back({"pocket" + std::to_string(g + 1) + sideNames[w], walls[w].c,
+                                          {walls[w].half.x * 2, walls[w].half.y * 2}});
+        const Vec2 end = gateEnd.c;
+        content_.gates.push_back({"gate" + std::to_string(g + 1), gate.c, {gate.half.x * 2, gate.half.y * 2}, end});
+        pocketFaces_.push_back(at(along, r + kPocketDepthRoom / 2));
+        taken_.push_back(pocket);
+        taken_.push_back(path);
+        return true;
+    }
+
+    bool placeFaces() {
+        const float r = plan_.faceRadius;
+        for (std::size_t i = 0; i < pocketFaces_.size(); ++i)
+            content_.faces.push_back({"face" + std::to_string(i + 1), pocketFaces_[i], r, false});
+
+        // The free faces gather round one centre; the spread widens the gathering.
+        const float gather = 1.1f + plan_.spread * 8.0f;
+        const float between = 0.15f + 0.9f * plan_.spread;
+        for (int attempt = 0; attempt < 60; ++attempt) {
+            const Vec2 centre{rng_.range(-1.0f, 6.0f), rng_.range(-2.8f, 2.6f)};
+            std::vector<Shape> faces;
+            std::vector<Vec2> spots;
+            for (int f = static_cast<int>(pocketFaces_.size()); f < plan_.tested; ++f) {
+                bool placed = false;
+                for (int i = 0; i < kTriesPerObject && !placed; ++i) {
+                    const float a = rng_.range(0, 2 * kPi), d = gather * std::sqrt(rng_.unit());
+                    const Vec2 p{centre.x + d * std::cos(a), centre.y + d * std::sin(a)};
+                    const Shape s = circleAt(p, r);
+                    if (length(p.x - content_.player.x, p.y - content_.player.y) < kFaceFromPlayer) continue;
+                    if (!fits(s, kBallGap, kBallGap)) continue;
+                    bool apart = true;
+                    for (const Shape& o : faces) apart = apart && gap(s, o) >= between;
+                    if (!apart) continue;
+                    faces.push_back(s);
+                    spots.push_back(p);
+                    placed = true;
+                }
+                if (!placed) break;
+            }
+            if (static_cast<int>(pocketFaces_.size() + spots.size()) < plan_.tested) continue;
+            for (std::size_t i = 0; i < spots.size(); ++i) {
+                const std::size_t n = content_.faces.size() + 1;
+                content_.faces.push_back({"face" + std::to_string(n), spots[i], r, false});
+            }
+            for (const Shape& s : faces) taken_.push_back(s);
+            for (const Vec2& p : pocketFaces_) taken_.push_back(circleAt(p, r));
+            centre_ = centre;
+            return true;
+        }
+        return false;
+    }
+
+    bool placeObstacles() {
+        for (int n = 0; n < plan_.obstacles; ++n) {
+            bool placed = false;
+            for (int i = 0; i < kTriesPerObject && !placed; ++i) {
+                Vec2 size;
+                switch (rng_.below(3)) {
+                    case 0: size = {rng_.range(1.2f, 3.0f), 0.4f}; break;  // a bar
+                    case 1: size = {0.4f, rng_.range(1.2f, 2.6f)}; break;  // a post
+                    default: {
+                        const float side = rng_.range(0.7f, 1.2f);  // a block
+                        size = {side, side};
+                    }
+                }
+                // Mostly between the player and the faces, where they shape the shots.
+                Vec2 p;
+                if (rng_.chance(0.7f)) {
+                    const float f = rng_.range(0.25f, 0.85f);
+                    p = {content_.player.x + (centre_.x - content_.player.x) * f + rng_.range(-2.0f, 2.0f),
+                         content_.player.y + (centre_.y - content_.player.y) * f + rng_.range(-2.5f, 2.5f)};
+                } else {
+                    p = {rng_.range(-6.5f, 6.5f), rng_.range(-3.2f, 3.2f)};
+                }
+                const Shape s = boxAt(p, size);
+                if (!fits(s, kBallGap, kCorridor)) continue;
+                if (gap(s, circleAt(content_.player, LevelLayout::kPlayerRadius)) < kPlayerRoom) continue;
+                taken_.push_back(s);
+                content_.obstacles.push_back({"rock" + std::to_string(n + 1), p, size});
+                placed = true;
+            }
+            if (!placed) return false;
+        }
+        return true;
+    }
+
+    bool placeDecoys() {
+        for (int n = 0; n < plan_.decoys; ++n) {
+            if (!placeCircle(plan_.faceRadius, rng_.chance(0.6f) ? 2.5f + plan_.spread * 5 : 0, [&](Vec2 p) {
+                    content_.faces.push_back({"decoy" + std::to_string(n + 1), p, plan_.faceRadius, true});
+                }))
+                return false;
+        }
+        return true;
+    }
+
+    bool placeStars() {
+        for (int n = 0; n < plan_.stars; ++n) {
+            if (!placeCircle(LevelLayout::kStarRadius, 0, [&](Vec2 p) { content_.stars.push_back(p); })) return false;
+        }
+        return true;
+    }
+
+    bool placeTrigger() {
+        if (content_.gates.empty()) return true;
+        for (int i = 0; i < kTriesPerObject; ++i) {
+            const Vec2 p{rng_.range(-7.0f, 7.0f), rng_.range(-3.6f, 3.6f)};
+            const Shape s = boxAt(p, {LevelLayout::kTriggerSide, LevelLayout::kTriggerSide}, false);
+            if (length(p.x - content_.player.x, p.y - content_.player.y) < kTriggerFromPlayer) continue;
+            if (!fits(s, kBallGap, kBallGap)) continue;
+            taken_.push_back(s);
+            content_.trigger = p;
+            return true;
+        }
+        return false;
+    }
+
+    /// A free spot for a circle, near the faces' centre when `near` is above 0.
+    template <class Put>
+    bool placeCircle(float radius, float near, Put put) {
+        for (int i = 0; i < kTriesPerObject; ++i) {
+            Vec2 p;
+            if (near > 0) {
+                const float a = rng_.range(0, 2 * kPi), d = near * std::sqrt(rng_.unit());
+                p = {centre_.x + d * std::cos(a), centre_.y + d * std::sin(a)};
+            } else {
+                p = {rng_.range(-8.0f, 8.0f), rng_.range(-4.2f, 4.2f)};
+            }
+            const Shape s = circleAt(p, radius);
+            if (!fits(s, kBallGap, kBallGap)) continue;
+            taken_.push_back(s);
+            put(p);
+            return true;
+        }
+        return false;
+    }
+
+    const LevelPlan& plan_;
+    Rng rng_;
+    LevelContent content_;
+    std::vector<Shape> taken_;
+    std::vector<Vec2> pocketFaces_;
+    Vec2 centre_{};
+};
+
+}  // namespace
+
+std::optional<LevelContent> LevelLayout::build(const LevelPlan& plan, std::uint32_t seed) {
+    return Builder(plan, seed).run();
+}
+
+}  // namespace smile::levelgen
