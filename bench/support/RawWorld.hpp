@@ -1,0 +1,95 @@
+#pragma once
+// The yardstick for a game frame: a bare Box2D world built from the same scene definition (the
+// same bodies, shapes and materials, as the scene builds them), then put into the game world's
+// state of the moment (positions, velocities, damping, body types, sleep), so both step the same
+// bodies in motion. No contact listener, no hooks: what Box2D alone costs.
+
+#include <box2d/box2d.h>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "platform/Object.hpp"
+#include "platform/Scene.hpp"
+#include "platform/SceneDef.hpp"
+
+namespace smile::bench {
+
+// As the scene steps its world.
+constexpr int kVelocityIterations = 8;
+constexpr int kPositionIterations = 3;
+
+class RawWorld {
+public:
+    explicit RawWorld(const SceneDef& def) : world_(b2Vec2{def.gravity.x, def.gravity.y}) {
+        for (const ObjectDef& od : def.objects)
+            if (od.body) bodies_[od.name] = create(od);
+    }
+
+    /// Copies the state of every game body that came from the definition (found by object
+    /// name); bodies whose object has left the game (a collected star) leave this world too.
+    void copyStateFrom(Scene& scene) {
+        std::unordered_map<std::string, b2Body*> left = bodies_;
+        for (b2Body* g = scene.world()->GetBodyList(); g; g = g->GetNext()) {
+            const Object* o = scene.find(static_cast<ObjectId>(g->GetUserData().pointer));
+            if (!o) continue;
+            auto it = left.find(o->name());
+            if (it == left.end()) continue;
+            b2Body* r = it->second;
+            left.erase(it);
+            r->SetType(g->GetType());
+            r->SetTransform(g->GetPosition(), g->GetAngle());
+            r->SetLinearVelocity(g->GetLinearVelocity());
+            r->SetAngularVelocity(g->GetAngularVelocity());
+            r->SetLinearDamping(g->GetLinearDamping());
+            r->SetAngularDamping(g->GetAngularDamping());
+            r->SetAwake(g->IsAwake());
+        }
+        for (const auto& [name, body] : left) {
+            world_.DestroyBody(body);
+            bodies_.erase(name);
+        }
+    }
+
+    void step(float dt) { world_.Step(dt, kVelocityIterations, kPositionIterations); }
+    std::size_t bodyCount() const { return bodies_.size(); }
+    b2World& world() { return world_; }
+
+private:
+    b2Body* create(const ObjectDef& od) {
+        const BodyDef& bd = *od.body;
+        b2BodyDef b;
+        b.type = bd.type == BodyDef::Type::Static      ? b2_staticBody
+                 : bd.type == BodyDef::Type::Kinematic ? b2_kinematicBody
+                                                       : b2_dynamicBody;
+        b.position = {od.position.x, od.position.y};
+        b.linearDamping = bd.linearDamping;
+        b.angularDamping = bd.angularDamping;
+        b.gravityScale = bd.gravityScale;
+        b.fixedRotation = bd.fixedRotation;
+        b.bullet = bd.bullet;
+        b2Body* body = world_.CreateBody(&b);
+        b2FixtureDef f;
+        b2CircleShape circle;
+        b2PolygonShape box;
+        if (bd.shape == BodyDef::Shape::Circle) {
+            circle.m_radius = bd.radius;
+            f.shape = &circle;
+        } else {
+            box.SetAsBox(bd.size.x / 2, bd.size.y / 2);
+            f.shape = &box;
+        }
+        f.density = bd.density;
+        f.friction = bd.friction;
+        f.restitution = bd.restitution;
+        f.isSensor = bd.sensor;
+        body->CreateFixture(&f);
+        return body;
+    }
+
+    b2World world_;
+    std::unordered_map<std::string, b2Body*> bodies_;
+};
+
+}  // namespace smile::bench

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Builds the benchmarks in Release and runs them all, then prints one table of the figures
+# against their targets. The window and start-up benchmarks run under Xvfb (a screen large
+# enough for a 2560x1440 window). Extra arguments go to every benchmark program, e.g.
+# --benchmark_filter=Level.
+#
+#   BUILD_DIR   build folder (default: build)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build_dir="${BUILD_DIR:-build}"
+scripts/setup.sh "$build_dir"
+programs=(frame_bench play_bench render_bench window_bench startup_bench)
+cmake --build "$build_dir" --target smileshot "${programs[@]}"
+
+summary="$(mktemp)"
+trap 'rm -f "$summary"' EXIT
+export SMILE_BENCH_SUMMARY="$summary"
+xvfb=(xvfb-run -a -s "-screen 0 2560x1440x24")
+for program in "${programs[@]}"; do
+  echo "=== $program"
+  case "$program" in
+    window_bench | startup_bench) "${xvfb[@]}" "$build_dir/$program" "$@" ;;
+    *) "$build_dir/$program" "$@" ;;
+  esac
+done
+
+echo
+echo "Smile Shot benchmarks ($(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg))"
+echo "| figure | ours (median) | spread (min..max) | raw Box2D | ratio | target | |"
+echo "|---|---|---|---|---|---|---|"
+cat "$summary"
