@@ -27,19 +27,25 @@ void loadingScene::start() {
 }
 
 void loadingScene::update() {
-    if (!nothingToLoad_ || leaving_) return;
+    if (leaving_) return;
+    if (!nothingToLoad_) {
+        if (scene().failedLoad())
+            leaveForSelection("level " + std::to_string(requested_) + " could not be loaded");
+        return;
+    }
     ++stuckFrames_;
-    if (escape_.held(scene().input()) || stuckFrames_ >= kStuckGraceFrames) leaveForSelection();
+    if (escape_.held(scene().input()) || stuckFrames_ >= kStuckGraceFrames)
+        leaveForSelection("levelSelection.levelLoadNumber = " + std::to_string(requested_) +
+                          " is not a level from 1 to 100");
 }
 
 void loadingScene::onGui(Gui& gui) {
     gui.picture(loading, {0, 0, static_cast<float>(gui.width()), static_cast<float>(gui.height())});
 }
 
-void loadingScene::leaveForSelection() {
+void loadingScene::leaveForSelection(const std::string& why) {
     leaving_ = true;
-    scene().log("loadLevels: levelSelection.levelLoadNumber = " + std::to_string(requested_) +
-                " is not a level from 1 to 100; back to levelSelection");
+    scene().log("loadLevels: " + why + "; back to levelSelection");
     scene().loadScene(kSelectionScene);
 }
 

@@ -5,8 +5,11 @@
 //
 // A number outside 1..100 loads nothing. So that the player is not left on the loading picture
 // for good, the screen then goes back to "levelSelection" after kStuckGraceFrames frames, or at
-// once when escape is held, and logs one line saying why. With a valid number no key does
-// anything here.
+// once when escape is held, and logs one line saying why. A level whose scene cannot be loaded
+// (its file missing or broken; the engine then keeps this screen and logs the error) goes back
+// the same way as soon as the failure is known. With a valid number no key does anything here.
+
+#include <string>
 
 #include "frontend/EscapeHold.hpp"
 #include "platform/Behaviour.hpp"
@@ -29,7 +32,7 @@ public:
     Texture loading;  ///< drawn stretched over (0, 0, W, H)
 
 private:
-    void leaveForSelection();
+    void leaveForSelection(const std::string& why);
 
     int requested_ = 0;       ///< levelSelection.levelLoadNumber as read at creation
     bool nothingToLoad_ = false;

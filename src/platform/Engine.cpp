@@ -100,8 +100,10 @@ void Engine::swapIn(Result<SceneDef> def) {
     if (!def) {
         // The current scene stays: a player is never left without one.
         services_.log->write("scene load failed: " + def.error().message);
+        services_.failedLoad = def.error().message;  // so the scene that asked can find a way on
         return;
     }
+    services_.failedLoad.reset();
     for (const auto& w : def->warnings) services_.log->write("warning: " + w);
     scene_.reset();  // the old scene's objects and tasks go first
     accumulator_ = 0;

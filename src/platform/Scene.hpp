@@ -57,6 +57,7 @@ struct EngineServices {
     Log* log = nullptr;
     std::optional<std::string> pendingLoad;        ///< requested scene change
     bool pendingLoadInBackground = false;
+    std::optional<std::string> failedLoad;  ///< why the last scene change failed; cleared by the next one made
     bool quitRequested = false;
 };
 
@@ -90,6 +91,9 @@ public:
     void loadScene(std::string_view name);
     /// Keeps this scene live until the named one is ready, then replaces it.
     void loadSceneInBackground(std::string_view name);
+    /// Why the last scene change asked for since this scene came in could not be made (this scene
+    /// then stays), or nothing.
+    const std::optional<std::string>& failedLoad() const { return svc_.failedLoad; }
     void quit() { svc_.quitRequested = true; }
 
     // --- objects ---
