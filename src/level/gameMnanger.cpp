@@ -7,6 +7,7 @@
 #include "frontend/SceneCatalogue.hpp"
 #include "frontend/levelSelection.hpp"
 #include "level/BallGroups.hpp"
+#include "level/LevelValidator.hpp"
 #include "level/pauseButton.hpp"
 #include "platform/Gui.hpp"
 #include "platform/Object.hpp"
@@ -166,6 +167,11 @@ void gameMnanger::start() {
     counter = true;
     isGameLoose = levelCompleted = false;
     gameScore = counting = 0;
+    // A level its rules cannot judge (a short `balls` list ...) still plays, but can never be won:
+    // say why once, naming the file the way the loader does.
+    if (levelNumberFromScene(scene().name()))
+        for (const std::string& problem : LevelValidator::problems(scene(), "scenes/" + scene().name() + ".json"))
+            scene().log("level check: " + problem);
 }
 
 // ---- every frame --------------------------------------------------------------------------
