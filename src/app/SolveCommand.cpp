@@ -120,8 +120,9 @@ LevelReport solveLevel(int index, const SolveOptions& o, const std::string& outD
                       std::to_string(found.bestProgress) + "/" + std::to_string(found.tested * 4) + " hits)");
 
     // Written only once the runner itself has played it to a win.
+    const std::size_t shots = found.script.shots.size();
     const std::string text =
-        found.script.text(name + ": " + std::to_string(found.script.shots.size()) + " shots, found by smileshot solve");
+        found.script.text(name + ": " + std::to_string(shots) + (shots == 1 ? " shot" : " shots") + ", found by smileshot solve");
     if (std::string why = replayProblem(index, text, r.budget, r.shots); !why.empty())
         return finish("the replay does not hold: " + why);
     std::ofstream out(path, std::ios::trunc);

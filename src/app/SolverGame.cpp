@@ -81,10 +81,11 @@ Status SolverGame::start(const std::string& name) {
 }
 
 void SolverGame::shoot(int pixelX, int pixelY) {
+    // `move`, then `press` and `release` as the runner applies them: both go into the next
+    // frame, and the button ends up released.
     input_.pointerX = static_cast<float>(pixelX);
     input_.pointerY = static_cast<float>(pixelY);
     pendingPress_ = true;
-    input_.primaryHeld = true;
     pendingRelease_ = true;
     input_.primaryHeld = false;
 }
@@ -147,8 +148,10 @@ GameView SolverGame::view() const {
     };
     // Tested balls first, in list order, so the search can weigh them.
     for (ObjectId id : tested) {
-        const Object* o = const_cast<Scene&>(scene).find(id);
-        if (!o) continue;
+        const auto found = std::find_if(scene.objects().begin(), scene.objects().end(),
+                                        [id](const auto& o) { return o->id() == id && !o->destroyed(); });
+        if (found == scene.objects().end()) continue;
+        const Object* o = found->get();
         if (const FaceBall* face = o->behaviour<FaceBall>()) {
             BallView b = describe(*o, *face);
             b.tested = true;
