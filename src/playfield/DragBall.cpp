@@ -167,6 +167,11 @@ void DragBall::DrawLine(Vec3 p0, Vec3 p1) {
 }
 
 void DragBall::wait(float sec) {
+    // Tasks started at one game time fall due together and set the same value, so one does what
+    // many would; without this a paused level out of shots piled up a task every frame.
+    const double now = scene().gameTime();
+    if (lastWaitStart_ == now) return;
+    lastWaitStart_ = now;
     scene().startTask(object(), sec, [] { end = kEndOutOfShots; });
 }
 

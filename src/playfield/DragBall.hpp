@@ -8,6 +8,7 @@
 // at z = +2, the aim line's Length is 0 at the ball and grows with the aim distance.
 
 #include <cstdint>
+#include <optional>
 
 #include "platform/Behaviour.hpp"
 #include "platform/Components.hpp"
@@ -71,6 +72,8 @@ private:
     void setLineShown(bool shown) {
         if (line) line->enabled = shown;
     }
+
+    std::optional<double> lastWaitStart_;  ///< game time at which wait() last started its task
 };
 
 }  // namespace smile

@@ -215,7 +215,7 @@ TEST_F(DragBallTest, OutOfShotsWaitStandsStillAtTimeScaleZero) {
     EXPECT_EQ(DragBall::end, 1);
     const std::size_t pending = h.scene().pendingTasks();
     h.frames(1);
-    EXPECT_GT(h.scene().pendingTasks(), pending);  // still one more task every frame
+    EXPECT_EQ(h.scene().pendingTasks(), pending);  // tasks of one game time fall due together: one is kept
 
     h.scene().setTimeScale(1);
     h.seconds(4.9);
