@@ -28,6 +28,8 @@ constexpr int kMaxFontPixels = 1024;
 constexpr float kMinLinePixels = 1e-3f;
 constexpr int kQuadVertices = 4;
 constexpr int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
+// Pictures up to this many screens wide or high are kept stretched for the software renderer.
+constexpr float kMostPrescaled = 2;
 
 bool finite(const SDL_FRect& r) {
     return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.w) && std::isfinite(r.h);
@@ -47,12 +49,16 @@ SDL_Color toSdl(Color c) { return {c.r, c.g, c.b, c.a}; }
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Log& log, std::string assetFolder)
-    : renderer_(renderer), textures_(renderer, std::move(assetFolder), log), texts_(renderer, log) {}
+    : renderer_(renderer), textures_(renderer, std::move(assetFolder), log), texts_(renderer, log) {
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 void SdlRenderer::render(const Scene* scene, const DrawList& draws, int width, int height) {
     width = std::max(width, 1);
     height = std::max(height, 1);
     const SDL_FRect screen{0, 0, static_cast<float>(width), static_cast<float>(height)};
+    screen_ = screen;
 
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     Color background = scene ? scene->camera().background : kNoSceneBackground;
@@ -205,7 +211,12 @@ void SdlRenderer::drawLabel(const DrawEntry& entry) {
 }
 
 void SdlRenderer::drawImage(const std::string& asset, const SDL_FRect& rect, Color tint) {
-    SDL_Texture* texture = textures_.get(asset);
+    // The software rasteriser stretches a blended picture through two picture-sized copies on
+    // every draw, several times the cost of the draw itself; a copy stretched once to the size
+    // it is drawn at is blitted straight. Pictures far larger than the screen are left alone.
+    const bool prescale = software_ && rect.w <= kMostPrescaled * screen_.w && rect.h <= kMostPrescaled * screen_.h;
+    SDL_Texture* texture = prescale ? textures_.scaled(asset, static_cast<int>(rect.w), static_cast<int>(rect.h))
+                                    : textures_.get(asset);
     if (!texture) {
         drawPlaceholder(rect);
         return;

@@ -48,6 +48,8 @@ private:
     TextureCache textures_;
     TextCache texts_;
     std::vector<const Object*> sprites_;  ///< reused each frame to sort without allocating
+    bool software_ = false;  ///< SDL's software rasteriser: pictures are drawn from stretched copies
+    SDL_FRect screen_{};     ///< the frame being drawn
 };
 
 }  // namespace smile

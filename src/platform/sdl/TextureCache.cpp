@@ -49,11 +49,49 @@ SDL_Texture* TextureCache::load(const std::string& asset) {
     return raw;
 }
 
-void TextureCache::endFrame() {
-    ++frame_;
-    std::erase_if(textures_, [this](const auto& kv) { return frame_ - kv.second.lastUsed > kKeepFrames; });
+SDL_Texture* TextureCache::scaled(const std::string& asset, int width, int height) {
+    // Asset names are plain, so '@' cannot run a name into its size.
+    const std::string key = asset + '@' + std::to_string(width) + 'x' + std::to_string(height);
+    if (auto it = scaled_.find(key); it != scaled_.end()) {
+        it->second.lastUsed = frame_;
+        if (auto source = textures_.find(asset); source != textures_.end()) source->second.lastUsed = frame_;
+        return it->second.texture.get();
+    }
+    SDL_Texture* source = get(asset);
+    int w = 0, h = 0;
+    if (!source || width < 1 || height < 1 || SDL_QueryTexture(source, nullptr, nullptr, &w, &h) != 0 ||
+        (w == width && h == height))
+        return source;
+    SdlPtr<SDL_Texture> copy(
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height));
+    if (!copy) return source;
+    // Copied, not blended, with no tint: the copy holds the picture's own colours and alpha, and
+    // the draw tints and blends it as it would the original.
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(source, 255, 255, 255);
+    SDL_SetTextureAlphaMod(source, 255);
+    const bool made = SDL_SetRenderTarget(renderer_, copy.get()) == 0 &&
+                      SDL_RenderCopy(renderer_, source, nullptr, nullptr) == 0;
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
+    if (!made) return source;
+    SDL_SetTextureBlendMode(copy.get(), SDL_BLENDMODE_BLEND);
+    SDL_Texture* raw = copy.get();
+    scaled_[key] = {std::move(copy), frame_};
+    return raw;
 }
 
-void TextureCache::clear() { textures_.clear(); }
+void TextureCache::endFrame() {
+    ++frame_;
+    auto stale = [this](const auto& kv) { return frame_ - kv.second.lastUsed > kKeepFrames; };
+    std::erase_if(scaled_, stale);
+    std::erase_if(textures_, stale);
+}
+
+void TextureCache::clear() {
+    scaled_.clear();
+    textures_.clear();
+}
 
 }  // namespace smile

@@ -29,6 +29,10 @@ public:
     /// The asset's texture, alpha blended and linearly filtered; nullptr when it is missing.
     /// The pointer stays valid until the next endFrame() or clear().
     SDL_Texture* get(const std::string& asset);
+    /// The asset's texture stretched once to `width` x `height` pixels, kept and freed like the
+    /// asset's own (which it keeps in use); the asset's own texture when no copy can be made,
+    /// nullptr when the asset is missing. For renderers that scale slowly on every draw.
+    SDL_Texture* scaled(const std::string& asset, int width, int height);
     /// Frees textures unused for kKeepFrames calls of endFrame().
     void endFrame();
     /// Frees every texture (the renderer lost them); missing names stay known as missing.
@@ -49,6 +53,7 @@ private:
     std::string folder_;
     Log& log_;
     std::unordered_map<std::string, Entry> textures_;
+    std::unordered_map<std::string, Entry> scaled_;  ///< by "asset@WxH"
     std::unordered_set<std::string> missing_;
     std::uint64_t frame_ = 0;
 };

@@ -1,0 +1,149 @@
+// Pictures drawn by the software renderer at a size other than their own come from a copy
+// stretched once to that size: they must look as SDL's own stretch makes them, at every size,
+// and blend and tint as the picture itself would.
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "platform/DrawList.hpp"
+#include "platform/Log.hpp"
+#include "platform/sdl/OffscreenRenderer.hpp"
+#include "platform/sdl/SdlPtr.hpp"
+
+namespace smile {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kArtSide = 16;
+constexpr Uint8 kHalfAlpha = 128;
+// SDL's blitters round a little differently from one path to another.
+constexpr int kTolerance = 4;
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb pixelAt(const SDL_Surface* s, int x, int y) {
+    Uint32 p = 0;
+    std::memcpy(&p, static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel, sizeof p);
+    Uint8 r, g, b;
+    SDL_GetRGB(p, s->format, &r, &g, &b);
+    return {r, g, b};
+}
+
+::testing::AssertionResult near(Rgb p, Rgb want, int tolerance = kTolerance) {
+    if (std::abs(p.r - want.r) <= tolerance && std::abs(p.g - want.g) <= tolerance && std::abs(p.b - want.b) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "pixel (" << p.r << "," << p.g << "," << p.b << ") is not (" << want.r
+                                         << "," << want.g << "," << want.b << ")";
+}
+
+DrawEntry picture(const std::string& asset, Rect r) { return {DrawKind::Picture, "pic", r, {}, asset, {}}; }
+
+class SoftwareStretch : public ::testing::Test {
+protected:
+    SoftwareStretch()
+        : dir_(fs::temp_directory_path() / ("smile-stretch-" + std::string(::testing::UnitTest::GetInstance()
+                                                                                ->current_test_info()
+                                                                                ->name()) +
+                                            "-" + std::to_string(::getpid()))) {
+        fs::create_directories(dir_);
+    }
+    ~SoftwareStretch() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    /// A picture whose every pixel is `paint(x, y)` as ARGB.
+    template <class Paint>
+    void addArt(const std::string& name, Paint paint) {
+        SdlPtr<SDL_Surface> s(SDL_CreateRGBSurfaceWithFormat(0, kArtSide, kArtSide, 32, SDL_PIXELFORMAT_ARGB8888));
+        ASSERT_TRUE(s);
+        for (int y = 0; y < kArtSide; ++y)
+            for (int x = 0; x < kArtSide; ++x) {
+                const Uint32 p = paint(x, y);
+                std::memcpy(static_cast<Uint8*>(s->pixels) + y * s->pitch + 4 * x, &p, sizeof p);
+            }
+        ASSERT_EQ(IMG_SavePNG(s.get(), file(name).c_str()), 0) << IMG_GetError();
+    }
+    std::string file(const std::string& name) const { return (dir_ / (name + ".png")).string(); }
+
+    const SDL_Surface* frame(const DrawList& draws, int w, int h) {
+        renderer_.render(nullptr, draws, w, h);
+        return renderer_.pixels();
+    }
+
+private:
+    fs::path dir_;
+    Log log_;
+
+protected:
+    OffscreenRenderer renderer_{log_, dir_.string()};
+};
+
+constexpr Uint32 kOpaqueRed = 0xffff0000, kOpaqueBlue = 0xff0000ff;
+
+TEST_F(SoftwareStretch, PictureKeepsItsHalvesAtEverySizeItIsDrawnAt) {
+    addArt("halves", [](int x, int) { return x < kArtSide / 2 ? kOpaqueRed : kOpaqueBlue; });
+    for (auto [w, h] : {std::pair{40, 20}, std::pair{100, 50}, std::pair{40, 20}, std::pair{7, 3}}) {
+        const SDL_Surface* s = frame({picture("halves", {0, 0, float(w), float(h)})}, w, h);
+        ASSERT_NE(s, nullptr);
+        EXPECT_TRUE(near(pixelAt(s, 0, h / 2), {255, 0, 0})) << w << "x" << h;
+        EXPECT_TRUE(near(pixelAt(s, w - 1, h / 2), {0, 0, 255})) << w << "x" << h;
+    }
+}
+
+TEST_F(SoftwareStretch, StretchedPictureStillBlendsOverWhatLiesBelow) {
+    addArt("red", [](int, int) { return kOpaqueRed; });
+    addArt("veil", [](int, int) { return Uint32{kHalfAlpha} << 24 | 0x0000ff00; });  // half-transparent green
+    const SDL_Surface* s = frame({picture("red", {0, 0, 30, 30}), picture("veil", {0, 0, 30, 30})}, 30, 30);
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(near(pixelAt(s, 15, 15), {127, 128, 0}));
+}
+
+TEST_F(SoftwareStretch, LooksAsSdlsOwnStretchOfThePicture) {
+    // A picture with something in every pixel: a colour ramp with a transparent corner.
+    addArt("ramp", [](int x, int y) {
+        const Uint32 a = x + y < 4 ? 0 : 255;
+        return a << 24 | Uint32(x * 16) << 16 | Uint32(y * 16) << 8 | Uint32((x + y) * 8);
+    });
+    constexpr int kW = 37, kH = 23;
+    const SDL_Surface* ours = frame({picture("ramp", {0, 0, float(kW), float(kH)})}, kW, kH);
+    ASSERT_NE(ours, nullptr);
+
+    // SDL's own: the same picture stretched by a software renderer on every draw.
+    SdlPtr<SDL_Surface> target(SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888));
+    ASSERT_TRUE(target);
+    SdlPtr<SDL_Renderer> sdl(SDL_CreateSoftwareRenderer(target.get()));
+    ASSERT_TRUE(sdl);
+    SdlPtr<SDL_Surface> art(IMG_Load(file("ramp").c_str()));
+    ASSERT_TRUE(art);
+    SdlPtr<SDL_Texture> texture(SDL_CreateTextureFromSurface(sdl.get(), art.get()));
+    ASSERT_TRUE(texture);
+    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+    SDL_SetRenderDrawColor(sdl.get(), 0, 0, 0, 255);
+    SDL_RenderClear(sdl.get());
+    const SDL_FRect whole{0, 0, float(kW), float(kH)};
+    SDL_RenderCopyF(sdl.get(), texture.get(), nullptr, &whole);
+    SDL_RenderPresent(sdl.get());
+
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const Rgb want = pixelAt(target.get(), x, y);
+            ASSERT_TRUE(near(pixelAt(ours, x, y), want)) << "at " << x << "," << y;
+        }
+}
+
+}  // namespace
+}  // namespace smile
