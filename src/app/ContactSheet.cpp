@@ -28,6 +28,8 @@ constexpr Uint32 kFormat = SDL_PIXELFORMAT_ARGB8888;
 constexpr Uint32 kSheetBackground = 0xFF202020;
 const Rect kCaption{44, 630, 900, 72};  // in frame pixels, over the bottom-left corner
 constexpr float kCaptionShadow = 4;
+constexpr float kCaptionTextSize = 0.8f;  // of the caption's height
+constexpr Color kCaptionDark{20, 20, 20, 255}, kCaptionLight{255, 255, 255, 255};
 
 /// Averages each kShrink x kShrink block of `frame` into one pixel of `sheet` at (x0, y0).
 void shrinkInto(const SDL_Surface& frame, SDL_Surface& sheet, int x0, int y0) {
@@ -89,14 +91,13 @@ int ContactSheet::run(const ContactSheetOptions& o) {
         game.frames(1);
         DrawList draws = game.engine().drawList();
         // Dark under light, a little apart, reads on every background.
-        for (const auto& [shift, color] : {std::pair{kCaptionShadow, Color{20, 20, 20, 255}},
-                                           std::pair{0.0f, Color{255, 255, 255, 255}}}) {
+        for (const auto& [shift, color] : {std::pair{kCaptionShadow, kCaptionDark}, std::pair{0.0f, kCaptionLight}}) {
             DrawEntry caption;
             caption.kind = DrawKind::Label;
             caption.name = "caption";
             caption.rect = {kCaption.x + shift, kCaption.y + shift, kCaption.w, kCaption.h};
             caption.text = name + "   " + std::to_string(DragBall::chance) + " shots";
-            caption.label.size = 0.8f;
+            caption.label.size = kCaptionTextSize;
             caption.label.color = color;
             caption.label.align = TextAlign::Left;
             draws.push_back(caption);

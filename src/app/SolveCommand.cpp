@@ -26,6 +26,7 @@ namespace {
 constexpr int kBadInput = 2;
 constexpr int kUnsolved = 1;
 constexpr int kLevelsPerTenth = 10;
+constexpr int kHitsToSmile = 4;
 
 using Clock = std::chrono::steady_clock;
 
@@ -117,7 +118,7 @@ LevelReport solveLevel(int index, const SolveOptions& o, const std::string& outD
     if (!found.error.empty()) return finish(found.error);
     if (!found.solved)
         return finish("no solution within " + std::to_string(std::min(o.maxShots, found.budget)) + " shots (best " +
-                      std::to_string(found.bestProgress) + "/" + std::to_string(found.tested * 4) + " hits)");
+                      std::to_string(found.bestProgress) + "/" + std::to_string(found.tested * kHitsToSmile) + " hits)");
 
     // Written only once the runner itself has played it to a win.
     const std::size_t shots = found.script.shots.size();

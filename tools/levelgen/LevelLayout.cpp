@@ -30,6 +30,40 @@ constexpr Zone kKeepOut[] = {
 };
 
 constexpr int kTriesPerObject = 400;
+constexpr int kGatheringTries = 60;
+
+/// Where things may be drawn from, world units.
+struct Area {
+    float left, right, bottom, top;
+};
+constexpr Area kPlayerStarts{-7.6f, -3.5f, -3.6f, 3.0f};  // the left: long pulls to the right stay on screen
+constexpr Area kFaceCentres{-1.0f, 6.0f, -2.8f, 2.6f};
+constexpr Area kObstacleSpots{-6.5f, 6.5f, -3.2f, 3.2f};
+constexpr Area kTriggerSpots{-7.0f, 7.0f, -3.6f, 3.6f};
+constexpr Area kFreeSpots{-8.0f, 8.0f, -4.2f, 4.2f};
+
+// How the faces gather: the radius of the gathering and the least gap between two faces, each
+// growing with the plan's spread.
+constexpr float kGatherBase = 1.1f, kGatherBySpread = 8.0f;
+constexpr float kFaceGapBase = 0.15f, kFaceGapBySpread = 0.9f;
+// Decoys: most sit among the faces, the rest anywhere.
+constexpr float kDecoyAmongFaces = 0.6f;
+constexpr float kDecoyNearBase = 2.5f, kDecoyNearBySpread = 5.0f;
+
+// Fixed blocks: bars, posts and square blocks, mostly on the way from the player to the faces.
+constexpr float kBlockThickness = 0.4f;
+constexpr float kBarShortest = 1.2f, kBarLongest = 3.0f;
+constexpr float kPostShortest = 1.2f, kPostLongest = 2.6f;
+constexpr float kBlockSmallest = 0.7f, kBlockLargest = 1.2f;
+constexpr float kBlockOnTheWay = 0.7f;                   // the share of blocks placed there
+constexpr float kOnTheWayNearest = 0.25f, kOnTheWayFarthest = 0.85f;  // share of the way
+constexpr float kOnTheWayAcross = 2.0f, kOnTheWayUpDown = 2.5f;      // scatter about the way
+
+// A pocket's gate lies on a wall between these (along the bottom and top walls it keeps to the
+// right of the score, which covers the top left).
+constexpr float kPocketLeftmost = -2.0f;
+constexpr float kGateSlideExtra = 0.3f;  // the gate glides its own length and this much more
+constexpr float kFlush = 0.01f;          // a glide ending this close to a wall ends on it
 
 // The pocket a gate shuts: inside room around the face and the walls' thickness.
 constexpr float kPocketSideRoom = 0.35f;
@@ -42,6 +76,12 @@ public:
     explicit Rng(std::uint32_t seed) : gen_(seed) {}
     float unit() { return static_cast<float>(gen_() >> 8) * (1.0f / 16777216.0f); }
     float range(float lo, float hi) { return lo + (hi - lo) * unit(); }
+    Vec2 in(const Area& a) { return {range(a.left, a.right), range(a.bottom, a.top)}; }
+    /// A point within `radius` of `centre`, evenly over the disc.
+    Vec2 near(Vec2 centre, float radius) {
+        const float angle = range(0, 2 * kPi), d = radius * std::sqrt(unit());
+        return {centre.x + d * std::cos(angle), centre.y + d * std::sin(angle)};
+    }
     int below(int n) { return static_cast<int>(gen_() % static_cast<std::uint32_t>(n)); }
     bool chance(float p) { return unit() < p; }
 
@@ -116,9 +156,8 @@ private:
     }
 
     bool placePlayer() {
-        // The left part of the field, so that long pulls to the right are on screen.
         for (int i = 0; i < kTriesPerObject; ++i) {
-            const Vec2 p{rng_.range(-7.6f, -3.5f), rng_.range(-3.6f, 3.0f)};
+            const Vec2 p = rng_.in(kPlayerStarts);
             Shape s = circleAt(p, LevelLayout::kPlayerRadius);
             if (!fits(s, 0, kBallGap)) continue;
             content_.player = p;
@@ -149,8 +188,8 @@ private:
         const int side = rng_.below(3);
         const bool vertical = side == 2;
         const float alongMax = (vertical ? LevelLayout::kInnerHalfHeight : LevelLayout::kInnerHalfWidth) - span / 2;
-        const float along = rng_.range(vertical ? -alongMax : -2.0f, alongMax);
-        const float slide = span + 0.3f;
+        const float along = rng_.range(vertical ? -alongMax : kPocketLeftmost, alongMax);
+        const float slide = span + kGateSlideExtra;
         const float dir = along > 0 ? -1.0f : 1.0f;  // the gate glides towards the middle
 
         // Local frame: u along the wall, v away from it; wallV is the wall's inside face.
@@ -174,7 +213,7 @@ private:
         const Shape path = boxAt(at(along + dir * slide / 2, depth + kPocketWall / 2), size(span + slide, kPocketWall));
         if (underScreenFurniture(pocket) || underScreenFurniture(path) || wallGap(gateEnd) < 0) return false;
         // The glide must end short of a wall by a full corridor, or touch nothing at all.
-        if (wallGap(gateEnd) < kCorridor && wallGap(gateEnd) > 0.01f) return false;
+        if (wallGap(gateEnd) < kCorridor && wallGap(gateEnd) > kFlush) return false;
         for (const Shape& o : taken_)
             if (gap(pocket, o) < kCorridor || gap(path, o) < kCorridor) return false;
 
@@ -196,17 +235,16 @@ private:
             content_.faces.push_back({"face" + std::to_string(i + 1), pocketFaces_[i], r, false});
 
         // The free faces gather round one centre; the spread widens the gathering.
-        const float gather = 1.1f + plan_.spread * 8.0f;
-        const float between = 0.15f + 0.9f * plan_.spread;
-        for (int attempt = 0; attempt < 60; ++attempt) {
-            const Vec2 centre{rng_.range(-1.0f, 6.0f), rng_.range(-2.8f, 2.6f)};
+        const float gather = kGatherBase + plan_.spread * kGatherBySpread;
+        const float between = kFaceGapBase + kFaceGapBySpread * plan_.spread;
+        for (int attempt = 0; attempt < kGatheringTries; ++attempt) {
+            const Vec2 centre = rng_.in(kFaceCentres);
             std::vector<Shape> faces;
             std::vector<Vec2> spots;
             for (int f = static_cast<int>(pocketFaces_.size()); f < plan_.tested; ++f) {
                 bool placed = false;
                 for (int i = 0; i < kTriesPerObject && !placed; ++i) {
-                    const float a = rng_.range(0, 2 * kPi), d = gather * std::sqrt(rng_.unit());
-                    const Vec2 p{centre.x + d * std::cos(a), centre.y + d * std::sin(a)};
+                    const Vec2 p = rng_.near(centre, gather);
                     const Shape s = circleAt(p, r);
                     if (length(p.x - content_.player.x, p.y - content_.player.y) < kFaceFromPlayer) continue;
                     if (!fits(s, kBallGap, kBallGap)) continue;
@@ -238,21 +276,23 @@ private:
             for (int i = 0; i < kTriesPerObject && !placed; ++i) {
                 Vec2 size;
                 switch (rng_.below(3)) {
-                    case 0: size = {rng_.range(1.2f, 3.0f), 0.4f}; break;  // a bar
-                    case 1: size = {0.4f, rng_.range(1.2f, 2.6f)}; break;  // a post
+                    case 0: size = {rng_.range(kBarShortest, kBarLongest), kBlockThickness}; break;
+                    case 1: size = {kBlockThickness, rng_.range(kPostShortest, kPostLongest)}; break;
                     default: {
-                        const float side = rng_.range(0.7f, 1.2f);  // a block
+                        const float side = rng_.range(kBlockSmallest, kBlockLargest);
                         size = {side, side};
                     }
                 }
                 // Mostly between the player and the faces, where they shape the shots.
                 Vec2 p;
-                if (rng_.chance(0.7f)) {
-                    const float f = rng_.range(0.25f, 0.85f);
-                    p = {content_.player.x + (centre_.x - content_.player.x) * f + rng_.range(-2.0f, 2.0f),
-                         content_.player.y + (centre_.y - content_.player.y) * f + rng_.range(-2.5f, 2.5f)};
+                if (rng_.chance(kBlockOnTheWay)) {
+                    const float f = rng_.range(kOnTheWayNearest, kOnTheWayFarthest);
+                    p = {content_.player.x + (centre_.x - content_.player.x) * f +
+                             rng_.range(-kOnTheWayAcross, kOnTheWayAcross),
+                         content_.player.y + (centre_.y - content_.player.y) * f +
+                             rng_.range(-kOnTheWayUpDown, kOnTheWayUpDown)};
                 } else {
-                    p = {rng_.range(-6.5f, 6.5f), rng_.range(-3.2f, 3.2f)};
+                    p = rng_.in(kObstacleSpots);
                 }
                 const Shape s = boxAt(p, size);
                 if (!fits(s, kBallGap, kCorridor)) continue;
@@ -268,7 +308,8 @@ private:
 
     bool placeDecoys() {
         for (int n = 0; n < plan_.decoys; ++n) {
-            if (!placeCircle(plan_.faceRadius, rng_.chance(0.6f) ? 2.5f + plan_.spread * 5 : 0, [&](Vec2 p) {
+            const float around = rng_.chance(kDecoyAmongFaces) ? kDecoyNearBase + plan_.spread * kDecoyNearBySpread : 0;
+            if (!placeCircle(plan_.faceRadius, around, [&](Vec2 p) {
                     content_.faces.push_back({"decoy" + std::to_string(n + 1), p, plan_.faceRadius, true});
                 }))
                 return false;
@@ -286,7 +327,7 @@ private:
     bool placeTrigger() {
         if (content_.gates.empty()) return true;
         for (int i = 0; i < kTriesPerObject; ++i) {
-            const Vec2 p{rng_.range(-7.0f, 7.0f), rng_.range(-3.6f, 3.6f)};
+            const Vec2 p = rng_.in(kTriggerSpots);
             const Shape s = boxAt(p, {LevelLayout::kTriggerSide, LevelLayout::kTriggerSide}, false);
             if (length(p.x - content_.player.x, p.y - content_.player.y) < kTriggerFromPlayer) continue;
             if (!fits(s, kBallGap, kBallGap)) continue;
@@ -301,13 +342,7 @@ private:
     template <class Put>
     bool placeCircle(float radius, float near, Put put) {
         for (int i = 0; i < kTriesPerObject; ++i) {
-            Vec2 p;
-            if (near > 0) {
-                const float a = rng_.range(0, 2 * kPi), d = near * std::sqrt(rng_.unit());
-                p = {centre_.x + d * std::cos(a), centre_.y + d * std::sin(a)};
-            } else {
-                p = {rng_.range(-8.0f, 8.0f), rng_.range(-4.2f, 4.2f)};
-            }
+            const Vec2 p = near > 0 ? rng_.near(centre_, near) : rng_.in(kFreeSpots);
             const Shape s = circleAt(p, radius);
             if (!fits(s, kBallGap, kBallGap)) continue;
             taken_.push_back(s);

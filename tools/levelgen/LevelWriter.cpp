@@ -12,7 +12,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 constexpr double kGrid = 100;  // positions and sizes are written to the hundredth
-constexpr float kFaceRestitutionOnBlocks = 0.5f;
+constexpr float kBlockRestitution = 0.5f;
 constexpr float kGateRestitution = 0.4f;
 
 // Draw order: pads under everything, faces under the player.
@@ -48,7 +48,7 @@ Json obstacle(const PlacedBox& b) {
                 {"position", xyz(b.position)},
                 {"sprite", sprite("obstacle", b.size, kPropOrder)},
                 {"body", {{"type", "static"}, {"shape", "box"}, {"size", xy(b.size)},
-                          {"restitution", kFaceRestitutionOnBlocks}}}};
+                          {"restitution", kBlockRestitution}}}};
 }
 
 Json gate(const PlacedGate& g) {
