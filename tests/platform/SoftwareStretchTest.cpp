@@ -1,6 +1,7 @@
 // Pictures drawn by the software renderer at a size other than their own come from a copy
 // stretched once to that size: they must look as SDL's own stretch makes them, at every size,
-// and blend and tint as the picture itself would.
+// and blend and tint as the picture itself would. Pictures without alpha are copied, not
+// blended, unless a tint makes them see-through.
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
@@ -16,6 +17,9 @@
 
 #include "platform/DrawList.hpp"
 #include "platform/Log.hpp"
+#include "platform/Registry.hpp"
+#include "platform/Scene.hpp"
+#include "platform/SceneDef.hpp"
 #include "platform/sdl/OffscreenRenderer.hpp"
 #include "platform/sdl/SdlPtr.hpp"
 
@@ -64,10 +68,12 @@ protected:
         fs::remove_all(dir_, ec);
     }
 
-    /// A picture whose every pixel is `paint(x, y)` as ARGB.
+    /// A picture whose every pixel is `paint(x, y)` as ARGB; without an alpha channel when
+    /// `opaque` (as the game's full-screen art is).
     template <class Paint>
-    void addArt(const std::string& name, Paint paint) {
-        SdlPtr<SDL_Surface> s(SDL_CreateRGBSurfaceWithFormat(0, kArtSide, kArtSide, 32, SDL_PIXELFORMAT_ARGB8888));
+    void addArt(const std::string& name, Paint paint, bool opaque = false) {
+        SdlPtr<SDL_Surface> s(SDL_CreateRGBSurfaceWithFormat(0, kArtSide, kArtSide, 32,
+                                                             opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888));
         ASSERT_TRUE(s);
         for (int y = 0; y < kArtSide; ++y)
             for (int x = 0; x < kArtSide; ++x) {
@@ -78,8 +84,8 @@ protected:
     }
     std::string file(const std::string& name) const { return (dir_ / (name + ".png")).string(); }
 
-    const SDL_Surface* frame(const DrawList& draws, int w, int h) {
-        renderer_.render(nullptr, draws, w, h);
+    const SDL_Surface* frame(const DrawList& draws, int w, int h, const Scene* scene = nullptr) {
+        renderer_.render(scene, draws, w, h);
         return renderer_.pixels();
     }
 
@@ -143,6 +149,35 @@ TEST_F(SoftwareStretch, LooksAsSdlsOwnStretchOfThePicture) {
             const Rgb want = pixelAt(target.get(), x, y);
             ASSERT_TRUE(near(pixelAt(ours, x, y), want)) << "at " << x << "," << y;
         }
+}
+
+TEST_F(SoftwareStretch, OpaquePictureCoversWhatLiesBelowUntinted) {
+    addArt("red", [](int, int) { return kOpaqueRed; });
+    addArt("wall", [](int, int) { return kOpaqueBlue; }, true);
+    const SDL_Surface* s = frame({picture("red", {0, 0, 30, 30}), picture("wall", {5, 5, 20, 20})}, 30, 30);
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(near(pixelAt(s, 15, 15), {0, 0, 255}, 0));
+    EXPECT_TRUE(near(pixelAt(s, 2, 2), {255, 0, 0}, 0));
+}
+
+TEST_F(SoftwareStretch, OpaquePictureTintedSeeThroughStillBlends) {
+    addArt("wall", [](int, int) { return kOpaqueBlue; }, true);
+    // 10 pixels a unit on a 100x100 screen; a half-transparent sprite over the red background.
+    EngineServices services;
+    services.width = services.height = 100;
+    SceneDef def;
+    def.camera.position = {0, 0, -10};
+    def.camera.orthographicSize = 5;
+    def.camera.background = {255, 0, 0, 255};
+    ObjectDef& o = def.objects.emplace_back();
+    o.name = "ghost";
+    o.sprite = SpriteDef{"wall", {4, 4}, 0, true, {255, 255, 255, kHalfAlpha}};
+    BehaviourRegistry registry;
+    Scene scene("world", services);
+    scene.build(def, registry);
+    const SDL_Surface* s = frame({}, 100, 100, &scene);
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(near(pixelAt(s, 50, 50), {127, 0, 128}));
 }
 
 }  // namespace

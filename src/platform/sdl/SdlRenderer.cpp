@@ -223,6 +223,9 @@ void SdlRenderer::drawImage(const std::string& asset, const SDL_FRect& rect, Col
     }
     SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(texture, tint.a);
+    // Blending a full-screen picture costs the software renderer more than all else in a frame.
+    const bool cover = tint.a == SDL_ALPHA_OPAQUE && textures_.opaque(asset);
+    SDL_SetTextureBlendMode(texture, cover ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_RenderCopyF(renderer_, texture, nullptr, &rect);
 }
 

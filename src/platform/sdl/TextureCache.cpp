@@ -45,7 +45,7 @@ SDL_Texture* TextureCache::load(const std::string& asset) {
     // Pictures are stretched over rectangles of any size; nearest-pixel scaling would shimmer.
     SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
     SDL_Texture* raw = texture.get();
-    textures_[asset] = {std::move(texture), frame_};
+    textures_[asset] = {std::move(texture), frame_, !SDL_ISPIXELFORMAT_ALPHA(surface->format->format)};
     return raw;
 }
 
@@ -80,6 +80,11 @@ SDL_Texture* TextureCache::scaled(const std::string& asset, int width, int heigh
     SDL_Texture* raw = copy.get();
     scaled_[key] = {std::move(copy), frame_};
     return raw;
+}
+
+bool TextureCache::opaque(const std::string& asset) const {
+    auto it = textures_.find(asset);
+    return it != textures_.end() && it->second.opaque;
 }
 
 void TextureCache::endFrame() {

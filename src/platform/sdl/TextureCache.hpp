@@ -33,6 +33,9 @@ public:
     /// asset's own (which it keeps in use); the asset's own texture when no copy can be made,
     /// nullptr when the asset is missing. For renderers that scale slowly on every draw.
     SDL_Texture* scaled(const std::string& asset, int width, int height);
+    /// The loaded asset has no alpha channel: drawn untinted it covers what lies below, so it
+    /// may be copied rather than blended.
+    bool opaque(const std::string& asset) const;
     /// Frees textures unused for kKeepFrames calls of endFrame().
     void endFrame();
     /// Frees every texture (the renderer lost them); missing names stay known as missing.
@@ -45,6 +48,7 @@ private:
     struct Entry {
         SdlPtr<SDL_Texture> texture;
         std::uint64_t lastUsed = 0;
+        bool opaque = false;
     };
 
     SDL_Texture* load(const std::string& asset);
