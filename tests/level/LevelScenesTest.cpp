@@ -20,7 +20,8 @@ struct LevelCase {
     std::vector<Shot> shots;  ///< a winning sequence, each shot given 2.5 s to settle
 };
 
-// One winning sequence per shipped level scene, found by trying aims shot by shot.
+// One winning sequence per hand-made level scene (fixtures: the shipped levels are generated and
+// proved by their own solutions), found by trying aims shot by shot.
 const LevelCase kLevels[] = {
     {"level00", {{1000.0f, 360.0f}, {801.2f, 630.6f}, {818.0f, 202.2f}}},
     {"level05", {{916.2f, 233.1f}, {665.0f, 652.0f}, {75.8f, 612.9f}, {906.1f, 607.8f}}},
@@ -33,7 +34,7 @@ TEST(LevelScenes, EachHoldsTheFurnitureAndTheBallsItsGroupTests) {
     for (const LevelCase& c : kLevels) {
         SCOPED_TRACE(c.scene);
         Harness h;
-        h.open(c.scene);
+        h.loadFixture(std::string("level/scenes/") + c.scene + ".json");
         EXPECT_EQ(h.all<gameMnanger>().size(), 1u);
         EXPECT_EQ(h.all<pauseButton>().size(), 1u);
         EXPECT_EQ(h.all<DragBall>().size(), 1u);
@@ -57,7 +58,7 @@ TEST(LevelScenes, EachIsWonByItsShotsWithinItsBudget) {
     for (const LevelCase& c : kLevels) {
         SCOPED_TRACE(c.scene);
         Harness h;
-        h.open(c.scene);
+        h.loadFixture(std::string("level/scenes/") + c.scene + ".json");
         const std::int32_t budget = DragBall::chance;
         ASSERT_LE(static_cast<std::int32_t>(c.shots.size()), budget);
         h.frames(1);
@@ -76,7 +77,7 @@ TEST(LevelScenes, EachIsWonByItsShotsWithinItsBudget) {
 
 TEST(LevelScenes, SpendingTheBudgetWithoutHitsLosesAndRestartComesBackToTheSameLevel) {
     Harness h;
-    h.open("level05");
+    h.loadFixture("level/scenes/level05.json");
     h.frames(1);
     while (DragBall::chance > 0) {
         tapPlayer(h);

@@ -1,8 +1,10 @@
-// The shipped level scenes played end to end by the headless binary: a script wins level00 and
-// another loses level05; their `state` and `draws` lines show the outcome and the panels.
+// Hand-made level scenes (fixtures, so the generated levels may change) played end to end by the
+// headless binary: a script wins level00 and another loses level05; their `state` and `draws`
+// lines show the outcome and the panels.
 
 #include <array>
 #include <cstdio>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,8 +15,9 @@
 namespace {
 
 std::string runScript(const std::string& scene, const std::string& scriptFile) {
-    const std::string cmd = std::string(SMILE_BINARY) + " --headless --scene " + scene + " --script " +
-                            SMILE_FIXTURES_DIR + "/level/" + scriptFile + " 2>&1";
+    const std::string cmd = std::string(SMILE_BINARY) + " --headless --scene-file " + SMILE_FIXTURES_DIR +
+                            "/level/scenes/" + scene + ".json --script " + SMILE_FIXTURES_DIR + "/level/" +
+                            scriptFile + " 2>&1";
     std::string out;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return out;
@@ -31,6 +34,16 @@ std::vector<nlohmann::json> lines(const std::string& out, const std::string& pre
     for (std::string line; std::getline(in, line);)
         if (line.rfind(prefix + " ", 0) == 0) found.push_back(nlohmann::json::parse(line.substr(prefix.size() + 1)));
     return found;
+}
+
+/// The `chances` of the player in a scene of the game's own scenes folder.
+int shippedBudget(const std::string& scene) {
+    std::ifstream in(std::string(SMILE_SCENES_DIR) + "/" + scene + ".json");
+    const auto def = nlohmann::json::parse(in);
+    for (const auto& o : def["objects"])
+        if (o.contains("behaviours") && o["behaviours"].contains("DragBall"))
+            return o["behaviours"]["DragBall"].value("chances", -1);
+    return -1;
 }
 
 nlohmann::json entry(const nlohmann::json& draws, const std::string& name) {
@@ -84,7 +97,8 @@ TEST(LevelScripts, Level05IsLostShowsTheLosePanelAndRestartReloadsIt) {
 
     EXPECT_EQ(states[2]["scene"], "level05");
     EXPECT_EQ(states[2]["vars"]["gameMnanger.gameLooses"], false);
-    EXPECT_EQ(states[2]["vars"]["DragBall.chance"], 6) << "a fresh budget";
+    // Restart goes through the catalogue, so the shipped level05 comes back with its own budget.
+    EXPECT_EQ(states[2]["vars"]["DragBall.chance"], shippedBudget("level05")) << "a fresh budget";
 }
 
 }  // namespace
