@@ -34,7 +34,8 @@ struct Steps {
         return v;
     }
 };
-constexpr Steps kSlack{{0, 10, 50, 50}, {2, 1, 0, 0}};      // spare shots, fewer as the game goes on
+// Spare shots: a hand can never repeat a found shot to the pixel, so every level keeps one.
+constexpr Steps kSlack{{0, 10, 10, 10}, {2, 1, 1, 1}};
 constexpr Steps kMinShots{{0, 20, 45, 75}, {1, 2, 3, 4}};   // the fewest shots a layout may need
 
 constexpr const char* kBackgrounds[] = {"bg_level1", "bg_level2", "bg_level3", "bg_level4"};
