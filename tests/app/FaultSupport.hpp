@@ -24,45 +24,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "../support/TempFiles.hpp"
+
 namespace smile::fault {
 
 namespace fs = std::filesystem;
 
-/// A fresh folder under the system's temporary folder, open to every user, removed with all in it.
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "smile-fault-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data()) ? pattern : std::string();
-        ::chmod(path_.c_str(), 0755);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        for (auto& entry : fs::recursive_directory_iterator(path_, ec))
-            if (entry.is_directory(ec)) ::chmod(entry.path().c_str(), 0755);
-        fs::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
-
-inline std::string readBytes(const std::string& path) {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return {};
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline void writeBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
+using test::readBytes;
+using test::TempDir;
+using test::writeBytes;
 
 /// A copy of the shipped scenes (with prefabs and solutions) in `dir`/scenes, for breaking.
 inline std::string copyScenes(const TempDir& dir) {

@@ -1,6 +1,6 @@
 #pragma once
-// File helpers for the store tests: a scratch folder, whole-file reads and writes, a disk that
-// refuses to grow, and a way to run a check without root's power to ignore permissions.
+// File helpers for the store tests: a disk that refuses to grow, and a way to run a check
+// without root's power to ignore permissions. Scratch folders come from TempFiles.hpp.
 
 #include <fcntl.h>
 #include <grp.h>
@@ -18,45 +18,9 @@
 #include <optional>
 #include <string>
 
+#include "../support/TempFiles.hpp"
+
 namespace smile::test {
-
-/// A fresh folder under the system's temporary folder, removed with everything in it.
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "smile-store-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data()) ? pattern : std::string();
-        // Open to other users, so a check can run without root inside it.
-        ::chmod(path_.c_str(), 0755);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        for (auto& entry : std::filesystem::recursive_directory_iterator(path_, ec))
-            if (entry.is_directory(ec)) ::chmod(entry.path().c_str(), 0755);
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
-
-/// The file's bytes; empty for anything that is not a readable regular file.
-inline std::string readBytes(const std::string& path) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return {};
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline void writeBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
 
 inline struct stat statOf(const std::string& path) {
     struct stat st{};
