@@ -1,0 +1,99 @@
+#include "app/WindowGame.hpp"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <iostream>
+#include <utility>
+
+#include "app/GameSetup.hpp"
+#include "frontend/SceneCatalogue.hpp"
+#include "platform/Engine.hpp"
+#include "platform/FileStore.hpp"
+#include "platform/SqliteStore.hpp"
+#include "platform/sdl/SavePath.hpp"
+#include "platform/sdl/Window.hpp"
+
+namespace smile {
+
+namespace {
+
+constexpr const char* kTitle = "Smile Shot";
+constexpr const char* kFirstScene = "Main_Menu";
+constexpr const char* kFullscreenKey = "fullscreen";
+// A frame longer than this (a stall, a dragged window) counts as this long, so the game slows
+// down rather than jumping ahead.
+constexpr float kMaxFrameSeconds = 0.1f;
+
+}  // namespace
+
+WindowGame::WindowGame() = default;
+WindowGame::~WindowGame() = default;
+
+Status WindowGame::fail(int status, std::string message) {
+    exitStatus_ = status;
+    return Error{std::move(message)};
+}
+
+Status WindowGame::open(const WindowOptions& options) {
+    log_.setSink([](std::string_view line) { std::cout << line << '\n' << std::flush; });
+
+    const std::string firstScene = options.scene.value_or(kFirstScene);
+    if (!isCatalogueScene(firstScene))
+        return fail(kExitBadScene, "unknown scene '" + firstScene + "': not in the scene catalogue");
+
+    // The game keeps running without a save folder; progress then lasts for this run only.
+    if (auto dir = resolveSaveDir(options.saveDir)) {
+        if (auto s = SqliteStore::open(*dir + "/" + kStoreFileName, log_)) store_ = std::move(s.value());
+        if (auto s = FileStore::open(*dir + "/" + kSettingsFileName, log_)) settings_ = std::move(s.value());
+    } else {
+        log_.write("no save folder: " + dir.error().message + "; progress is kept for this run only");
+    }
+    if (!store_) store_ = std::make_unique<MemoryStore>();
+    if (!settings_) settings_ = std::make_unique<MemoryStore>();
+
+    const bool fullscreen = options.fullscreen || settings_->get(kFullscreenKey) != 0;
+    auto opened = Window::open(kTitle, options.width, options.height, fullscreen, log_);
+    if (!opened) return fail(kExitNoWindow, opened.error().message);
+    window_ = std::move(opened.value());
+    if (options.fullscreen) settings_->set(kFullscreenKey, 1);
+
+    resetClassVariables();
+    registerBehaviours(registry_);
+    registerClassVariables(vars_);
+
+    EngineConfig config;
+    config.scenesDir = SMILE_SCENES_DIR;
+    config.catalogue = isCatalogueScene;
+    config.registry = &registry_;
+    config.store = store_.get();
+    config.settings = settings_.get();
+    config.log = &log_;
+    config.width = window_->width();
+    config.height = window_->height();
+    config.waitForBackgroundLoads = false;
+    engine_ = std::make_unique<Engine>(config);
+    if (Status s = engine_->loadSceneNow(firstScene); !s) return fail(kExitBadScene, s.error().message);
+
+    last_ = SDL_GetPerformanceCounter();
+    return Ok{};
+}
+
+bool WindowGame::finished() const { return window_->quitRequested() || engine_->quitRequested(); }
+
+bool WindowGame::step() {
+    if (finished()) return false;
+    window_->pollEvents(input_);
+    engine_->resize(window_->width(), window_->height());
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const float dt = std::min(static_cast<float>(now - last_) / static_cast<float>(SDL_GetPerformanceFrequency()),
+                              kMaxFrameSeconds);
+    last_ = now;
+    engine_->frame(dt, input_);
+    const bool wantFullscreen = settings_->get(kFullscreenKey) != 0;
+    if (wantFullscreen != window_->fullscreen()) window_->setFullscreen(wantFullscreen);
+    window_->present(engine_->scene(), engine_->drawList());
+    return !finished();
+}
+
+}  // namespace smile

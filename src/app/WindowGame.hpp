@@ -1,0 +1,71 @@
+#pragma once
+// The game in a window, one loop iteration at a time: what runWindow loops over, and what the
+// window tests drive.
+//
+// One WindowGame at a time (it owns the SDL window), on the thread that opened it.
+
+#include <cstdint>
+#include <memory>
+
+#include "app/WindowRunner.hpp"
+#include "platform/Input.hpp"
+#include "platform/Log.hpp"
+#include "platform/Registry.hpp"
+#include "platform/Result.hpp"
+
+namespace smile {
+
+class Engine;
+class IntStore;
+class Window;
+
+class WindowGame {
+public:
+    /// Process exit statuses.
+    static constexpr int kExitOk = 0;
+    static constexpr int kExitNoWindow = 1;
+    static constexpr int kExitBadScene = 2;
+
+    WindowGame();
+    ~WindowGame();
+    WindowGame(const WindowGame&) = delete;
+    WindowGame& operator=(const WindowGame&) = delete;
+
+    /// Opens the save folder (or keeps progress in memory without one), the window and the
+    /// first scene; call once. The log goes to standard output. On an error exitStatus() says
+    /// how the process should end, and nothing else may be called but the destructor.
+    Status open(const WindowOptions& options);
+    /// One iteration of the loop, unless the game has finished: events, size, a frame of the
+    /// real time since the last one (capped), the fullscreen setting, present. Returns whether
+    /// the game goes on.
+    bool step();
+    /// The window was closed or the game quit.
+    bool finished() const;
+    /// kExitOk unless open() failed.
+    int exitStatus() const { return exitStatus_; }
+
+    /// Valid after a successful open().
+    Engine& engine() { return *engine_; }
+    Window& window() { return *window_; }
+    IntStore& settings() { return *settings_; }
+    /// The last iteration's input.
+    const InputState& input() const { return input_; }
+    Log& log() { return log_; }
+
+private:
+    Status fail(int status, std::string message);
+
+    // Declared in the order they are made, so they go in reverse: the engine before the
+    // window whose renderer it never sees, the stores after both.
+    Log log_;
+    std::unique_ptr<IntStore> store_, settings_;
+    std::unique_ptr<Window> window_;
+    BehaviourRegistry registry_;
+    VarRegistry vars_;
+    std::unique_ptr<Engine> engine_;
+    InputState input_;
+    std::uint64_t last_ = 0;
+    int exitStatus_ = kExitOk;
+};
+
+}  // namespace smile
