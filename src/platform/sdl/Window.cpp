@@ -67,8 +67,10 @@ Window::Window(Log& log, SdlPtr<SDL_Window> window, SdlPtr<SDL_Renderer> rendere
     : log_(log), window_(std::move(window)), renderer_(std::move(renderer)) {
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer_.get(), &info) == 0) {
-        vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
         software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        // The software renderer says it has vsync when asked for it, but its present copies
+        // into the window surface and waits for nothing: left unpaced, the loop spins.
+        vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && !software_;
     }
     draw_ = std::make_unique<SdlRenderer>(renderer_.get(), log_, assetDir());
     minimised_ = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_MINIMIZED) != 0;
@@ -109,7 +111,10 @@ void Window::handleWindowEvent(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_CLOSE:
                     quit_ = true;
                     break;
+                // SDL skips presenting to a hidden window, so it waits as a minimised one does
+                // or nothing holds the loop back.
                 case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
                     minimised_ = true;
                     updateSize();
                     break;

@@ -36,8 +36,9 @@ public:
     /// press and release this frame (both may come in one frame), what is held, and window
     /// changes (size, minimise, close).
     void pollEvents(InputState& in);
-    /// Draws the frame at the current size and shows it. While minimised it draws nothing and
-    /// waits a little instead, so the frame loop does not spin.
+    /// Draws the frame at the current size and shows it, at most about 60 times a second when
+    /// the renderer has no vsync. While minimised (or hidden) it draws nothing and waits a
+    /// little instead, so the frame loop does not spin.
     void present(const Scene* scene, const DrawList& draws);
 
     void setFullscreen(bool on);
@@ -45,6 +46,7 @@ public:
     /// Current output size in pixels, at least 1 each (also while minimised).
     int width() const { return width_; }
     int height() const { return height_; }
+    /// Minimised or hidden, until restored, maximised or shown.
     bool minimised() const { return minimised_; }
     /// The window was closed (or the system asked the program to quit).
     bool quitRequested() const { return quit_; }
