@@ -99,7 +99,7 @@ inline SceneOutcome runSceneInput(std::string_view text) {
             scene.guiPass(gui);
             gui.endFrame();
         }
-        (void)objectsJson(&scene).dump();  // the dump reads every field back
+        (void)jsonLine(objectsJson(&scene));  // the dump reads every field back
     }
     return outcome;
 }

@@ -227,13 +227,13 @@ int runHeadless(const HeadlessOptions& options, const std::vector<ScriptCommand>
             engine.store().set(c.a, c.value);
             break;
         case K::State:
-            out << "state " << stateJson(engine, vars).dump() << '\n';
+            out << "state " << jsonLine(stateJson(engine, vars)) << '\n';
             break;
         case K::Objects:
-            out << "objects " << objectsJson(engine.scene()).dump() << '\n';
+            out << "objects " << jsonLine(objectsJson(engine.scene())) << '\n';
             break;
         case K::Draws:
-            out << "draws " << drawsJson(engine.drawList()).dump() << '\n';
+            out << "draws " << jsonLine(drawsJson(engine.drawList())) << '\n';
             break;
         case K::Screenshot:
             if (!screenshot) {

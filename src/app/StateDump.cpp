@@ -82,4 +82,8 @@ nlohmann::ordered_json drawsJson(const DrawList& draws) {
     return list;
 }
 
+std::string jsonLine(const nlohmann::ordered_json& j) {
+    return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
 }  // namespace smile

@@ -2,6 +2,8 @@
 // The headless runner's JSON views of a running game. Shapes are a contract with scripts and
 // outside tools: add members, never change existing ones.
 
+#include <string>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/DrawList.hpp"
@@ -18,5 +20,8 @@ nlohmann::ordered_json stateJson(Engine& engine, const VarRegistry& vars);
 nlohmann::ordered_json objectsJson(Scene* scene);
 /// [{"kind","name","rect":[x,y,w,h]} (+"text" for labels)]
 nlohmann::ordered_json drawsJson(const DrawList& draws);
+/// One output line's JSON text. Bytes that are not UTF-8 (a store key typed into a script) come
+/// out as U+FFFD instead of failing the dump.
+std::string jsonLine(const nlohmann::ordered_json& j);
 
 }  // namespace smile
