@@ -22,6 +22,8 @@
 #include "platform/SceneDef.hpp"
 #include "platform/sdl/OffscreenRenderer.hpp"
 #include "platform/sdl/SdlPtr.hpp"
+#include "platform/sdl/SdlRenderer.hpp"
+#include "platform/sdl/TextureCache.hpp"
 
 namespace smile {
 namespace {
@@ -107,6 +109,20 @@ TEST_F(SoftwareStretch, PictureKeepsItsHalvesAtEverySizeItIsDrawnAt) {
         EXPECT_TRUE(near(pixelAt(s, 0, h / 2), {255, 0, 0})) << w << "x" << h;
         EXPECT_TRUE(near(pixelAt(s, w - 1, h / 2), {0, 0, 255})) << w << "x" << h;
     }
+}
+
+TEST_F(SoftwareStretch, ResizingEveryFrameKeepsOnlyTheCopiesStillDrawn) {
+    addArt("halves", [](int x, int) { return x < kArtSide / 2 ? kOpaqueRed : kOpaqueBlue; });
+    addArt("red", [](int, int) { return kOpaqueRed; });
+    constexpr int kFrames = 50;
+    for (int i = 0; i < kFrames; ++i) {
+        const float w = 40 + i, h = 20 + i;  // a window edge dragged one pixel a frame
+        ASSERT_NE(frame({picture("halves", {0, 0, w, h}), picture("red", {0, 0, 8, 8})}, int(w), int(h)), nullptr);
+    }
+    const TextureCache& cache = renderer_.renderer()->textures();
+    // The background's last few sizes and the icon's one size, not one copy per frame.
+    EXPECT_LE(cache.scaledCount(), TextureCache::kKeepScaledFrames + 2);
+    EXPECT_EQ(cache.loadedCount(), 2u) << "the pictures themselves stay";
 }
 
 TEST_F(SoftwareStretch, StretchedPictureStillBlendsOverWhatLiesBelow) {

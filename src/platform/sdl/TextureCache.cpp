@@ -89,9 +89,11 @@ bool TextureCache::opaque(const std::string& asset) const {
 
 void TextureCache::endFrame() {
     ++frame_;
-    auto stale = [this](const auto& kv) { return frame_ - kv.second.lastUsed > kKeepFrames; };
-    std::erase_if(scaled_, stale);
-    std::erase_if(textures_, stale);
+    auto staleAfter = [this](std::uint64_t frames) {
+        return [this, frames](const auto& kv) { return frame_ - kv.second.lastUsed > frames; };
+    };
+    std::erase_if(scaled_, staleAfter(kKeepScaledFrames));
+    std::erase_if(textures_, staleAfter(kKeepFrames));
 }
 
 void TextureCache::clear() {

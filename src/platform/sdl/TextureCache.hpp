@@ -22,6 +22,9 @@ class TextureCache {
 public:
     /// About a minute at 60 frames per second.
     static constexpr std::uint64_t kKeepFrames = 3600;
+    /// Stretched copies live only while drawn: a window dragged to a new size every frame would
+    /// otherwise keep a full-screen copy of the background per size for a minute.
+    static constexpr std::uint64_t kKeepScaledFrames = 2;
 
     /// `renderer` must outlive the cache.
     TextureCache(SDL_Renderer* renderer, std::string folder, Log& log);
@@ -30,7 +33,8 @@ public:
     /// The pointer stays valid until the next endFrame() or clear().
     SDL_Texture* get(const std::string& asset);
     /// The asset's texture stretched once to `width` x `height` pixels, kept and freed like the
-    /// asset's own (which it keeps in use); the asset's own texture when no copy can be made,
+    /// asset's own (which it keeps in use) but freed after kKeepScaledFrames frames unused; the
+    /// asset's own texture when no copy can be made,
     /// nullptr when the asset is missing. For renderers that scale slowly on every draw.
     SDL_Texture* scaled(const std::string& asset, int width, int height);
     /// The loaded asset has no alpha channel: drawn untinted it covers what lies below, so it
@@ -42,6 +46,7 @@ public:
     void clear();
 
     std::size_t loadedCount() const { return textures_.size(); }
+    std::size_t scaledCount() const { return scaled_.size(); }
     const std::string& folder() const { return folder_; }
 
 private:
