@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "platform/Object.hpp"
@@ -14,6 +15,7 @@ namespace smile {
 namespace {
 
 constexpr Color kNoSceneBackground{0, 0, 0, 255};
+constexpr Color kUntinted{255, 255, 255, 255};
 constexpr Color kPlaceholderFill{255, 0, 255, 160};
 constexpr Color kPlaceholderEdge{96, 0, 96, 255};
 constexpr Color kShadowColour{0, 0, 0, 255};
@@ -66,13 +68,16 @@ void SdlRenderer::render(const Scene* scene, const DrawList& draws, int width, i
     setDrawColour(renderer_, background);
     SDL_RenderClear(renderer_);
 
-    if (scene) {
-        const ViewTransform view(scene->camera(), width, height);
-        if (view.valid()) {
-            drawSprites(*scene, view, screen);
-            drawLines(*scene, view, screen);
-            drawParticles(*scene, view, screen);
-        }
+    sprites_.clear();
+    std::optional<ViewTransform> view;
+    if (scene) view.emplace(scene->camera(), width, height);
+    const bool world = view && view->valid();
+    if (world) placeSprites(*scene, *view, screen);
+    prefetch(draws, screen);
+    if (world) {
+        drawSprites();
+        drawLines(*scene, *view, screen);
+        drawParticles(*scene, *view, screen);
     }
     drawGui(draws, screen);
 
@@ -85,24 +90,38 @@ void SdlRenderer::dropTextures() {
     texts_.clear();
 }
 
-void SdlRenderer::drawSprites(const Scene& scene, const ViewTransform& view, SDL_FRect screen) {
-    sprites_.clear();
+void SdlRenderer::placeSprites(const Scene& scene, const ViewTransform& view, SDL_FRect screen) {
+    order_.clear();
     for (const auto& o : scene.objects()) {
         const SpriteRenderer* s = o->spriteRenderer();
-        if (s && s->visible && !o->destroyed() && !s->shown.asset.empty()) sprites_.push_back(o.get());
+        if (s && s->visible && !o->destroyed() && !s->shown.asset.empty()) order_.push_back(o.get());
     }
     // objects() is in creation order, so a stable sort keeps it among equal orders.
-    std::stable_sort(sprites_.begin(), sprites_.end(), [](const Object* a, const Object* b) {
+    std::stable_sort(order_.begin(), order_.end(), [](const Object* a, const Object* b) {
         return a->spriteRenderer()->order < b->spriteRenderer()->order;
     });
     const float ppu = view.pixelsPerUnit();
-    for (const Object* o : sprites_) {
+    for (const Object* o : order_) {
         const SpriteRenderer& s = *o->spriteRenderer();
         const Vec2 centre = view.toScreen(o->position());
         const float w = std::fabs(s.size.x) * ppu, h = std::fabs(s.size.y) * ppu;
         const SDL_FRect rect{centre.x - w / 2, centre.y - h / 2, w, h};
-        if (onScreen(rect, screen)) drawImage(s.shown.asset, rect, s.tint);
+        if (onScreen(rect, screen)) sprites_.push_back({&s.shown.asset, rect, s.tint});
     }
+}
+
+void SdlRenderer::prefetch(const DrawList& draws, SDL_FRect screen) {
+    // Particles are left out: their pictures are small, and drawn only while a burst lasts.
+    wanted_.clear();
+    for (const SpriteDraw& s : sprites_) wanted_.push_back(s.asset);
+    for (const DrawEntry& d : draws)
+        if (d.kind != DrawKind::Label && !d.asset.empty() && onScreen({d.rect.x, d.rect.y, d.rect.w, d.rect.h}, screen))
+            wanted_.push_back(&d.asset);
+    textures_.prefetch(wanted_);
+}
+
+void SdlRenderer::drawSprites() {
+    for (const SpriteDraw& s : sprites_) drawImage(*s.asset, s.rect, s.tint);
 }
 
 void SdlRenderer::drawLines(const Scene& scene, const ViewTransform& view, SDL_FRect screen) {
@@ -215,8 +234,11 @@ void SdlRenderer::drawImage(const std::string& asset, const SDL_FRect& rect, Col
     // every draw, several times the cost of the draw itself; a copy stretched once to the size
     // it is drawn at is blitted straight. Pictures far larger than the screen are left alone.
     const bool prescale = software_ && rect.w <= kMostPrescaled * screen_.w && rect.h <= kMostPrescaled * screen_.h;
-    SDL_Texture* texture = prescale ? textures_.scaled(asset, static_cast<int>(rect.w), static_cast<int>(rect.h))
-                                    : textures_.get(asset);
+    const bool untinted = tint.r == kUntinted.r && tint.g == kUntinted.g && tint.b == kUntinted.b && tint.a == kUntinted.a;
+    const TextureCache::Sized picture =
+        prescale ? textures_.scaled(asset, static_cast<int>(rect.w), static_cast<int>(rect.h), untinted)
+                 : TextureCache::Sized{textures_.get(asset)};
+    SDL_Texture* texture = picture.texture;
     if (!texture) {
         drawPlaceholder(rect);
         return;
@@ -226,7 +248,17 @@ void SdlRenderer::drawImage(const std::string& asset, const SDL_FRect& rect, Col
     // Blending a full-screen picture costs the software renderer more than all else in a frame.
     const bool cover = tint.a == SDL_ALPHA_OPAQUE && textures_.opaque(asset);
     SDL_SetTextureBlendMode(texture, cover ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_RenderCopyF(renderer_, texture, nullptr, &rect);
+    if (!picture.exact) {
+        SDL_RenderCopyF(renderer_, texture, nullptr, &rect);
+        return;
+    }
+    // Drawn at its own size, only the part that can show anything is blended: a locked level's
+    // padlock is a sixth of its button. The rasteriser drops the fractions of a rectangle's
+    // corner, so the part lands on the very pixels it would as part of the whole.
+    const SDL_Rect& part = picture.visible;
+    if (part.w <= 0 || part.h <= 0) return;
+    const SDL_Rect at{static_cast<int>(rect.x) + part.x, static_cast<int>(rect.y) + part.y, part.w, part.h};
+    SDL_RenderCopy(renderer_, texture, &part, &at);
 }
 
 void SdlRenderer::drawPlaceholder(const SDL_FRect& rect) {

@@ -35,7 +35,17 @@ public:
     const TextCache& texts() const { return texts_; }
 
 private:
-    void drawSprites(const Scene& scene, const ViewTransform& view, SDL_FRect screen);
+    struct SpriteDraw {
+        const std::string* asset;
+        SDL_FRect rect;
+        Color tint;
+    };
+
+    /// The scene's visible sprites, in drawing order and on screen, into sprites_.
+    void placeSprites(const Scene& scene, const ViewTransform& view, SDL_FRect screen);
+    /// Hands the frame's pictures to the texture cache, so new ones are decoded side by side.
+    void prefetch(const DrawList& draws, SDL_FRect screen);
+    void drawSprites();
     void drawLines(const Scene& scene, const ViewTransform& view, SDL_FRect screen);
     void drawParticles(const Scene& scene, const ViewTransform& view, SDL_FRect screen);
     void drawGui(const DrawList& draws, SDL_FRect screen);
@@ -47,7 +57,9 @@ private:
     SDL_Renderer* renderer_;
     TextureCache textures_;
     TextCache texts_;
-    std::vector<const Object*> sprites_;  ///< reused each frame to sort without allocating
+    std::vector<const Object*> order_;     ///< reused each frame to sort without allocating
+    std::vector<SpriteDraw> sprites_;      ///< this frame's sprites, placed
+    std::vector<const std::string*> wanted_;  ///< this frame's pictures
     bool software_ = false;  ///< SDL's software rasteriser: pictures are drawn from stretched copies
     SDL_FRect screen_{};     ///< the frame being drawn
 };

@@ -5,6 +5,9 @@
 // name) is logged once, on its first use, and from then on reported as missing without touching
 // the disk again; the caller draws a placeholder. Textures not drawn for kKeepFrames frames are
 // freed and reloaded when next needed, so a long session does not keep every page's art.
+//
+// prefetch() decodes a frame's new pictures on several threads at once; the textures are still
+// made, and failures logged, on the calling thread when each picture is first asked for.
 
 #include <SDL2/SDL.h>
 
@@ -12,6 +15,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "platform/Log.hpp"
 #include "platform/sdl/SdlPtr.hpp"
@@ -32,15 +36,28 @@ public:
     /// The asset's texture, alpha blended and linearly filtered; nullptr when it is missing.
     /// The pointer stays valid until the next endFrame() or clear().
     SDL_Texture* get(const std::string& asset);
+    /// A texture to draw at its own size, and the part of it that can show anything: pixels
+    /// outside `visible` are fully transparent, so blending them changes nothing.
+    struct Sized {
+        SDL_Texture* texture = nullptr;  ///< nullptr when the asset is missing
+        SDL_Rect visible{};              ///< in the texture's pixels; empty when nothing shows
+        bool exact = false;              ///< the texture is `width` x `height`; else draw it stretched, whole
+    };
     /// The asset's texture stretched once to `width` x `height` pixels, kept and freed like the
     /// asset's own (which it keeps in use) but freed after kKeepScaledFrames frames unused; the
-    /// asset's own texture when no copy can be made,
-    /// nullptr when the asset is missing. For renderers that scale slowly on every draw.
-    SDL_Texture* scaled(const std::string& asset, int width, int height);
+    /// asset's own texture (not exact) when no copy can be made. For renderers that scale slowly
+    /// on every draw. A copy to be drawn `untinted` of a picture without alpha keeps the
+    /// picture's own format: it is stretched in one pass and copied straight.
+    Sized scaled(const std::string& asset, int width, int height, bool untinted);
+    /// Decodes those of `assets` that are neither loaded nor known to be missing, several at a
+    /// time on helper threads, for the next get() or scaled() of each in this frame. Cheap when
+    /// nothing is new.
+    void prefetch(const std::vector<const std::string*>& assets);
     /// The loaded asset has no alpha channel: drawn untinted it covers what lies below, so it
     /// may be copied rather than blended.
     bool opaque(const std::string& asset) const;
-    /// Frees textures unused for kKeepFrames calls of endFrame().
+    /// Frees textures unused for kKeepFrames calls of endFrame(), and prefetched pictures the
+    /// frame did not ask for after all.
     void endFrame();
     /// Frees every texture (the renderer lost them); missing names stay known as missing.
     void clear();
@@ -54,16 +71,28 @@ private:
         SdlPtr<SDL_Texture> texture;
         std::uint64_t lastUsed = 0;
         bool opaque = false;
+        SDL_Rect visible{};  ///< the part with any alpha, in the texture's pixels
+    };
+    /// A picture read from its file, ready to become a texture; `error` says why when it is not.
+    struct Decoded {
+        SdlPtr<SDL_Surface> surface;
+        SDL_Rect visible{};
+        std::string error;
     };
 
     SDL_Texture* load(const std::string& asset);
+    std::string pathOf(const std::string& asset) const;
+    /// Safe on any thread: touches no renderer and no member.
+    static Decoded decode(const std::string& path);
 
     SDL_Renderer* renderer_;
     std::string folder_;
     Log& log_;
     std::unordered_map<std::string, Entry> textures_;
-    std::unordered_map<std::string, Entry> scaled_;  ///< by "asset@WxH"
+    std::unordered_map<std::string, Entry> scaled_;  ///< by "asset@WxH", "asset@WxH=" in the own format
     std::unordered_set<std::string> missing_;
+    std::unordered_map<std::string, Decoded> decoded_;  ///< prefetched, not yet made into textures
+    std::vector<std::string> toDecode_;                 ///< prefetch's list, reused
     std::uint64_t frame_ = 0;
 };
 
