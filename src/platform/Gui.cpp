@@ -2,11 +2,17 @@
 
 namespace smile {
 
+namespace {
+const LabelStyle kNoLabel{};  // what pictures and buttons carry in the label slot
+}  // namespace
+
 void Gui::beginPass(int width, int height, const InputState& input) {
     width_ = width;
     height_ = height;
     input_ = &input;
-    draws_.clear();
+    // Entries are written over the pass before's, so a screen that changes little builds its
+    // list without making or freeing a string; endFrame() drops what this pass did not reach.
+    used_ = 0;
     nextId_ = 0;
     if (!frameStarted_) {
         // The frame's pointer events are handed out once, to the first pass that claims them.
@@ -17,6 +23,7 @@ void Gui::beginPass(int width, int height, const InputState& input) {
 }
 
 void Gui::endFrame() {
+    draws_.resize(used_);
     // A release ends the press even when its button was not drawn this frame; a press held on
     // goes on into later frames.
     if (input_ && input_->primaryReleased) activeId_ = -1;
@@ -24,8 +31,20 @@ void Gui::endFrame() {
     pressPending_ = releasePending_ = false;
 }
 
+DrawEntry& Gui::nextEntry() {
+    if (used_ < draws_.size()) return draws_[used_++];
+    ++used_;
+    return draws_.emplace_back();
+}
+
 void Gui::picture(const Texture& texture, Rect r) {
-    draws_.push_back({DrawKind::Picture, texture.field, r, {}, texture.asset, {}});
+    DrawEntry& d = nextEntry();
+    d.kind = DrawKind::Picture;
+    d.name = texture.field;
+    d.rect = r;
+    d.text.clear();
+    d.asset = texture.asset;
+    d.label = kNoLabel;
 }
 
 bool Gui::button(const ButtonStyle& style, Rect r) {
@@ -43,12 +62,24 @@ bool Gui::button(const ButtonStyle& style, Rect r) {
     }
     const bool held = activeId_ == id && inside;
     const std::string& look = held || clicked ? style.pressed : inside ? style.hover : style.normal;
-    draws_.push_back({DrawKind::Button, style.field, r, {}, look.empty() ? style.normal : look, {}});
+    DrawEntry& d = nextEntry();
+    d.kind = DrawKind::Button;
+    d.name = style.field;
+    d.rect = r;
+    d.text.clear();
+    d.asset = look.empty() ? style.normal : look;
+    d.label = kNoLabel;
     return clicked;
 }
 
 void Gui::label(const LabelStyle& style, Rect r, std::string_view text) {
-    draws_.push_back({DrawKind::Label, style.field, r, std::string(text), {}, style});
+    DrawEntry& d = nextEntry();
+    d.kind = DrawKind::Label;
+    d.name = style.field;
+    d.rect = r;
+    d.text.assign(text);
+    d.asset.clear();
+    d.label = style;
 }
 
 }  // namespace smile

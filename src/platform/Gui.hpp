@@ -19,7 +19,8 @@ class Gui {
 public:
     /// Start a pass at the given screen size, reading this frame's pointer events.
     void beginPass(int width, int height, const InputState& input);
-    /// Called once after the frame's last pass: forgets a press whose release missed.
+    /// Called once after the frame's last pass: completes the draw list, forgets a press whose
+    /// release missed.
     void endFrame();
 
     int width() const { return width_; }
@@ -30,12 +31,17 @@ public:
     bool button(const ButtonStyle& style, Rect r);
     void label(const LabelStyle& style, Rect r, std::string_view text);
 
+    /// The last pass's entries, complete once endFrame() has been called.
     const DrawList& drawList() const { return draws_; }
 
 private:
+    /// A fresh entry at the end of the list, every field to be set by the caller.
+    DrawEntry& nextEntry();
+
     int width_ = 0, height_ = 0;
     const InputState* input_ = nullptr;
     DrawList draws_;
+    std::size_t used_ = 0;  ///< entries of the current pass; those after it are the last pass's
     int nextId_ = 0;        ///< button counter within the current pass
     int activeId_ = -1;     ///< button holding the current press, or -1
     bool pressPending_ = false;    ///< this frame's press not yet taken by a button
