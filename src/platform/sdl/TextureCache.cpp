@@ -29,7 +29,7 @@ constexpr std::size_t kMinParallelDecodes = 2;
 // within a source pixel of the visible area; this many pixels more absorb the stretch's
 // fixed-point rounding.
 constexpr int kStretchMargin = 2;
-constexpr char kOwnFormatMark = '=';
+constexpr char kScreenFormatMark = '=';
 
 #if defined(__GLIBC__)
 // glibc's own starting value for serving a block straight from the system.
@@ -208,8 +208,8 @@ TextureCache::Sized TextureCache::scaled(const std::string& asset, int width, in
     // Asset names are plain, so '@' cannot run a name into its size.
     std::string key = asset + '@' + std::to_string(width) + 'x' + std::to_string(height);
     const auto known = textures_.find(asset);
-    const bool ownFormat = untinted && known != textures_.end() && known->second.opaque;
-    if (ownFormat) key += kOwnFormatMark;
+    const bool screenFormat = untinted && known != textures_.end() && known->second.opaque;
+    if (screenFormat) key += kScreenFormatMark;
     if (auto it = scaled_.find(key); it != scaled_.end()) {
         it->second.lastUsed = frame_;
         if (known != textures_.end()) known->second.lastUsed = frame_;
@@ -218,15 +218,14 @@ TextureCache::Sized TextureCache::scaled(const std::string& asset, int width, in
     SDL_Texture* source = get(asset);
     if (!source) return {};
     const Entry& own = textures_.find(asset)->second;
-    if (untinted && own.opaque && !ownFormat) return scaled(asset, width, height, untinted);  // loaded just now
-    Uint32 format = 0;
+    if (untinted && own.opaque && !screenFormat) return scaled(asset, width, height, untinted);  // loaded just now
     int w = 0, h = 0;
-    if (width < 1 || height < 1 || SDL_QueryTexture(source, &format, nullptr, &w, &h) != 0) return {source, {0, 0, w, h}};
+    if (width < 1 || height < 1 || SDL_QueryTexture(source, nullptr, nullptr, &w, &h) != 0) return {source, {0, 0, w, h}};
     if (w == width && h == height) return {source, own.visible, true};
     const SDL_Rect visible = stretchedBounds(own.visible, w, h, width, height);
-    // A copy in the picture's own format saves SDL a full-size go-between of each stretch, and
-    // the frame a conversion of each draw when the screen is in that format too (an X11 window).
-    const Uint32 copyFormat = ownFormat ? format : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
+    // A copy in the format of the pixels it is drawn onto is copied straight, not converted
+    // pixel by pixel: an X11 window has no alpha, the off-screen frame has.
+    const Uint32 copyFormat = screenFormat ? drawnFormat() : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
     SdlPtr<SDL_Texture> copy(SDL_CreateTexture(renderer_, copyFormat, SDL_TEXTUREACCESS_TARGET, width, height));
     if (!copy) return {source, {0, 0, w, h}};
     // Copied, not blended, with no tint: the copy holds the picture's own colours and alpha, and
@@ -244,6 +243,18 @@ TextureCache::Sized TextureCache::scaled(const std::string& asset, int width, in
     SDL_Texture* raw = copy.get();
     scaled_[key] = {std::move(copy), frame_, false, visible};
     return {raw, visible, true};
+}
+
+Uint32 TextureCache::drawnFormat() const {
+    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+    if (SDL_Texture* target = SDL_GetRenderTarget(renderer_)) {
+        SDL_QueryTexture(target, &format, nullptr, nullptr, nullptr);
+    } else if (SDL_Window* window = SDL_RenderGetWindow(renderer_)) {
+        const Uint32 own = SDL_GetWindowPixelFormat(window);
+        if (own != SDL_PIXELFORMAT_UNKNOWN) format = own;
+    }
+    // Only formats the renderer takes for textures as they are; anything else as before.
+    return format == SDL_PIXELFORMAT_RGB888 ? format : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
 }
 
 bool TextureCache::opaque(const std::string& asset) const {

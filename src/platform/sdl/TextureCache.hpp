@@ -46,8 +46,8 @@ public:
     /// The asset's texture stretched once to `width` x `height` pixels, kept and freed like the
     /// asset's own (which it keeps in use) but freed after kKeepScaledFrames frames unused; the
     /// asset's own texture (not exact) when no copy can be made. For renderers that scale slowly
-    /// on every draw. A copy to be drawn `untinted` of a picture without alpha keeps the
-    /// picture's own format: it is stretched in one pass and copied straight.
+    /// on every draw. A copy to be drawn `untinted` of a picture without alpha takes the format
+    /// of what it is drawn onto, so drawing it is a straight copy.
     Sized scaled(const std::string& asset, int width, int height, bool untinted);
     /// Decodes those of `assets` that are neither loaded nor known to be missing, several at a
     /// time on helper threads, for the next get() or scaled() of each in this frame. Cheap when
@@ -82,6 +82,8 @@ private:
 
     SDL_Texture* load(const std::string& asset);
     std::string pathOf(const std::string& asset) const;
+    /// The pixel format of what the renderer draws onto now, as far as copies may take it.
+    Uint32 drawnFormat() const;
     /// Safe on any thread: touches no renderer and no member.
     static Decoded decode(const std::string& path);
 
@@ -89,7 +91,7 @@ private:
     std::string folder_;
     Log& log_;
     std::unordered_map<std::string, Entry> textures_;
-    std::unordered_map<std::string, Entry> scaled_;  ///< by "asset@WxH", "asset@WxH=" in the own format
+    std::unordered_map<std::string, Entry> scaled_;  ///< by "asset@WxH", "asset@WxH=" in the drawn-onto format
     std::unordered_set<std::string> missing_;
     std::unordered_map<std::string, Decoded> decoded_;  ///< prefetched, not yet made into textures
     std::vector<std::string> toDecode_;                 ///< prefetch's list, reused
