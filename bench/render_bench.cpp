@@ -35,8 +35,7 @@ constexpr int kSceneFrames = 2;   // frames run before drawing: the scene is up,
 constexpr int kWarmUpRenders = 2;
 constexpr int kRepetitions = 3;
 constexpr int kFrames = 100;
-constexpr double kP99TargetMs = 8.3;  // half a 60 Hz frame
-constexpr int kTargetWidth = 1280;
+constexpr double kP99TargetMs = 8.3;  // half a 60 Hz frame, at every size measured
 
 DrawList menuScreen(float w, float h) {
     DrawList draws;
@@ -138,10 +137,8 @@ int main(int argc, char** argv) {
                 }
                 rows.push_back({figure + ", median frame", amount(p50->median, "ms"), spreadOf(*p50, 1, "ms"), "", "", "", ""});
                 Row p{figure + ", p99 frame", amount(p99->median, "ms"), spreadOf(*p99, 1, "ms"), "", "", "", ""};
-                if (w == kTargetWidth) {
-                    p.target = "<= " + fixed(kP99TargetMs, 1) + " ms";
-                    p.verdict = verdict(p99->median <= kP99TargetMs);
-                }
+                p.target = "<= " + fixed(kP99TargetMs, 1) + " ms";
+                p.verdict = verdict(p99->median <= kP99TargetMs);
                 rows.push_back(p);
                 if (labels)
                     rows.push_back({figure + ", label texts rendered again", fixed(labels->max, 0), "", "", "", "0",

@@ -34,8 +34,7 @@ constexpr int kFrames = 60;
 constexpr int kRepetitions = 3;
 // A little over one 60 Hz frame: a present this long after the last never waits.
 constexpr auto kPresentSpacing = std::chrono::milliseconds(18);
-constexpr double kP99TargetMs = 8.3;
-constexpr int kTargetWidth = 1280;
+constexpr double kP99TargetMs = 8.3;  // half a 60 Hz frame, at every size measured
 
 bool framebufferAccelerationOff() {
     const char* hint = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
@@ -125,10 +124,8 @@ int main(int argc, char** argv) {
                 }
                 rows.push_back({figure + ", median frame", amount(p50->median, "ms"), spreadOf(*p50, 1, "ms"), "", "", "", ""});
                 Row p{figure + ", p99 frame", amount(p99->median, "ms"), spreadOf(*p99, 1, "ms"), "", "", "", ""};
-                if (w == kTargetWidth) {
-                    p.target = "<= " + fixed(kP99TargetMs, 1) + " ms";
-                    p.verdict = verdict(p99->median <= kP99TargetMs);
-                }
+                p.target = "<= " + fixed(kP99TargetMs, 1) + " ms";
+                p.verdict = verdict(p99->median <= kP99TargetMs);
                 rows.push_back(p);
             }
         if (glChecked)

@@ -5,27 +5,34 @@
 # --benchmark_filter=Level.
 #
 #   BUILD_DIR   build folder (default: build)
+#   BUILD_JOBS  parallel compile jobs (default: 4; the machine is shared)
+#   BENCH_CPUS  run every benchmark on these CPUs only, e.g. 0,1 for a two-core machine's
+#               figures (taskset's list; default: all)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir="${BUILD_DIR:-build}"
 scripts/setup.sh "$build_dir"
 programs=(frame_bench play_bench render_bench window_bench startup_bench)
-cmake --build "$build_dir" --target smileshot "${programs[@]}"
+cmake --build "$build_dir" -j "${BUILD_JOBS:-4}" --target smileshot "${programs[@]}"
 
 summary="$(mktemp)"
 trap 'rm -f "$summary"' EXIT
 export SMILE_BENCH_SUMMARY="$summary"
 xvfb=(xvfb-run -a -s "-screen 0 2560x1440x24")
+pin=()
+[ -n "${BENCH_CPUS:-}" ] && pin=(taskset -c "$BENCH_CPUS")
 for program in "${programs[@]}"; do
   echo "=== $program"
   case "$program" in
-    window_bench | startup_bench) "${xvfb[@]}" "$build_dir/$program" "$@" ;;
-    *) "$build_dir/$program" "$@" ;;
+    window_bench | startup_bench) "${xvfb[@]}" "${pin[@]}" "$build_dir/$program" "$@" ;;
+    *) "${pin[@]}" "$build_dir/$program" "$@" ;;
   esac
 done
 
+cores="$(nproc)"
+[ -n "${BENCH_CPUS:-}" ] && cores="$("${pin[@]}" nproc) of $(nproc)"
 echo
-echo "Smile Shot benchmarks ($(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg))"
+echo "Smile Shot benchmarks ($cores cores, load $(cut -d' ' -f1-3 /proc/loadavg))"
 echo "| figure | ours (median) | spread (min..max) | raw Box2D | ratio | target | |"
 echo "|---|---|---|---|---|---|---|"
 cat "$summary"
