@@ -202,7 +202,8 @@ int levelChild(const std::string& level, bool window) {
     } else {
         offscreen = std::make_unique<OffscreenRenderer>(log);
     }
-    BenchGame game(kWidth, kHeight, false);
+    // As the window runs it: the level's sprites are read on the loading thread.
+    BenchGame game(kWidth, kHeight, false, shown ? &shown->pictures() : offscreen->pictures());
     levelSelection::levelLoadNumber = *number;
     // The loading screen asks for the level in the background when it is created.
     if (!game.open("loadLevels")) return 2;

@@ -33,7 +33,8 @@ inline std::string benchScene(const std::string& file) {
 
 class BenchGame {
 public:
-    explicit BenchGame(int width = 1280, int height = 720, bool waitForBackgroundLoads = true) {
+    explicit BenchGame(int width = 1280, int height = 720, bool waitForBackgroundLoads = true,
+                       PictureWarmer* pictures = nullptr) {
         resetClassVariables();
         registerBehaviours(registry_);
         EngineConfig c;
@@ -45,6 +46,7 @@ public:
         c.width = width;
         c.height = height;
         c.waitForBackgroundLoads = waitForBackgroundLoads;
+        c.pictures = pictures;
         engine_ = std::make_unique<Engine>(c);
     }
 

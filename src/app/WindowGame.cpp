@@ -72,6 +72,7 @@ Status WindowGame::open(const WindowOptions& options) {
     config.width = window_->width();
     config.height = window_->height();
     config.waitForBackgroundLoads = false;
+    config.pictures = &window_->pictures();
     engine_ = std::make_unique<Engine>(config);
     if (Status s = engine_->loadSceneNow(firstScene); !s) return fail(kExitBadScene, s.error().message);
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/PictureWarmer.hpp"
+
 namespace smile {
 
 namespace {
@@ -12,6 +14,14 @@ namespace {
 constexpr double kMaxCatchUp = 0.25;
 // A step is due when the accumulated time reaches it within this margin.
 constexpr double kStepEpsilon = 1e-9;
+
+/// The pictures of the scene's visible sprites: what its first frame draws of the world.
+std::vector<std::string> shownSpritePictures(const SceneDef& def) {
+    std::vector<std::string> names;
+    for (const ObjectDef& o : def.objects)
+        if (o.sprite && o.sprite->visible && !o.sprite->asset.empty()) names.push_back(o.sprite->asset);
+    return names;
+}
 
 }  // namespace
 
@@ -79,7 +89,11 @@ void Engine::applyPendingLoad() {
             backgroundName_ = name;
             // The loader is read-only and creates behaviours only to validate their fields, so
             // parsing may run off the game thread; the swap stays on it.
-            background_ = std::async(std::launch::async, [this, name] { return loader_.loadByName(name); });
+            background_ = std::async(std::launch::async, [this, name] {
+                auto def = loader_.loadByName(name);
+                if (def && config_.pictures) config_.pictures->warm(shownSpritePictures(*def));
+                return def;
+            });
         } else {
             if (background_.valid()) {
                 background_.wait();

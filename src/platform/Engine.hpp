@@ -21,6 +21,8 @@
 
 namespace smile {
 
+class PictureWarmer;
+
 struct EngineConfig {
     std::string scenesDir;
     SceneCatalogue catalogue;
@@ -34,6 +36,9 @@ struct EngineConfig {
     /// Headless runs wait for a background load at the next frame, so output is deterministic;
     /// the window polls and keeps drawing the current scene meanwhile.
     bool waitForBackgroundLoads = true;
+    /// Optional: a scene loaded in the background has its sprites' pictures read here, on the
+    /// loading thread, before it is swapped in.
+    PictureWarmer* pictures = nullptr;
 };
 
 class Engine {

@@ -1,15 +1,31 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <mutex>
+#include <thread>
 
 #include "app/GameSetup.hpp"
 #include "frontend/SceneCatalogue.hpp"
 #include "frontend/levelSelection.hpp"
 #include "frontend/loadingScene.hpp"
 #include "platform/Engine.hpp"
+#include "platform/PictureWarmer.hpp"
 
 namespace smile {
 namespace {
+
+/// Records what it is asked to read, and on which thread.
+class RecordingWarmer : public PictureWarmer {
+public:
+    void warm(const std::vector<std::string>& assets) override {
+        std::lock_guard lock(mutex);
+        asked.insert(asked.end(), assets.begin(), assets.end());
+        threads.push_back(std::this_thread::get_id());
+    }
+    std::mutex mutex;
+    std::vector<std::string> asked;
+    std::vector<std::thread::id> threads;
+};
 
 // The real loading screen, with stand-in level scenes (tests/fixtures/frontend/scenes), so the
 // scene it asks for shows up as the scene that follows it.
@@ -25,6 +41,7 @@ protected:
         c.registry = &registry;
         c.store = &store;
         c.log = &log;
+        c.pictures = &warmer;
         engine = std::make_unique<Engine>(c);
     }
 
@@ -55,6 +72,7 @@ protected:
     Log log;
     std::vector<std::string> lines;
     InputState input;
+    RecordingWarmer warmer;
     std::unique_ptr<Engine> engine;
 };
 
@@ -67,6 +85,16 @@ TEST_F(LoadingSceneTest, LevelNumberLoadsTheSceneOfItsSuffixMinusOne) {
         EXPECT_EQ(sceneName(), scene) << number;
     }
     EXPECT_TRUE(lines.empty()) << lines.front();
+}
+
+TEST_F(LoadingSceneTest, TheLevelsShownSpritesAreReadOffTheGameThreadBeforeItsFirstFrame) {
+    openLoadingScreen(38);
+    EXPECT_TRUE(warmer.asked.empty()) << "the loading screen itself is not loaded in the background";
+    frames(2);
+    ASSERT_EQ(sceneName(), "level37");
+    EXPECT_EQ(warmer.asked, (std::vector<std::string>{"bg_level2", "face_present"})) << "hidden sprites wait";
+    ASSERT_EQ(warmer.threads.size(), 1u);
+    EXPECT_NE(warmer.threads[0], std::this_thread::get_id());
 }
 
 TEST_F(LoadingSceneTest, LoadCompletesWhileTheGameClockStandsStill) {

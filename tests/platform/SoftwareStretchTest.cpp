@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "platform/DrawList.hpp"
 #include "platform/Log.hpp"
@@ -123,6 +124,25 @@ TEST_F(SoftwareStretch, ResizingEveryFrameKeepsOnlyTheCopiesStillDrawn) {
     // The background's last few sizes and the icon's one size, not one copy per frame.
     EXPECT_LE(cache.scaledCount(), TextureCache::kKeepScaledFrames + 2);
     EXPECT_EQ(cache.loadedCount(), 2u) << "the pictures themselves stay";
+}
+
+TEST_F(SoftwareStretch, PictureWarmedOnAnotherThreadIsDrawnFromWhatThatThreadRead) {
+    addArt("red", [](int, int) { return kOpaqueRed; });
+    std::thread loading([this] { renderer_.pictures()->warm({"red", "no_such_picture", "../red"}); });
+    loading.join();
+    const TextureCache& cache = renderer_.renderer()->textures();
+    EXPECT_EQ(cache.warmedCount(), 2u) << "plain names are read, failures included, for the draw to report";
+    fs::remove(file("red"));  // from here only the warmed copy can show it
+    const SDL_Surface* s = frame({picture("red", {0, 0, 8, 8})}, 8, 8);
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(near(pixelAt(s, 4, 4), {255, 0, 0}, 0));
+    EXPECT_EQ(cache.warmedCount(), 1u);
+    EXPECT_EQ(cache.loadedCount(), 1u);
+
+    renderer_.pictures()->warm({"red"});
+    EXPECT_EQ(cache.warmedCount(), 1u) << "a picture already held is not read again";
+    for (std::uint64_t f = 0; f <= TextureCache::kKeepWarmedFrames + 1; ++f) frame({picture("red", {0, 0, 8, 8})}, 8, 8);
+    EXPECT_EQ(cache.warmedCount(), 0u) << "a warmed picture never drawn is freed";
 }
 
 TEST_F(SoftwareStretch, StretchedPictureStillBlendsOverWhatLiesBelow) {

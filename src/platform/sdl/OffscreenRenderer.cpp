@@ -27,6 +27,8 @@ OffscreenRenderer::~OffscreenRenderer() {
     renderer_.reset();
 }
 
+PictureWarmer* OffscreenRenderer::pictures() { return setUp() ? &draw_->pictures() : nullptr; }
+
 bool OffscreenRenderer::setUp() {
     if (setUpTried_) return renderer_ != nullptr;
     setUpTried_ = true;

@@ -17,6 +17,7 @@
 
 namespace smile {
 
+class PictureWarmer;
 class SdlRenderer;
 
 class OffscreenRenderer : public Renderer {
@@ -44,6 +45,9 @@ public:
     int height() const { return height_; }
     /// Null when setting up failed.
     const SdlRenderer* renderer() const { return draw_.get(); }
+    /// Where scenes loaded in the background read their pictures ahead (sets up first); null
+    /// when setting up failed.
+    PictureWarmer* pictures();
 
 private:
     bool setUp();

@@ -32,6 +32,8 @@ public:
     void dropTextures();
 
     const TextureCache& textures() const { return textures_; }
+    /// For scenes loaded in the background; safe to use from their loading thread.
+    PictureWarmer& pictures() { return textures_; }
     const TextCache& texts() const { return texts_; }
 
 private:

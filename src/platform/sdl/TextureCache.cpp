@@ -141,9 +141,43 @@ TextureCache::Decoded TextureCache::decode(const std::string& path) {
     return d;
 }
 
+void TextureCache::markMissing(const std::string& asset) {
+    missing_.insert(asset);
+    std::lock_guard lock(warmMutex_);
+    held_.insert(asset);
+}
+
+bool TextureCache::takeWarmed(const std::string& asset, Decoded& into) {
+    std::lock_guard lock(warmMutex_);
+    auto it = warmed_.find(asset);
+    if (it == warmed_.end()) return false;
+    into = std::move(it->second.decoded);
+    warmed_.erase(it);
+    return true;
+}
+
+void TextureCache::warm(const std::vector<std::string>& assets) {
+    IMG_Init(IMG_INIT_PNG);  // as in prefetch(): started before any thread races to start it
+    for (const std::string& asset : assets) {
+        if (!isPlainAssetName(asset)) continue;
+        {
+            std::lock_guard lock(warmMutex_);
+            if (held_.count(asset) || warmed_.count(asset)) continue;
+        }
+        Decoded d = decode(pathOf(asset));
+        std::lock_guard lock(warmMutex_);
+        warmed_.try_emplace(asset, Warmed{std::move(d), 0});
+    }
+}
+
+std::size_t TextureCache::warmedCount() const {
+    std::lock_guard lock(warmMutex_);
+    return warmed_.size();
+}
+
 SDL_Texture* TextureCache::load(const std::string& asset) {
     if (!isPlainAssetName(asset)) {
-        missing_.insert(asset);
+        markMissing(asset);
         log_.write("asset name \"" + asset + "\" is not a plain name (letters, digits, _ and -); drawing a placeholder");
         return nullptr;
     }
@@ -152,13 +186,13 @@ SDL_Texture* TextureCache::load(const std::string& asset) {
     if (auto it = decoded_.find(asset); it != decoded_.end()) {
         d = std::move(it->second);
         decoded_.erase(it);
-    } else {
+    } else if (!takeWarmed(asset, d)) {
         d = decode(path);
     }
     SdlPtr<SDL_Texture> texture;
     if (d.surface) texture.reset(SDL_CreateTextureFromSurface(renderer_, d.surface.get()));
     if (!texture) {
-        missing_.insert(asset);
+        markMissing(asset);
         log_.write("missing asset " + path + " (" + (d.surface ? std::string(SDL_GetError()) : d.error) +
                    "); drawing a placeholder");
         return nullptr;
@@ -168,15 +202,20 @@ SDL_Texture* TextureCache::load(const std::string& asset) {
     SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
     SDL_Texture* raw = texture.get();
     textures_[asset] = {std::move(texture), frame_, !SDL_ISPIXELFORMAT_ALPHA(d.surface->format->format), d.visible};
+    std::lock_guard lock(warmMutex_);
+    held_.insert(asset);
     return raw;
 }
 
 void TextureCache::prefetch(const std::vector<const std::string*>& assets) {
     toDecode_.clear();
-    for (const std::string* a : assets)
-        if (!textures_.count(*a) && !missing_.count(*a) && !decoded_.count(*a) && isPlainAssetName(*a) &&
-            std::find(toDecode_.begin(), toDecode_.end(), *a) == toDecode_.end())
-            toDecode_.push_back(*a);
+    {
+        std::lock_guard lock(warmMutex_);
+        for (const std::string* a : assets)
+            if (!textures_.count(*a) && !missing_.count(*a) && !decoded_.count(*a) && !warmed_.count(*a) &&
+                isPlainAssetName(*a) && std::find(toDecode_.begin(), toDecode_.end(), *a) == toDecode_.end())
+                toDecode_.push_back(*a);
+    }
     if (toDecode_.size() < kMinParallelDecodes) return;
 
     // SDL_image starts its PNG reader on first use and after that only stores the same flags
@@ -268,13 +307,30 @@ void TextureCache::endFrame() {
         return [this, frames](const auto& kv) { return frame_ - kv.second.lastUsed > frames; };
     };
     std::erase_if(scaled_, staleAfter(kKeepScaledFrames));
-    std::erase_if(textures_, staleAfter(kKeepFrames));
     decoded_.clear();
+    std::lock_guard lock(warmMutex_);
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (frame_ - it->second.lastUsed > kKeepFrames) {
+            held_.erase(it->first);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = warmed_.begin(); it != warmed_.end();) {
+        if (it->second.seenFrom == 0) it->second.seenFrom = frame_;
+        if (frame_ - it->second.seenFrom > kKeepWarmedFrames)
+            it = warmed_.erase(it);
+        else
+            ++it;
+    }
 }
 
 void TextureCache::clear() {
     scaled_.clear();
     textures_.clear();
+    std::lock_guard lock(warmMutex_);
+    held_ = missing_;
 }
 
 }  // namespace smile

@@ -6,29 +6,34 @@
 // the disk again; the caller draws a placeholder. Textures not drawn for kKeepFrames frames are
 // freed and reloaded when next needed, so a long session does not keep every page's art.
 //
-// prefetch() decodes a frame's new pictures on several threads at once; the textures are still
-// made, and failures logged, on the calling thread when each picture is first asked for.
+// prefetch() decodes a frame's new pictures on several threads at once, and warm() decodes
+// pictures on a scene-loading thread before they are drawn; the textures are still made, and
+// failures logged, on the drawing thread when each picture is first asked for.
 
 #include <SDL2/SDL.h>
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "platform/Log.hpp"
+#include "platform/PictureWarmer.hpp"
 #include "platform/sdl/SdlPtr.hpp"
 
 namespace smile {
 
-class TextureCache {
+class TextureCache : public PictureWarmer {
 public:
     /// About a minute at 60 frames per second.
     static constexpr std::uint64_t kKeepFrames = 3600;
     /// Stretched copies live only while drawn: a window dragged to a new size every frame would
     /// otherwise keep a full-screen copy of the background per size for a minute.
     static constexpr std::uint64_t kKeepScaledFrames = 2;
+    /// A warmed picture not drawn within this many frames of the scene it was read for is freed.
+    static constexpr std::uint64_t kKeepWarmedFrames = 120;
 
     /// `renderer` must outlive the cache.
     TextureCache(SDL_Renderer* renderer, std::string folder, Log& log);
@@ -53,6 +58,7 @@ public:
     /// time on helper threads, for the next get() or scaled() of each in this frame. Cheap when
     /// nothing is new.
     void prefetch(const std::vector<const std::string*>& assets);
+    void warm(const std::vector<std::string>& assets) override;
     /// The loaded asset has no alpha channel: drawn untinted it covers what lies below, so it
     /// may be copied rather than blended.
     bool opaque(const std::string& asset) const;
@@ -64,6 +70,7 @@ public:
 
     std::size_t loadedCount() const { return textures_.size(); }
     std::size_t scaledCount() const { return scaled_.size(); }
+    std::size_t warmedCount() const;
     const std::string& folder() const { return folder_; }
 
 private:
@@ -81,6 +88,9 @@ private:
     };
 
     SDL_Texture* load(const std::string& asset);
+    void markMissing(const std::string& asset);
+    /// The warmed picture of `asset`, taken out of the warmed set; none when it was not warmed.
+    bool takeWarmed(const std::string& asset, Decoded& into);
     std::string pathOf(const std::string& asset) const;
     /// The pixel format of what the renderer draws onto now, as far as copies may take it.
     Uint32 drawnFormat() const;
@@ -96,6 +106,16 @@ private:
     std::unordered_map<std::string, Decoded> decoded_;  ///< prefetched, not yet made into textures
     std::vector<std::string> toDecode_;                 ///< prefetch's list, reused
     std::uint64_t frame_ = 0;
+
+    // Shared with warm() on the loading thread, under warmMutex_; the drawing thread alone
+    // writes everything above.
+    struct Warmed {
+        Decoded decoded;
+        std::uint64_t seenFrom = 0;  ///< the first endFrame() that found it; 0 before that
+    };
+    mutable std::mutex warmMutex_;
+    std::unordered_map<std::string, Warmed> warmed_;
+    std::unordered_set<std::string> held_;  ///< names loaded or known missing: nothing to warm
 };
 
 }  // namespace smile

@@ -181,6 +181,8 @@ void Window::setFullscreen(bool on) {
     updateSize();
 }
 
+PictureWarmer& Window::pictures() { return draw_->pictures(); }
+
 bool Window::fullscreen() const {
     return (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
 }

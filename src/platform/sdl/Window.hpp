@@ -19,6 +19,7 @@
 
 namespace smile {
 
+class PictureWarmer;
 class Scene;
 class SdlRenderer;
 
@@ -50,6 +51,9 @@ public:
     bool minimised() const { return minimised_; }
     /// The window was closed (or the system asked the program to quit).
     bool quitRequested() const { return quit_; }
+    /// Where scenes loaded in the background read their pictures ahead; lives as long as the
+    /// window and may be used from a loading thread.
+    PictureWarmer& pictures();
     /// True when the renderer is the software fallback.
     bool software() const { return software_; }
 
