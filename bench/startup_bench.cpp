@@ -173,8 +173,8 @@ void MenuHeadless(benchmark::State& state) {
     childStarts(state, {binary, "--headless", "--scene", "Main_Menu", "--script", script}, false);
 }
 
-void LevelLoad(benchmark::State& state, const std::string& level, bool window) {
-    childStarts(state, {selfPath(), kChildLevel, level, window ? "window" : "offscreen"}, true);
+void LevelLoad(benchmark::State& state, const std::string& level, const char* how) {
+    childStarts(state, {selfPath(), kChildLevel, level, how}, true);
 }
 
 // ---- children ---------------------------------------------------------------------------
@@ -187,8 +187,9 @@ int menuChild(int argc, char** argv) {
     return 1;  // the first present ends the process; getting here means there was none
 }
 
-/// Prints the seconds from the background load of `level` to the end of its first frame.
-int levelChild(const std::string& level, bool window) {
+/// Prints the seconds from the background load of `level` (or, `fromShown`, from the end of
+/// the loading screen's first frame) to the end of the level's first frame.
+int levelChild(const std::string& level, bool window, bool fromShown) {
     const std::optional<int> number = levelNumberFromScene(level);
     if (!number) return 2;
     constexpr int kWidth = 1280, kHeight = 720;
@@ -208,7 +209,7 @@ int levelChild(const std::string& level, bool window) {
     // The loading screen asks for the level in the background when it is created.
     if (!game.open("loadLevels")) return 2;
     InputState input;
-    const auto start = Clock::now();
+    auto start = Clock::now();
     for (int f = 0; f < kLoadFramesMost; ++f) {
         if (shown) shown->pollEvents(input);
         game.frames(1);
@@ -222,6 +223,7 @@ int levelChild(const std::string& level, bool window) {
             std::fflush(stdout);
             return 0;
         }
+        if (fromShown && f == 0) start = Clock::now();
     }
     return 1;
 }
@@ -231,7 +233,7 @@ int levelChild(const std::string& level, bool window) {
 int main(int argc, char** argv) {
     if (argc >= 2 && std::strcmp(argv[1], kChildMenu) == 0) return menuChild(argc, argv);
     if (argc >= 4 && std::strcmp(argv[1], kChildLevel) == 0)
-        return levelChild(argv[2], std::strcmp(argv[3], "window") == 0);
+        return levelChild(argv[2], std::strcmp(argv[3], "window") == 0, std::strcmp(argv[3], "shown") == 0);
 
     // The window takes the software path when the driver is named; the children inherit it.
     setenv("SDL_RENDER_DRIVER", "software", 1);
@@ -245,8 +247,9 @@ int main(int argc, char** argv) {
     add("MenuWindow", MenuWindow);
     add("MenuHeadless", MenuHeadless);
     if (level) {
-        add("LevelLoad/offscreen", [level](benchmark::State& s) { LevelLoad(s, *level, false); });
-        add("LevelLoad/window", [level](benchmark::State& s) { LevelLoad(s, *level, true); });
+        add("LevelLoad/offscreen", [level](benchmark::State& s) { LevelLoad(s, *level, "offscreen"); });
+        add("LevelLoad/shown", [level](benchmark::State& s) { LevelLoad(s, *level, "shown"); });
+        add("LevelLoad/window", [level](benchmark::State& s) { LevelLoad(s, *level, "window"); });
     }
     const int status = runAndSummarise(argc, argv, "startup_bench", [&](const Collector& r) {
         std::vector<Row> rows;
@@ -275,6 +278,9 @@ int main(int argc, char** argv) {
         if (level) {
             figure("LevelLoad/offscreen", "level load " + *level + ", background load to first frame drawn, software",
                    kLoadTargetMs, true);
+            figure("LevelLoad/shown",
+                   "level load " + *level + ", loading screen shown (its first frame drawn) to the level's first frame, software",
+                   std::nullopt, true);
             figure("LevelLoad/window", "level load " + *level + " in the window (60 Hz paced), software (Xvfb)",
                    std::nullopt, true);
         }
