@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "platform/Object.hpp"
+#include "platform/PhysicsBody.hpp"
 #include "platform/Scene.hpp"
 #include "platform/SceneDef.hpp"
 
@@ -58,34 +59,7 @@ public:
 
 private:
     b2Body* create(const ObjectDef& od) {
-        const BodyDef& bd = *od.body;
-        b2BodyDef b;
-        b.type = bd.type == BodyDef::Type::Static      ? b2_staticBody
-                 : bd.type == BodyDef::Type::Kinematic ? b2_kinematicBody
-                                                       : b2_dynamicBody;
-        b.position = {od.position.x, od.position.y};
-        b.linearDamping = bd.linearDamping;
-        b.angularDamping = bd.angularDamping;
-        b.gravityScale = bd.gravityScale;
-        b.fixedRotation = bd.fixedRotation;
-        b.bullet = bd.bullet;
-        b2Body* body = world_.CreateBody(&b);
-        b2FixtureDef f;
-        b2CircleShape circle;
-        b2PolygonShape box;
-        if (bd.shape == BodyDef::Shape::Circle) {
-            circle.m_radius = bd.radius;
-            f.shape = &circle;
-        } else {
-            box.SetAsBox(bd.size.x / 2, bd.size.y / 2);
-            f.shape = &box;
-        }
-        f.density = bd.density;
-        f.friction = bd.friction;
-        f.restitution = bd.restitution;
-        f.isSensor = bd.sensor;
-        body->CreateFixture(&f);
-        return body;
+        return createPhysicsBody(world_, *od.body, {od.position.x, od.position.y}, 0);
     }
 
     b2World world_;

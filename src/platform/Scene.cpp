@@ -8,6 +8,7 @@
 
 #include "platform/FieldJson.hpp"
 #include "platform/Gui.hpp"
+#include "platform/PhysicsBody.hpp"
 #include "platform/Registry.hpp"
 #include "platform/SceneDef.hpp"
 
@@ -173,33 +174,7 @@ Object& Scene::createObject(const ObjectDef& def, const BehaviourRegistry& regis
     }
     if (def.body) {
         const BodyDef& bd = *def.body;
-        b2BodyDef b;
-        b.type = bd.type == BodyDef::Type::Static      ? b2_staticBody
-                 : bd.type == BodyDef::Type::Kinematic ? b2_kinematicBody
-                                                       : b2_dynamicBody;
-        b.position = {position.x, position.y};
-        b.linearDamping = bd.linearDamping;
-        b.angularDamping = bd.angularDamping;
-        b.gravityScale = bd.gravityScale;
-        b.fixedRotation = bd.fixedRotation;
-        b.bullet = bd.bullet;
-        b.userData.pointer = o.id_;
-        b2Body* body = world_->CreateBody(&b);
-        b2FixtureDef f;
-        b2CircleShape circle;
-        b2PolygonShape box;
-        if (bd.shape == BodyDef::Shape::Circle) {
-            circle.m_radius = bd.radius;
-            f.shape = &circle;
-        } else {
-            box.SetAsBox(bd.size.x / 2, bd.size.y / 2);
-            f.shape = &box;
-        }
-        f.density = bd.density;
-        f.friction = bd.friction;
-        f.restitution = bd.restitution;
-        f.isSensor = bd.sensor;
-        body->CreateFixture(&f);
+        b2Body* body = createPhysicsBody(*world_, bd, {position.x, position.y}, o.id_);
         Body handle;
         handle.body_ = body;
         handle.sensor_ = bd.sensor;

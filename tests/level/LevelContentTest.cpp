@@ -113,9 +113,10 @@ TEST_P(ShippedLevels, HaveEveryBodyInsideTheWallsAndApartAndClearOfTheHud) {
     }
     for (std::size_t i = 0; i < shapes.size(); ++i)
         for (std::size_t j = i + 1; j < shapes.size(); ++j)
-            if (mustStayApart(shapes[i], shapes[j]))
+            if (mustStayApart(shapes[i], shapes[j])) {
                 EXPECT_LE(overlap(shapes[i], shapes[j]), kTouching)
                     << name << ": " << shapes[i].name << " starts inside " << shapes[j].name;
+            }
 
     // The HUD icons and the pause icon as the first frame draws them, in world units.
     h.open(name);
@@ -157,7 +158,9 @@ TEST_P(ShippedLevels, OpenTheirGatesFromABlockTriggerAndSlideThemInsideTheWalls)
             EXPECT_TRUE(inside) << name << ": " << o.name << " slides through a wall";
         }
     }
-    if (gates > 0) EXPECT_TRUE(trigger) << name << ": sliding blocks but no \"block\" trigger to set them moving";
+    if (gates > 0) {
+        EXPECT_TRUE(trigger) << name << ": sliding blocks but no \"block\" trigger to set them moving";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(AllHundred, ShippedLevels, ::testing::Range(LevelRange::kFirstIndex, LevelRange::kLastIndex + 1),
