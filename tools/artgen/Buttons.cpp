@@ -26,23 +26,23 @@ struct Body {
     double x, y, w, h;
 };
 
-Body bodyFor(const Canvas& c, const ButtonSpec& spec) {
+Body bodyFor(const Canvas& c, const ButtonDesign& design) {
     const double W = c.width(), H = c.height();
     const double h = H * (1 - topMargin - lipDepth - shadowRoom);
     const double margin = H * sideMargin;
-    if (spec.shape == ButtonShape::Round) {
+    if (design.shape == ButtonShape::Round) {
         const double d = std::min(h, W - 2 * margin);
-        const double cx = std::clamp(spec.contentX * W, margin + d / 2, W - margin - d / 2);
+        const double cx = std::clamp(design.contentX * W, margin + d / 2, W - margin - d / 2);
         return {cx - d / 2, H * topMargin, d, d};
     }
-    const double left = std::max(margin, W * spec.bodyLeft);
-    const double right = std::min(W - margin, W * spec.bodyRight);
+    const double left = std::max(margin, W * design.bodyLeft);
+    const double right = std::min(W - margin, W * design.bodyRight);
     return {left, H * topMargin, right - left, h};
 }
 
-void bodyPath(cairo_t* cr, const ButtonSpec& spec, const Body& b) {
+void bodyPath(cairo_t* cr, const ButtonDesign& design, const Body& b) {
     cairo_new_path(cr);
-    switch (spec.shape) {
+    switch (design.shape) {
         case ButtonShape::Pill: pill(cr, b.x, b.y, b.w, b.h); break;
         case ButtonShape::Round: circle(cr, b.x + b.w / 2, b.y + b.h / 2, b.w / 2); break;
         case ButtonShape::Tile: roundedRect(cr, b.x, b.y, b.w, b.h, b.h * 0.24); break;
@@ -55,49 +55,49 @@ Color lookColor(Color c, Look look) {
     return c;
 }
 
-void paintContent(cairo_t* cr, const ButtonSpec& spec, const Body& b, double canvasWidth) {
+void paintContent(cairo_t* cr, const ButtonDesign& design, const Body& b, double canvasWidth) {
     const double cy = b.y + b.h * 0.47;
-    const double iconSize = b.h * spec.iconSize;
-    const double gap = spec.label.empty() || !spec.icon ? 0 : b.h * 0.14;
+    const double iconSize = b.h * design.iconSize;
+    const double gap = design.label.empty() || !design.icon ? 0 : b.h * 0.14;
     TextStyle t;
-    t.size = b.h * spec.labelSize;
-    const double iconW = spec.icon ? iconSize : 0;
+    t.size = b.h * design.labelSize;
+    const double iconW = design.icon ? iconSize : 0;
     const double share =
-        spec.contentRoom > 0 ? spec.contentRoom : (spec.shape == ButtonShape::Pill ? 0.78 : 0.84);
+        design.contentRoom > 0 ? design.contentRoom : (design.shape == ButtonShape::Pill ? 0.78 : 0.84);
     const double room = b.w * share - iconW - gap;
-    double labelW = spec.label.empty() ? 0 : textWidth(cr, spec.label, t.size);
+    double labelW = design.label.empty() ? 0 : textWidth(cr, design.label, t.size);
     if (labelW > room) {
         t.size *= room / labelW;
         labelW = room;
     }
     const double total = iconW + gap + labelW;
     const double centre =
-        spec.shape == ButtonShape::Round ? b.x + b.w / 2 : spec.contentX * canvasWidth;
+        design.shape == ButtonShape::Round ? b.x + b.w / 2 : design.contentX * canvasWidth;
     const double left =
         std::clamp(centre - total / 2, b.x + b.h * 0.2, b.x + b.w - b.h * 0.2 - total);
-    if (spec.icon) spec.icon(cr, left + iconW / 2, cy, iconSize);
-    if (!spec.label.empty()) {
+    if (design.icon) design.icon(cr, left + iconW / 2, cy, iconSize);
+    if (!design.label.empty()) {
         t.align = Align::Left;
-        drawText(cr, spec.label, left + iconW + gap, cy, t);
+        drawText(cr, design.label, left + iconW + gap, cy, t);
     }
 }
 
 }  // namespace
 
-void paintButton(const Canvas& canvas, const ButtonSpec& spec, Look look) {
+void paintButton(const Canvas& canvas, const ButtonDesign& design, Look look) {
     cairo_t* cr = canvas.cr();
-    const Body rest = bodyFor(canvas, spec);
+    const Body rest = bodyFor(canvas, design);
     const double lip = canvas.height() * lipDepth;
     Body body = rest;
     if (look == Look::Pressed) body.y += canvas.height() * pressedSink;
-    const Color base = lookColor(spec.color, look);
+    const Color base = lookColor(design.color, look);
 
     // Drop shadow and the lip the button stands on.
     Body slab = rest;
     slab.y += lip;
-    softShadow(canvas, [&](cairo_t* c) { bodyPath(c, spec, slab); }, 0, lip * 0.35, lip * 0.8,
+    softShadow(canvas, [&](cairo_t* c) { bodyPath(c, design, slab); }, 0, lip * 0.35, lip * 0.8,
                withAlpha(ink, look == Look::Pressed ? 0.3 : 0.4));
-    bodyPath(cr, spec, slab);
+    bodyPath(cr, design, slab);
     setColor(cr, darken(base, 0.38));
     cairo_fill_preserve(cr);
     setColor(cr, ink);
@@ -105,7 +105,7 @@ void paintButton(const Canvas& canvas, const ButtonSpec& spec, Look look) {
     cairo_stroke(cr);
 
     // The face of the button: a top-lit gradient, a gloss band, an ink outline.
-    bodyPath(cr, spec, body);
+    bodyPath(cr, design, body);
     linearSource(cr, 0, body.y, 0, body.y + body.h,
                  {{0, lighten(base, 0.35)}, {0.5, base}, {1, darken(base, 0.12)}});
     cairo_fill_preserve(cr);
@@ -114,7 +114,7 @@ void paintButton(const Canvas& canvas, const ButtonSpec& spec, Look look) {
     cairo_stroke(cr);
 
     cairo_save(cr);
-    bodyPath(cr, spec, body);
+    bodyPath(cr, design, body);
     cairo_clip(cr);
     const double inset = body.h * 0.09;
     cairo_new_path(cr);
@@ -125,7 +125,7 @@ void paintButton(const Canvas& canvas, const ButtonSpec& spec, Look look) {
     cairo_fill(cr);
     cairo_restore(cr);
 
-    paintContent(cr, spec, body, canvas.width());
+    paintContent(cr, design, body, canvas.width());
 }
 
 namespace {
@@ -163,20 +163,20 @@ void paintLockedMark(const Canvas& canvas, Look look) {
 }
 
 void paintFullscreenToggle(const Canvas& canvas, bool on, Look look) {
-    ButtonSpec spec;
-    spec.shape = ButtonShape::Pill;
-    spec.color = on ? green : stone;
-    spec.label = "FULLSCREEN";
-    spec.icon = iconScreen;
-    spec.labelSize = 0.3;
-    spec.iconSize = 0.42;
-    spec.contentX = 0.37;
-    spec.contentRoom = 0.6;  // the switch takes the right end
-    paintButton(canvas, spec, look);
+    ButtonDesign design;
+    design.shape = ButtonShape::Pill;
+    design.color = on ? green : stone;
+    design.label = "FULLSCREEN";
+    design.icon = iconScreen;
+    design.labelSize = 0.3;
+    design.iconSize = 0.42;
+    design.contentX = 0.37;
+    design.contentRoom = 0.6;  // the switch takes the right end
+    paintButton(canvas, design, look);
 
     // A switch at the right end: knob right and green when on, left and grey when off.
     cairo_t* cr = canvas.cr();
-    Body b = bodyFor(canvas, spec);
+    Body b = bodyFor(canvas, design);
     if (look == Look::Pressed) b.y += canvas.height() * pressedSink;
     const double th = b.h * 0.46, tw = th * 1.8;
     const double tx = b.x + b.w - b.h * 0.32 - tw, ty = b.y + b.h * 0.47 - th / 2;

@@ -18,7 +18,7 @@ enum class ButtonShape {
     Tile,   // a rounded rectangle filling the picture
 };
 
-struct ButtonSpec {
+struct ButtonDesign {
     ButtonShape shape = ButtonShape::Pill;
     Color color;
     std::string label;
@@ -37,7 +37,7 @@ struct ButtonSpec {
 };
 
 /// Paints one look of a button over the whole canvas.
-void paintButton(const Canvas& canvas, const ButtonSpec& spec, Look look);
+void paintButton(const Canvas& canvas, const ButtonDesign& design, Look look);
 
 /// The locked mark: a translucent tile with a padlock where the level's button lies beneath
 /// the much larger mark rectangle; everything else stays transparent.

@@ -48,8 +48,8 @@ struct Table {
         assets.push_back({std::move(name), w, h, aspect, std::move(paint)});
     }
 
-    void button(const std::string& name, int w, int h, double aspect, ButtonSpec spec) {
-        looks(name, w, h, aspect, [spec](const Canvas& c, Look l) { paintButton(c, spec, l); });
+    void button(const std::string& name, int w, int h, double aspect, ButtonDesign design) {
+        looks(name, w, h, aspect, [design](const Canvas& c, Look l) { paintButton(c, design, l); });
     }
 
     void looks(const std::string& name, int w, int h, double aspect,
@@ -61,8 +61,8 @@ struct Table {
     }
 };
 
-ButtonSpec pillButton(Color color, std::string label, IconFn icon) {
-    ButtonSpec s;
+ButtonDesign pillButton(Color color, std::string label, IconFn icon) {
+    ButtonDesign s;
     s.shape = ButtonShape::Pill;
     s.color = color;
     s.label = std::move(label);
@@ -70,8 +70,8 @@ ButtonSpec pillButton(Color color, std::string label, IconFn icon) {
     return s;
 }
 
-ButtonSpec roundButton(Color color, IconFn icon, double contentX = 0.5) {
-    ButtonSpec s;
+ButtonDesign roundButton(Color color, IconFn icon, double contentX = 0.5) {
+    ButtonDesign s;
     s.shape = ButtonShape::Round;
     s.color = color;
     s.icon = icon;
@@ -81,8 +81,8 @@ ButtonSpec roundButton(Color color, IconFn icon, double contentX = 0.5) {
 }
 
 // A wide pill holding only an arrow, its body kept within [left, right] of the width.
-ButtonSpec arrowButton(IconFn icon, double left, double right) {
-    ButtonSpec s;
+ButtonDesign arrowButton(IconFn icon, double left, double right) {
+    ButtonDesign s;
     s.shape = ButtonShape::Pill;
     s.color = orange;
     s.icon = icon;
@@ -143,7 +143,7 @@ void addLevelGui(Table& t) {
 
     // The game lets the next button run off the right edge of a 16:9 screen by a quarter of
     // its width: the pill keeps to the visible three quarters.
-    ButtonSpec next = pillButton(green, "NEXT", iconArrowRight);
+    ButtonDesign next = pillButton(green, "NEXT", iconArrowRight);
     next.bodyRight = 0.74;
     next.contentX = 0.37;
     t.button("btn_next", 512, 256, nextAspect, next);
@@ -190,7 +190,7 @@ void addMenus(Table& t) {
     for (int level = 1; level <= 100; ++level) {
         char name[32];
         std::snprintf(name, sizeof name, "btn_level%03d", level);
-        ButtonSpec s;
+        ButtonDesign s;
         s.shape = ButtonShape::Tile;
         s.color = pageColor((level - 1) / levelsPerPage + 1);
         s.label = std::to_string(level);
