@@ -158,15 +158,28 @@ bool TextureCache::takeWarmed(const std::string& asset, Decoded& into) {
 
 void TextureCache::warm(const std::vector<std::string>& assets) {
     IMG_Init(IMG_INIT_PNG);  // as in prefetch(): started before any thread races to start it
-    for (const std::string& asset : assets) {
-        if (!isPlainAssetName(asset)) continue;
-        {
+    auto read = [this, &assets] {
+        for (const std::string& asset : assets) {
+            if (!isPlainAssetName(asset)) continue;
+            {
+                std::lock_guard lock(warmMutex_);
+                if (held_.count(asset) || warmed_.count(asset)) continue;
+            }
+            Decoded d = decode(pathOf(asset));
             std::lock_guard lock(warmMutex_);
-            if (held_.count(asset) || warmed_.count(asset)) continue;
+            warmed_.try_emplace(asset, Warmed{std::move(d), 0});
         }
-        Decoded d = decode(pathOf(asset));
-        std::lock_guard lock(warmMutex_);
-        warmed_.try_emplace(asset, Warmed{std::move(d), 0});
+    };
+    // On a thread of its own, so what SDL keeps per thread for a failed decode is freed with it
+    // whatever thread asked.
+    try {
+        std::thread reader([&read] {
+            read();
+            SDL_TLSCleanup();
+        });
+        reader.join();
+    } catch (const std::system_error&) {
+        read();
     }
 }
 
@@ -232,7 +245,10 @@ void TextureCache::prefetch(const std::vector<const std::string*>& assets) {
     std::vector<std::thread> helpers;
     for (std::size_t t = 1; t < threads; ++t) {
         try {
-            helpers.emplace_back(work);
+            helpers.emplace_back([&work] {
+                work();
+                SDL_TLSCleanup();  // SDL keeps a failed decode's message per thread, for threads it made
+            });
         } catch (const std::system_error&) {
             break;  // no more threads: this one decodes the rest
         }
