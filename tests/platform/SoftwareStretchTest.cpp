@@ -122,8 +122,25 @@ TEST_F(SoftwareStretch, ResizingEveryFrameKeepsOnlyTheCopiesStillDrawn) {
     }
     const TextureCache& cache = renderer_.renderer()->textures();
     // The background's last few sizes and the icon's one size, not one copy per frame.
-    EXPECT_LE(cache.scaledCount(), TextureCache::kKeepScaledFrames + 2);
-    EXPECT_EQ(cache.loadedCount(), 2u) << "the pictures themselves stay";
+    EXPECT_EQ(cache.scaledCount(), TextureCache::kCopiesPerPicture + 1);
+    EXPECT_EQ(cache.loadedCount(), 2u);
+}
+
+TEST_F(SoftwareStretch, PictureShownOnlyStretchedKeepsOnlyItsCopyAndIsReadAgainForANewSize) {
+    addArt("halves", [](int x, int) { return x < kArtSide / 2 ? kOpaqueRed : kOpaqueBlue; });
+    auto drawAt = [this](int w, int h) { return frame({picture("halves", {0, 0, float(w), float(h)})}, w, h); };
+    for (std::uint64_t f = 0; f <= TextureCache::kKeepSourceFrames + 1; ++f) ASSERT_NE(drawAt(40, 20), nullptr);
+    const TextureCache& cache = renderer_.renderer()->textures();
+    EXPECT_EQ(cache.residentCount(), 0u) << "the full-size picture is gone once only its copy is drawn";
+    EXPECT_EQ(cache.scaledCount(), 1u);
+    const SDL_Surface* s = drawAt(40, 20);
+    EXPECT_TRUE(near(pixelAt(s, 0, 10), {255, 0, 0}));
+    EXPECT_TRUE(near(pixelAt(s, 39, 10), {0, 0, 255}));
+
+    s = drawAt(30, 30);  // a new size needs the picture itself again
+    EXPECT_EQ(cache.residentCount(), 1u);
+    EXPECT_TRUE(near(pixelAt(s, 0, 15), {255, 0, 0}));
+    EXPECT_TRUE(near(pixelAt(s, 29, 15), {0, 0, 255}));
 }
 
 TEST_F(SoftwareStretch, PictureWarmedOnAnotherThreadIsDrawnFromWhatThatThreadRead) {

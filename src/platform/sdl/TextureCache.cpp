@@ -12,6 +12,8 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <string_view>
+#include <unordered_set>
 #include <utility>
 
 #include "platform/sdl/AssetDir.hpp"
@@ -119,11 +121,40 @@ TextureCache::TextureCache(SDL_Renderer* renderer, std::string folder, Log& log)
 
 SDL_Texture* TextureCache::get(const std::string& asset) {
     if (auto it = textures_.find(asset); it != textures_.end()) {
-        it->second.lastUsed = frame_;
+        if (!it->second.texture) {
+            // Freed while only its copies were drawn: read again, as a new picture.
+            {
+                std::lock_guard lock(warmMutex_);
+                held_.erase(asset);
+            }
+            textures_.erase(it);
+            return load(asset);
+        }
+        it->second.lastUsed = it->second.lastDirect = frame_;
         return it->second.texture.get();
     }
     if (missing_.count(asset)) return nullptr;
     return load(asset);
+}
+
+std::size_t TextureCache::residentCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(textures_.begin(), textures_.end(), [](const auto& kv) { return kv.second.texture != nullptr; }));
+}
+
+void TextureCache::makeRoomForCopy(const std::string& asset) {
+    const std::string prefix = asset + '@';
+    for (;;) {
+        auto oldest = scaled_.end();
+        std::size_t copies = 0;
+        for (auto it = scaled_.begin(); it != scaled_.end(); ++it) {
+            if (it->first.compare(0, prefix.size(), prefix) != 0) continue;
+            ++copies;
+            if (oldest == scaled_.end() || it->second.lastUsed < oldest->second.lastUsed) oldest = it;
+        }
+        if (copies < kCopiesPerPicture) return;
+        scaled_.erase(oldest);
+    }
 }
 
 std::string TextureCache::pathOf(const std::string& asset) const { return folder_ + "/" + asset + kAssetExtension; }
@@ -214,7 +245,8 @@ SDL_Texture* TextureCache::load(const std::string& asset) {
     // Pictures are stretched over rectangles of any size; nearest-pixel scaling would shimmer.
     SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
     SDL_Texture* raw = texture.get();
-    textures_[asset] = {std::move(texture), frame_, !SDL_ISPIXELFORMAT_ALPHA(d.surface->format->format), d.visible};
+    textures_[asset] = {std::move(texture), frame_, !SDL_ISPIXELFORMAT_ALPHA(d.surface->format->format), d.visible,
+                        frame_};
     std::lock_guard lock(warmMutex_);
     held_.insert(asset);
     return raw;
@@ -296,6 +328,7 @@ TextureCache::Sized TextureCache::scaled(const std::string& asset, int width, in
     if (!made) return {source, {0, 0, w, h}};
     SDL_SetTextureBlendMode(copy.get(), SDL_BLENDMODE_BLEND);
     SDL_Texture* raw = copy.get();
+    makeRoomForCopy(asset);
     scaled_[key] = {std::move(copy), frame_, false, visible};
     return {raw, visible, true};
 }
@@ -319,19 +352,20 @@ bool TextureCache::opaque(const std::string& asset) const {
 
 void TextureCache::endFrame() {
     ++frame_;
-    auto staleAfter = [this](std::uint64_t frames) {
-        return [this, frames](const auto& kv) { return frame_ - kv.second.lastUsed > frames; };
-    };
-    std::erase_if(scaled_, staleAfter(kKeepScaledFrames));
+    std::erase_if(scaled_, [this](const auto& kv) { return frame_ - kv.second.lastUsed > kKeepFrames; });
     decoded_.clear();
+    std::unordered_set<std::string_view> copied;
+    for (const auto& kv : scaled_) copied.insert(std::string_view(kv.first).substr(0, kv.first.find('@')));
     std::lock_guard lock(warmMutex_);
     for (auto it = textures_.begin(); it != textures_.end();) {
-        if (frame_ - it->second.lastUsed > kKeepFrames) {
+        Entry& e = it->second;
+        if (frame_ - e.lastUsed > kKeepFrames) {
             held_.erase(it->first);
             it = textures_.erase(it);
-        } else {
-            ++it;
+            continue;
         }
+        if (e.texture && frame_ - e.lastDirect > kKeepSourceFrames && copied.count(it->first)) e.texture.reset();
+        ++it;
     }
     for (auto it = warmed_.begin(); it != warmed_.end();) {
         if (it->second.seenFrom == 0) it->second.seenFrom = frame_;

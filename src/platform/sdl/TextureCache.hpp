@@ -29,9 +29,12 @@ class TextureCache : public PictureWarmer {
 public:
     /// About a minute at 60 frames per second.
     static constexpr std::uint64_t kKeepFrames = 3600;
-    /// Stretched copies live only while drawn: a window dragged to a new size every frame would
-    /// otherwise keep a full-screen copy of the background per size for a minute.
-    static constexpr std::uint64_t kKeepScaledFrames = 2;
+    /// Stretched copies kept of one picture at most: a window dragged to a new size every frame
+    /// would otherwise keep a full-screen copy of the background per size.
+    static constexpr std::size_t kCopiesPerPicture = 2;
+    /// A picture drawn only through its stretched copies is freed this many frames after it
+    /// last made one (its copies stay); memory then holds pictures at the size they are shown.
+    static constexpr std::uint64_t kKeepSourceFrames = 2;
     /// A warmed picture not drawn within this many frames of the scene it was read for is freed.
     static constexpr std::uint64_t kKeepWarmedFrames = 120;
 
@@ -49,8 +52,8 @@ public:
         bool exact = false;              ///< the texture is `width` x `height`; else draw it stretched, whole
     };
     /// The asset's texture stretched once to `width` x `height` pixels, kept and freed like the
-    /// asset's own (which it keeps in use) but freed after kKeepScaledFrames frames unused; the
-    /// asset's own texture (not exact) when no copy can be made. For renderers that scale slowly
+    /// asset's own, at most kCopiesPerPicture sizes of it; the asset's own texture (not exact)
+    /// when no copy can be made. For renderers that scale slowly
     /// on every draw. A copy to be drawn `untinted` of a picture without alpha takes the format
     /// of what it is drawn onto, so drawing it is a straight copy.
     Sized scaled(const std::string& asset, int width, int height, bool untinted);
@@ -68,17 +71,21 @@ public:
     /// Frees every texture (the renderer lost them); missing names stay known as missing.
     void clear();
 
+    /// Pictures known, with or without their full-size texture in memory.
     std::size_t loadedCount() const { return textures_.size(); }
+    /// Pictures whose full-size texture is in memory.
+    std::size_t residentCount() const;
     std::size_t scaledCount() const { return scaled_.size(); }
     std::size_t warmedCount() const;
     const std::string& folder() const { return folder_; }
 
 private:
     struct Entry {
-        SdlPtr<SDL_Texture> texture;
+        SdlPtr<SDL_Texture> texture;  ///< null once only its copies are drawn
         std::uint64_t lastUsed = 0;
         bool opaque = false;
         SDL_Rect visible{};  ///< the part with any alpha, in the texture's pixels
+        std::uint64_t lastDirect = 0;  ///< drawn itself or stretched into a new copy
     };
     /// A picture read from its file, ready to become a texture; `error` says why when it is not.
     struct Decoded {
@@ -88,6 +95,8 @@ private:
     };
 
     SDL_Texture* load(const std::string& asset);
+    /// Drops the least recently drawn copies of `asset` until a new one fits kCopiesPerPicture.
+    void makeRoomForCopy(const std::string& asset);
     void markMissing(const std::string& asset);
     /// The warmed picture of `asset`, taken out of the warmed set; none when it was not warmed.
     bool takeWarmed(const std::string& asset, Decoded& into);
