@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "app/AppCommands.hpp"
+#include "app/LevelRange.hpp"
 #include "frontend/levelSelection.hpp"
 #include "platform/sdl/OffscreenRenderer.hpp"
 #include "platform/sdl/Window.hpp"
@@ -70,6 +71,9 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char* kChildMenu = "--child-menu";
 constexpr const char* kChildLevel = "--child-level";
+constexpr const char* kChildSession = "--child-session";
+// Frames a session shows each screen for before going on.
+constexpr int kSessionScreenFrames = 30;
 constexpr int kChildStarts = 12;
 constexpr int kLoadFramesMost = 600;  // a load that takes ten seconds has failed
 constexpr double kKilobyte = 1024;
@@ -177,6 +181,10 @@ void LevelLoad(benchmark::State& state, const std::string& level, const char* ho
     childStarts(state, {selfPath(), kChildLevel, level, how}, true);
 }
 
+/// A player's first minute, for its peak memory: main menu, selection, a level through the
+/// loading screen, the selection again, the next level.
+void Session(benchmark::State& state) { childStarts(state, {selfPath(), kChildSession}, false); }
+
 // ---- children ---------------------------------------------------------------------------
 
 int menuChild(int argc, char** argv) {
@@ -228,10 +236,36 @@ int levelChild(const std::string& level, bool window, bool fromShown) {
     return 1;
 }
 
+/// Shows each screen of a short session off-screen with the software renderer; exits 0 when
+/// every screen came up.
+int sessionChild() {
+    constexpr int kWidth = 1280, kHeight = 720;
+    Log log;
+    OffscreenRenderer offscreen(log);
+    BenchGame game(kWidth, kHeight, false, offscreen.pictures());
+    auto show = [&](int frames) {
+        for (int f = 0; f < frames; ++f) {
+            game.frames(1);
+            offscreen.render(game.engine().scene(), game.engine().drawList(), kWidth, kHeight);
+        }
+        return game.engine().scene() != nullptr;
+    };
+    auto play = [&](int level) {
+        levelSelection::levelLoadNumber = level;
+        return game.open("loadLevels") && show(kSessionScreenFrames) &&
+               game.engine().scene()->name() == LevelRange::sceneName(level - 1);
+    };
+    const bool ok = game.open("Main_Menu") && show(kSessionScreenFrames) && game.open("levelSelection") &&
+                    show(kSessionScreenFrames) && play(1) && game.open("levelSelection") &&
+                    show(kSessionScreenFrames) && play(2);
+    return ok ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc >= 2 && std::strcmp(argv[1], kChildMenu) == 0) return menuChild(argc, argv);
+    if (argc >= 2 && std::strcmp(argv[1], kChildSession) == 0) return sessionChild();
     if (argc >= 4 && std::strcmp(argv[1], kChildLevel) == 0)
         return levelChild(argv[2], std::strcmp(argv[3], "window") == 0, std::strcmp(argv[3], "shown") == 0);
 
@@ -251,6 +285,7 @@ int main(int argc, char** argv) {
         add("LevelLoad/shown", [level](benchmark::State& s) { LevelLoad(s, *level, "shown"); });
         add("LevelLoad/window", [level](benchmark::State& s) { LevelLoad(s, *level, "window"); });
     }
+    add("Session", Session);
     const int status = runAndSummarise(argc, argv, "startup_bench", [&](const Collector& r) {
         std::vector<Row> rows;
         double windowPeak = 0;
@@ -284,6 +319,8 @@ int main(int argc, char** argv) {
             figure("LevelLoad/window", "level load " + *level + " in the window (60 Hz paced), software (Xvfb)",
                    std::nullopt, true);
         }
+        figure("Session", "session: menu, selection, level 1, selection, level 2, off-screen software", std::nullopt,
+               true);
         if (windowPeak > 0)
             rows.push_back({"peak resident memory, software renderer (largest of the runs above)",
                             amount(windowPeak, "MB"), "", "", "", "<= " + fixed(kMemoryTargetMb, 0) + " MB",
