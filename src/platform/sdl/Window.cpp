@@ -10,8 +10,10 @@ namespace smile {
 
 namespace {
 
-// Without vsync (some software set-ups) frames are held to about this rate.
-constexpr double kUnsyncedFrameSeconds = 1.0 / 60.0;
+// Frames are held to the display's refresh rate, this one when the display does not say.
+constexpr int kDefaultRefreshHz = 60;
+// A present that returns within this share of a frame did not wait for the display.
+constexpr double kUnwaitedShare = 0.75;
 constexpr Uint32 kMinimisedWaitMs = 16;
 constexpr Uint32 kMillisecondsPerSecond = 1000;
 constexpr const char* kSoftwareDriver = "software";
@@ -68,10 +70,8 @@ Window::Window(Log& log, SdlPtr<SDL_Window> window, SdlPtr<SDL_Renderer> rendere
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer_.get(), &info) == 0) {
         software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-        // The software renderer says it has vsync when asked for it, but its present copies
-        // into the window surface and waits for nothing: left unpaced, the loop spins.
-        vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && !software_;
     }
+    updateFramePeriod();
     draw_ = std::make_unique<SdlRenderer>(renderer_.get(), log_, assetDir());
     minimised_ = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_MINIMIZED) != 0;
     updateSize();
@@ -128,6 +128,7 @@ void Window::handleWindowEvent(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_DISPLAY_CHANGED:
                     updateSize();
+                    updateFramePeriod();
                     break;
                 default:
                     break;
@@ -157,15 +158,26 @@ void Window::present(const Scene* scene, const DrawList& draws) {
     }
     draw_->render(scene, draws, width_, height_);
     SDL_RenderPresent(renderer_.get());
-    if (!vsync_) paceWithoutVsync();
+    pace();
 }
 
-void Window::paceWithoutVsync() {
+void Window::pace() {
+    // A renderer's vsync is only a request: the software renderer claims it and waits for
+    // nothing, and so do GL stacks without a display to wait for (Xvfb) or with vsync turned off
+    // in the driver. A present that plainly did not wait is made up for here, so the loop never
+    // spins; one that waited is left alone.
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - lastPresent_) / frequency;
-    if (elapsed < kUnsyncedFrameSeconds)
-        SDL_Delay(static_cast<Uint32>((kUnsyncedFrameSeconds - elapsed) * kMillisecondsPerSecond));
+    if (elapsed < framePeriod_ * kUnwaitedShare)
+        SDL_Delay(static_cast<Uint32>((framePeriod_ - elapsed) * kMillisecondsPerSecond));
     lastPresent_ = SDL_GetPerformanceCounter();
+}
+
+void Window::updateFramePeriod() {
+    SDL_DisplayMode mode{};
+    const int hz = SDL_GetWindowDisplayMode(window_.get(), &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate
+                                                                                              : kDefaultRefreshHz;
+    framePeriod_ = 1.0 / hz;
 }
 
 void Window::setFullscreen(bool on) {

@@ -37,9 +37,9 @@ public:
     /// press and release this frame (both may come in one frame), what is held, and window
     /// changes (size, minimise, close).
     void pollEvents(InputState& in);
-    /// Draws the frame at the current size and shows it, at most about 60 times a second when
-    /// the renderer has no vsync. While minimised (or hidden) it draws nothing and waits a
-    /// little instead, so the frame loop does not spin.
+    /// Draws the frame at the current size and shows it, at most about as often as the display
+    /// refreshes (60 times a second when it does not say), vsync or not. While minimised (or
+    /// hidden) it draws nothing and waits a little instead, so the frame loop does not spin.
     void present(const Scene* scene, const DrawList& draws);
 
     void setFullscreen(bool on);
@@ -61,7 +61,9 @@ private:
     Window(Log& log, SdlPtr<SDL_Window> window, SdlPtr<SDL_Renderer> renderer);
     void handleWindowEvent(const SDL_Event& e);
     void updateSize();
-    void paceWithoutVsync();
+    /// Waits out the rest of a frame when the present did not wait for the display.
+    void pace();
+    void updateFramePeriod();
 
     Log& log_;
     SdlPtr<SDL_Window> window_;
@@ -73,7 +75,7 @@ private:
     bool minimised_ = false;
     bool quit_ = false;
     bool software_ = false;
-    bool vsync_ = false;
+    double framePeriod_ = 0;  ///< seconds a frame of the display lasts
     Uint64 lastPresent_ = 0;
 };
 
