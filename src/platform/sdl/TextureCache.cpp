@@ -117,6 +117,9 @@ SDL_Rect stretchedBounds(const SDL_Rect& visible, int w, int h, int width, int h
 TextureCache::TextureCache(SDL_Renderer* renderer, std::string folder, Log& log)
     : renderer_(renderer), folder_(std::move(folder)), log_(log) {
     returnPicturesToTheSystem();
+    // SDL_image starts its PNG reader on first use; started here, on the drawing thread, the
+    // decoding and loading threads never race to start it.
+    IMG_Init(IMG_INIT_PNG);
 }
 
 SDL_Texture* TextureCache::get(const std::string& asset) {
@@ -188,7 +191,6 @@ bool TextureCache::takeWarmed(const std::string& asset, Decoded& into) {
 }
 
 void TextureCache::warm(const std::vector<std::string>& assets) {
-    IMG_Init(IMG_INIT_PNG);  // as in prefetch(): started before any thread races to start it
     auto read = [this, &assets] {
         for (const std::string& asset : assets) {
             if (!isPlainAssetName(asset)) continue;
@@ -263,9 +265,6 @@ void TextureCache::prefetch(const std::vector<const std::string*>& assets) {
     }
     if (toDecode_.size() < kMinParallelDecodes) return;
 
-    // SDL_image starts its PNG reader on first use and after that only stores the same flags
-    // again, so starting it here keeps the helpers from racing to start it.
-    IMG_Init(IMG_INIT_PNG);
     std::vector<std::string> paths;
     for (const std::string& a : toDecode_) paths.push_back(pathOf(a));
     std::vector<Decoded> results(paths.size());
