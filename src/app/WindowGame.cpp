@@ -8,6 +8,7 @@
 
 #include "app/GameSetup.hpp"
 #include "frontend/SceneCatalogue.hpp"
+#include "frontend/SettingMenu.hpp"
 #include "platform/Engine.hpp"
 #include "platform/FileStore.hpp"
 #include "platform/SqliteStore.hpp"
@@ -20,7 +21,6 @@ namespace {
 
 constexpr const char* kTitle = "Smile Shot";
 constexpr const char* kFirstScene = "Main_Menu";
-constexpr const char* kFullscreenKey = "fullscreen";
 // A frame longer than this (a stall, a dragged window) counts as this long, so the game slows
 // down rather than jumping ahead.
 constexpr float kMaxFrameSeconds = 0.1f;
@@ -52,11 +52,11 @@ Status WindowGame::open(const WindowOptions& options) {
     if (!store_) store_ = std::make_unique<MemoryStore>();
     if (!settings_) settings_ = std::make_unique<MemoryStore>();
 
-    const bool fullscreen = options.fullscreen || settings_->get(kFullscreenKey) != 0;
+    const bool fullscreen = options.fullscreen || settings_->get(SettingMenu::kFullscreenKey) != 0;
     auto opened = Window::open(kTitle, options.width, options.height, fullscreen, log_);
     if (!opened) return fail(kExitNoWindow, opened.error().message);
     window_ = std::move(opened.value());
-    if (options.fullscreen) settings_->set(kFullscreenKey, 1);
+    if (options.fullscreen) settings_->set(SettingMenu::kFullscreenKey, 1);
 
     resetClassVariables();
     registerBehaviours(registry_);
@@ -91,7 +91,7 @@ bool WindowGame::step() {
                               kMaxFrameSeconds);
     last_ = now;
     engine_->frame(dt, input_);
-    const bool wantFullscreen = settings_->get(kFullscreenKey) != 0;
+    const bool wantFullscreen = settings_->get(SettingMenu::kFullscreenKey) != 0;
     if (wantFullscreen != window_->fullscreen()) window_->setFullscreen(wantFullscreen);
     window_->present(engine_->scene(), engine_->drawList());
     return !finished();

@@ -148,18 +148,18 @@ TEST_F(SoftwareStretch, PictureWarmedOnAnotherThreadIsDrawnFromWhatThatThreadRea
     std::thread loading([this] { renderer_.pictures()->warm({"red", "no_such_picture", "../red"}); });
     loading.join();
     const TextureCache& cache = renderer_.renderer()->textures();
-    EXPECT_EQ(cache.warmedCount(), 2u) << "plain names are read, failures included, for the draw to report";
+    EXPECT_EQ(cache.readAheadCount(), 2u) << "plain names are read, failures included, for the draw to report";
     fs::remove(file("red"));  // from here only the warmed copy can show it
     const SDL_Surface* s = frame({picture("red", {0, 0, 8, 8})}, 8, 8);
     ASSERT_NE(s, nullptr);
     EXPECT_TRUE(near(pixelAt(s, 4, 4), {255, 0, 0}, 0));
-    EXPECT_EQ(cache.warmedCount(), 1u);
+    EXPECT_EQ(cache.readAheadCount(), 1u);
     EXPECT_EQ(cache.loadedCount(), 1u);
 
     renderer_.pictures()->warm({"red"});
-    EXPECT_EQ(cache.warmedCount(), 1u) << "a picture already held is not read again";
-    for (std::uint64_t f = 0; f <= TextureCache::kKeepWarmedFrames + 1; ++f) frame({picture("red", {0, 0, 8, 8})}, 8, 8);
-    EXPECT_EQ(cache.warmedCount(), 0u) << "a warmed picture never drawn is freed";
+    EXPECT_EQ(cache.readAheadCount(), 1u) << "a picture already held is not read again";
+    for (std::uint64_t f = 0; f <= TextureCache::kKeepReadAheadFrames + 1; ++f) frame({picture("red", {0, 0, 8, 8})}, 8, 8);
+    EXPECT_EQ(cache.readAheadCount(), 0u) << "a warmed picture never drawn is freed";
 }
 
 TEST_F(SoftwareStretch, StretchedPictureStillBlendsOverWhatLiesBelow) {

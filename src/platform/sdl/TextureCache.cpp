@@ -12,8 +12,6 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
-#include <string_view>
-#include <unordered_set>
 #include <utility>
 
 #include "platform/sdl/AssetDir.hpp"
@@ -127,10 +125,9 @@ SDL_Texture* TextureCache::get(const std::string& asset) {
         if (!it->second.texture) {
             // Freed while only its copies were drawn: read again, as a new picture.
             {
-                std::lock_guard lock(warmMutex_);
-                held_.erase(asset);
+                std::lock_guard lock(mutex_);
+                textures_.erase(it);
             }
-            textures_.erase(it);
             return load(asset);
         }
         it->second.lastUsed = it->second.lastDirect = frame_;
@@ -176,31 +173,33 @@ TextureCache::Decoded TextureCache::decode(const std::string& path) {
 }
 
 void TextureCache::markMissing(const std::string& asset) {
+    std::lock_guard lock(mutex_);
     missing_.insert(asset);
-    std::lock_guard lock(warmMutex_);
-    held_.insert(asset);
 }
 
-bool TextureCache::takeWarmed(const std::string& asset, Decoded& into) {
-    std::lock_guard lock(warmMutex_);
-    auto it = warmed_.find(asset);
-    if (it == warmed_.end()) return false;
+bool TextureCache::takeReadAhead(const std::string& asset, Decoded& into) {
+    std::lock_guard lock(mutex_);
+    auto it = readAhead_.find(asset);
+    if (it == readAhead_.end()) return false;
     into = std::move(it->second.decoded);
-    warmed_.erase(it);
+    readAhead_.erase(it);
     return true;
+}
+
+bool TextureCache::toReadAhead(const std::string& asset) const {
+    return isPlainAssetName(asset) && !textures_.count(asset) && !missing_.count(asset) && !readAhead_.count(asset);
 }
 
 void TextureCache::warm(const std::vector<std::string>& assets) {
     auto read = [this, &assets] {
         for (const std::string& asset : assets) {
-            if (!isPlainAssetName(asset)) continue;
             {
-                std::lock_guard lock(warmMutex_);
-                if (held_.count(asset) || warmed_.count(asset)) continue;
+                std::lock_guard lock(mutex_);
+                if (!toReadAhead(asset)) continue;
             }
             Decoded d = decode(pathOf(asset));
-            std::lock_guard lock(warmMutex_);
-            warmed_.try_emplace(asset, Warmed{std::move(d), 0});
+            std::lock_guard lock(mutex_);
+            readAhead_.try_emplace(asset, ReadAhead{std::move(d), 0});
         }
     };
     // On a thread of its own, so what SDL keeps per thread for a failed decode is freed with it
@@ -216,9 +215,9 @@ void TextureCache::warm(const std::vector<std::string>& assets) {
     }
 }
 
-std::size_t TextureCache::warmedCount() const {
-    std::lock_guard lock(warmMutex_);
-    return warmed_.size();
+std::size_t TextureCache::readAheadCount() const {
+    std::lock_guard lock(mutex_);
+    return readAhead_.size();
 }
 
 SDL_Texture* TextureCache::load(const std::string& asset) {
@@ -229,12 +228,7 @@ SDL_Texture* TextureCache::load(const std::string& asset) {
     }
     const std::string path = pathOf(asset);
     Decoded d;
-    if (auto it = decoded_.find(asset); it != decoded_.end()) {
-        d = std::move(it->second);
-        decoded_.erase(it);
-    } else if (!takeWarmed(asset, d)) {
-        d = decode(path);
-    }
+    if (!takeReadAhead(asset, d)) d = decode(path);
     SdlPtr<SDL_Texture> texture;
     if (d.surface) texture.reset(SDL_CreateTextureFromSurface(renderer_, d.surface.get()));
     if (!texture) {
@@ -247,20 +241,18 @@ SDL_Texture* TextureCache::load(const std::string& asset) {
     // Pictures are stretched over rectangles of any size; nearest-pixel scaling would shimmer.
     SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
     SDL_Texture* raw = texture.get();
+    std::lock_guard lock(mutex_);
     textures_[asset] = {std::move(texture), frame_, !SDL_ISPIXELFORMAT_ALPHA(d.surface->format->format), d.visible,
                         frame_};
-    std::lock_guard lock(warmMutex_);
-    held_.insert(asset);
     return raw;
 }
 
 void TextureCache::prefetch(const std::vector<const std::string*>& assets) {
     toDecode_.clear();
     {
-        std::lock_guard lock(warmMutex_);
+        std::lock_guard lock(mutex_);
         for (const std::string* a : assets)
-            if (!textures_.count(*a) && !missing_.count(*a) && !decoded_.count(*a) && !warmed_.count(*a) &&
-                isPlainAssetName(*a) && std::find(toDecode_.begin(), toDecode_.end(), *a) == toDecode_.end())
+            if (toReadAhead(*a) && std::find(toDecode_.begin(), toDecode_.end(), *a) == toDecode_.end())
                 toDecode_.push_back(*a);
     }
     if (toDecode_.size() < kMinParallelDecodes) return;
@@ -286,7 +278,9 @@ void TextureCache::prefetch(const std::vector<const std::string*>& assets) {
     }
     work();
     for (std::thread& h : helpers) h.join();
-    for (std::size_t i = 0; i < toDecode_.size(); ++i) decoded_[toDecode_[i]] = std::move(results[i]);
+    std::lock_guard lock(mutex_);
+    for (std::size_t i = 0; i < toDecode_.size(); ++i)
+        readAhead_.try_emplace(toDecode_[i], ReadAhead{std::move(results[i]), 0});
 }
 
 TextureCache::Sized TextureCache::scaled(const std::string& asset, int width, int height, bool untinted) {
@@ -303,7 +297,7 @@ TextureCache::Sized TextureCache::scaled(const std::string& asset, int width, in
     }
     SDL_Texture* source = get(asset);
     if (!source) return {};
-    const Entry& own = textures_.find(asset)->second;
+    Entry& own = textures_.find(asset)->second;
     if (untinted && own.opaque && !screenFormat) return scaled(asset, width, height, untinted);  // loaded just now
     int w = 0, h = 0;
     if (width < 1 || height < 1 || SDL_QueryTexture(source, nullptr, nullptr, &w, &h) != 0) return {source, {0, 0, w, h}};
@@ -329,6 +323,7 @@ TextureCache::Sized TextureCache::scaled(const std::string& asset, int width, in
     SDL_Texture* raw = copy.get();
     makeRoomForCopy(asset);
     scaled_[key] = {std::move(copy), frame_, false, visible};
+    own.copied = true;
     return {raw, visible, true};
 }
 
@@ -352,24 +347,20 @@ bool TextureCache::opaque(const std::string& asset) const {
 void TextureCache::endFrame() {
     ++frame_;
     std::erase_if(scaled_, [this](const auto& kv) { return frame_ - kv.second.lastUsed > kKeepFrames; });
-    decoded_.clear();
-    std::unordered_set<std::string_view> copied;
-    for (const auto& kv : scaled_) copied.insert(std::string_view(kv.first).substr(0, kv.first.find('@')));
-    std::lock_guard lock(warmMutex_);
+    std::lock_guard lock(mutex_);
     for (auto it = textures_.begin(); it != textures_.end();) {
         Entry& e = it->second;
         if (frame_ - e.lastUsed > kKeepFrames) {
-            held_.erase(it->first);
             it = textures_.erase(it);
             continue;
         }
-        if (e.texture && frame_ - e.lastDirect > kKeepSourceFrames && copied.count(it->first)) e.texture.reset();
+        if (e.texture && e.copied && frame_ - e.lastDirect > kKeepSourceFrames) e.texture.reset();
         ++it;
     }
-    for (auto it = warmed_.begin(); it != warmed_.end();) {
+    for (auto it = readAhead_.begin(); it != readAhead_.end();) {
         if (it->second.seenFrom == 0) it->second.seenFrom = frame_;
-        if (frame_ - it->second.seenFrom > kKeepWarmedFrames)
-            it = warmed_.erase(it);
+        if (frame_ - it->second.seenFrom > kKeepReadAheadFrames)
+            it = readAhead_.erase(it);
         else
             ++it;
     }
@@ -377,9 +368,8 @@ void TextureCache::endFrame() {
 
 void TextureCache::clear() {
     scaled_.clear();
+    std::lock_guard lock(mutex_);
     textures_.clear();
-    std::lock_guard lock(warmMutex_);
-    held_ = missing_;
 }
 
 }  // namespace smile

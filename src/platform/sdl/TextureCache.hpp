@@ -6,9 +6,10 @@
 // the disk again; the caller draws a placeholder. Textures not drawn for kKeepFrames frames are
 // freed and reloaded when next needed, so a long session does not keep every page's art.
 //
-// prefetch() decodes a frame's new pictures on several threads at once, and warm() decodes
-// pictures on a scene-loading thread before they are drawn; the textures are still made, and
-// failures logged, on the drawing thread when each picture is first asked for.
+// Pictures may be read ahead of their first draw: prefetch() decodes a frame's new pictures on
+// several threads at once, warm() decodes a loading scene's pictures on its loading thread. The
+// textures are still made, and failures logged, on the drawing thread when each picture is
+// first asked for.
 
 #include <SDL2/SDL.h>
 
@@ -35,8 +36,8 @@ public:
     /// A picture drawn only through its stretched copies is freed this many frames after it
     /// last made one (its copies stay); memory then holds pictures at the size they are shown.
     static constexpr std::uint64_t kKeepSourceFrames = 2;
-    /// A warmed picture not drawn within this many frames of the scene it was read for is freed.
-    static constexpr std::uint64_t kKeepWarmedFrames = 120;
+    /// A picture read ahead and not drawn within this many frames is freed.
+    static constexpr std::uint64_t kKeepReadAheadFrames = 120;
 
     /// `renderer` must outlive the cache.
     TextureCache(SDL_Renderer* renderer, std::string folder, Log& log);
@@ -65,8 +66,8 @@ public:
     /// The loaded asset has no alpha channel: drawn untinted it covers what lies below, so it
     /// may be copied rather than blended.
     bool opaque(const std::string& asset) const;
-    /// Frees textures unused for kKeepFrames calls of endFrame(), and prefetched pictures the
-    /// frame did not ask for after all.
+    /// Frees textures unused for kKeepFrames calls of endFrame(), and pictures read ahead that
+    /// were not asked for after all.
     void endFrame();
     /// Frees every texture (the renderer lost them); missing names stay known as missing.
     void clear();
@@ -76,7 +77,8 @@ public:
     /// Pictures whose full-size texture is in memory.
     std::size_t residentCount() const;
     std::size_t scaledCount() const { return scaled_.size(); }
-    std::size_t warmedCount() const;
+    /// Pictures read ahead, not yet made into textures.
+    std::size_t readAheadCount() const;
     const std::string& folder() const { return folder_; }
 
 private:
@@ -86,6 +88,7 @@ private:
         bool opaque = false;
         SDL_Rect visible{};  ///< the part with any alpha, in the texture's pixels
         std::uint64_t lastDirect = 0;  ///< drawn itself or stretched into a new copy
+        bool copied = false;           ///< has made a stretched copy of itself
     };
     /// A picture read from its file, ready to become a texture; `error` says why when it is not.
     struct Decoded {
@@ -98,8 +101,10 @@ private:
     /// Drops the least recently drawn copies of `asset` until a new one fits kCopiesPerPicture.
     void makeRoomForCopy(const std::string& asset);
     void markMissing(const std::string& asset);
-    /// The warmed picture of `asset`, taken out of the warmed set; none when it was not warmed.
-    bool takeWarmed(const std::string& asset, Decoded& into);
+    /// The picture of `asset` read ahead, taken out of the set; false when it was not read ahead.
+    bool takeReadAhead(const std::string& asset, Decoded& into);
+    /// Neither loaded, nor known missing, nor read ahead already. Call under mutex_.
+    bool toReadAhead(const std::string& asset) const;
     std::string pathOf(const std::string& asset) const;
     /// The pixel format of what the renderer draws onto now, as far as copies may take it.
     Uint32 drawnFormat() const;
@@ -109,22 +114,19 @@ private:
     SDL_Renderer* renderer_;
     std::string folder_;
     Log& log_;
+    // Written on the drawing thread only, under mutex_ (warm() reads them on the loading thread).
     std::unordered_map<std::string, Entry> textures_;
     std::unordered_map<std::string, Entry> scaled_;  ///< by "asset@WxH", "asset@WxH=" in the drawn-onto format
     std::unordered_set<std::string> missing_;
-    std::unordered_map<std::string, Decoded> decoded_;  ///< prefetched, not yet made into textures
-    std::vector<std::string> toDecode_;                 ///< prefetch's list, reused
+    std::vector<std::string> toDecode_;  ///< prefetch's list, reused
     std::uint64_t frame_ = 0;
 
-    // Shared with warm() on the loading thread, under warmMutex_; the drawing thread alone
-    // writes everything above.
-    struct Warmed {
+    struct ReadAhead {
         Decoded decoded;
         std::uint64_t seenFrom = 0;  ///< the first endFrame() that found it; 0 before that
     };
-    mutable std::mutex warmMutex_;
-    std::unordered_map<std::string, Warmed> warmed_;
-    std::unordered_set<std::string> held_;  ///< names loaded or known missing: nothing to warm
+    std::unordered_map<std::string, ReadAhead> readAhead_;  ///< under mutex_
+    mutable std::mutex mutex_;
 };
 
 }  // namespace smile

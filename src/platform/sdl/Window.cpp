@@ -126,6 +126,8 @@ void Window::handleWindowEvent(const SDL_Event& e) {
                     break;
                 case SDL_WINDOWEVENT_RESIZED:
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    updateSize();
+                    break;
                 case SDL_WINDOWEVENT_DISPLAY_CHANGED:
                     updateSize();
                     updateFramePeriod();
