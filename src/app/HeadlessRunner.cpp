@@ -17,7 +17,6 @@ namespace smile {
 
 namespace {
 
-constexpr const char* kFirstScene = "Main_Menu";
 constexpr long long kMaxFramesPerCommand = 100'000'000;
 constexpr int kMaxScreenSide = 16384;
 
@@ -168,7 +167,7 @@ int runHeadless(const HeadlessOptions& options, const std::vector<ScriptCommand>
     config.waitForBackgroundLoads = true;
     Engine engine(config);
 
-    const std::string firstScene = options.scene.value_or(kFirstScene);
+    const std::string firstScene = options.scene.value_or(kMainMenuScene);
     if (!options.sceneFile && !isCatalogueScene(firstScene)) {
         err << "unknown scene '" << firstScene << "': not in the scene catalogue\n";
         return 2;

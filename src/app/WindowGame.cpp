@@ -20,7 +20,6 @@ namespace smile {
 namespace {
 
 constexpr const char* kTitle = "Smile Shot";
-constexpr const char* kFirstScene = "Main_Menu";
 // A frame longer than this (a stall, a dragged window) counts as this long, so the game slows
 // down rather than jumping ahead.
 constexpr float kMaxFrameSeconds = 0.1f;
@@ -38,7 +37,7 @@ Status WindowGame::fail(int status, std::string message) {
 Status WindowGame::open(const WindowOptions& options) {
     log_.setSink([](std::string_view line) { std::cout << line << '\n' << std::flush; });
 
-    const std::string firstScene = options.scene.value_or(kFirstScene);
+    const std::string firstScene = options.scene.value_or(kMainMenuScene);
     if (!isCatalogueScene(firstScene))
         return fail(kExitBadScene, "unknown scene '" + firstScene + "': not in the scene catalogue");
 

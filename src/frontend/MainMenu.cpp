@@ -3,6 +3,7 @@
 #include <array>
 
 #include "frontend/BackButtonRect.hpp"
+#include "frontend/SceneCatalogue.hpp"
 #include "platform/Gui.hpp"
 #include "platform/Scene.hpp"
 
@@ -25,8 +26,6 @@ constexpr std::array<RectFormula, kSlots> kRects = {
     /* M7 back    */ [](int W, int H) { return backButtonRect(W, H); },
 };
 
-constexpr const char* kSelectionScene = "levelSelection";
-constexpr const char* kSettingScene = "setting";
 constexpr const char* kFacebookLine = "facebook page";
 
 Rect fullScreen(const Gui& gui) {

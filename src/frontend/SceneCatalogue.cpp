@@ -12,7 +12,7 @@ constexpr int kDecimal = 10;
 
 // Every scene that is not a level. The two sandboxes are developer scenes that no button loads.
 constexpr std::array<std::string_view, 7> kNamedScenes = {
-    "Main_Menu", "levelSelection", "loadLevels", "setting", "store", "sandbox", "playfield",
+    kMainMenuScene, kSelectionScene, kLoadingScene, kSettingScene, kStoreScene, "sandbox", "playfield",
 };
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }

@@ -11,6 +11,13 @@ namespace smile {
 constexpr int kFirstLevel = 1;
 constexpr int kLastLevel = 100;
 
+// The scenes the game goes between; every one of them is in the catalogue.
+constexpr const char* kMainMenuScene = "Main_Menu";
+constexpr const char* kSelectionScene = "levelSelection";
+constexpr const char* kLoadingScene = "loadLevels";
+constexpr const char* kSettingScene = "setting";
+constexpr const char* kStoreScene = "store";
+
 /// Scene names the game may load. Only these ever become file paths.
 bool isCatalogueScene(std::string_view name);
 

@@ -1,6 +1,7 @@
 #include "frontend/SettingMenu.hpp"
 
 #include "frontend/BackButtonRect.hpp"
+#include "frontend/SceneCatalogue.hpp"
 #include "platform/Gui.hpp"
 #include "platform/Scene.hpp"
 
@@ -8,7 +9,6 @@ namespace smile {
 
 namespace {
 
-constexpr const char* kMainMenuScene = "Main_Menu";
 constexpr std::int32_t kOff = 0;
 constexpr std::int32_t kOn = 1;
 

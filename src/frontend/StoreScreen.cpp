@@ -1,13 +1,13 @@
 #include "frontend/StoreScreen.hpp"
 
 #include "frontend/BackButtonRect.hpp"
+#include "frontend/SceneCatalogue.hpp"
 #include "platform/Gui.hpp"
 #include "platform/Scene.hpp"
 
 namespace smile {
 
 namespace {
-constexpr const char* kMainMenuScene = "Main_Menu";
 }
 
 void StoreScreen::bindFields(FieldBinder& b) {

@@ -6,6 +6,7 @@
 
 #include "ads/AdListener.hpp"
 #include "frontend/BackButtonRect.hpp"
+#include "frontend/SceneCatalogue.hpp"
 #include "platform/Gui.hpp"
 #include "platform/Scene.hpp"
 
@@ -13,8 +14,6 @@ namespace smile {
 
 namespace {
 
-constexpr const char* kMainMenuScene = "Main_Menu";
-constexpr const char* kLoadingScene = "loadLevels";
 constexpr const char* kSavedLevelLine = "savedlevel = ";
 
 // --- rectangles -------------------------------------------------------------------------

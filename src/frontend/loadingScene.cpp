@@ -10,7 +10,6 @@
 namespace smile {
 
 namespace {
-constexpr const char* kSelectionScene = "levelSelection";
 }
 
 void loadingScene::bindFields(FieldBinder& b) {

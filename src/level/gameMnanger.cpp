@@ -34,9 +34,6 @@ constexpr std::int32_t kNoGrants = 0;         // DragBall::countshot01
 constexpr int kMostStarsShown = 3;
 constexpr const char* kEscapeKey = "escape";
 constexpr const char* kPlayerTag = "Player";
-constexpr const char* kSelectionScene = "levelSelection";
-constexpr const char* kMainMenuScene = "Main_Menu";
-constexpr const char* kLoadingScene = "loadLevels";
 
 // The panels' rectangles, written as the layouts read: an integer divisor is an integer
 // division, a divisor or factor with a point is single precision, and an integer quotient

@@ -15,9 +15,6 @@ namespace {
 constexpr std::int32_t kRefundRequested = 1;  // DragBall::count: two shots back
 constexpr std::int32_t kNoRequest = 0;
 constexpr std::int32_t kNoGrants = 0;         // DragBall::countshot
-constexpr const char* kMainMenuScene = "Main_Menu";
-constexpr const char* kStoreScene = "store";
-constexpr const char* kLoadingScene = "loadLevels";
 
 // The icon and the menu's row of buttons, written as the layout reads: an integer divisor is an
 // integer division, a divisor or factor with a point is single precision.
