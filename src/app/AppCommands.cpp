@@ -9,7 +9,7 @@
 #include "app/ContactSheet.hpp"
 #include "app/HeadlessRunner.hpp"
 #include "app/Screenshot.hpp"
-#include "app/SolveCommand.hpp"
+#include "app/solver/SolveCommand.hpp"
 #include "app/WindowRunner.hpp"
 
 namespace smile {

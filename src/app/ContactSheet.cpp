@@ -11,7 +11,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/LevelRange.hpp"
-#include "app/SolverGame.hpp"
+#include "app/solver/SolverGame.hpp"
 #include "platform/sdl/OffscreenRenderer.hpp"
 #include "platform/sdl/SdlPtr.hpp"
 #include "playfield/DragBall.hpp"

@@ -45,56 +45,6 @@ private:
 
 }  // namespace
 
-// ---- Body -------------------------------------------------------------------------------
-
-bool Body::isKinematic() const { return kinematic_; }
-
-void Body::setKinematic(bool kinematic) {
-    if (kinematic) {
-        body_->SetLinearVelocity(b2Vec2_zero);
-        body_->SetAngularVelocity(0);
-    }
-    if (kinematic == kinematic_) return;
-    kinematic_ = kinematic;
-    typeDirty_ = true;
-}
-
-float Body::linearDrag() const { return body_->GetLinearDamping(); }
-void Body::setLinearDrag(float drag) { body_->SetLinearDamping(drag); }
-void Body::addForce(Vec2 force) { body_->ApplyForceToCenter({force.x, force.y}, true); }
-Vec2 Body::velocity() const {
-    b2Vec2 v = body_->GetLinearVelocity();
-    return {v.x, v.y};
-}
-void Body::setVelocity(Vec2 v) { body_->SetLinearVelocity({v.x, v.y}); }
-
-// ---- Object -----------------------------------------------------------------------------
-
-Vec3 Object::position() const {
-    if (body_) {
-        b2Vec2 p = body_->body_->GetPosition();
-        return {p.x, p.y, position_.z};
-    }
-    return position_;
-}
-
-void Object::setPosition(Vec3 p) {
-    position_ = p;
-    if (body_) {
-        body_->body_->SetTransform({p.x, p.y}, body_->body_->GetAngle());
-        body_->body_->SetAwake(true);
-    }
-}
-
-// ---- Camera -----------------------------------------------------------------------------
-
-float Camera::halfHeight(int width, int height) const {
-    const float aspect = static_cast<float>(std::max(width, 1)) / static_cast<float>(std::max(height, 1));
-    float h = orthographicSize;
-    if (minHalfWidth > 0 && h * aspect < minHalfWidth) h = minHalfWidth / aspect;
-    return h;
-}
-
 // ---- contact buffer ---------------------------------------------------------------------
 
 class Scene::ContactBuffer : public b2ContactListener {

@@ -12,13 +12,13 @@
 
 #include "app/HeadlessRunner.hpp"
 #include "app/LevelRange.hpp"
-#include "app/SolutionReplay.hpp"
-#include "app/SolveCommand.hpp"
-#include "app/SolverCandidates.hpp"
-#include "app/SolverGame.hpp"
-#include "app/SolverPool.hpp"
-#include "app/SolverScript.hpp"
-#include "app/SolverSearch.hpp"
+#include "app/solver/SolutionReplay.hpp"
+#include "app/solver/SolveCommand.hpp"
+#include "app/solver/SolverCandidates.hpp"
+#include "app/solver/SolverGame.hpp"
+#include "app/solver/SolverPool.hpp"
+#include "app/solver/SolverScript.hpp"
+#include "app/solver/SolverSearch.hpp"
 
 namespace smile {
 namespace {

@@ -13,8 +13,8 @@
 #include <functional>
 #include <string>
 
-#include "app/SolverPool.hpp"
-#include "app/SolverScript.hpp"
+#include "app/solver/SolverPool.hpp"
+#include "app/solver/SolverScript.hpp"
 
 namespace smile {
 

@@ -1,4 +1,4 @@
-#include "app/SolutionReplay.hpp"
+#include "app/solver/SolutionReplay.hpp"
 
 #include <sstream>
 

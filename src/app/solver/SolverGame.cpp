@@ -1,4 +1,4 @@
-#include "app/SolverGame.hpp"
+#include "app/solver/SolverGame.hpp"
 
 #include <algorithm>
 #include <cmath>

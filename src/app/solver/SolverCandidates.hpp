@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "app/SolverGame.hpp"
+#include "app/solver/SolverGame.hpp"
 
 namespace smile {
 

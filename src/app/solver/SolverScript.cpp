@@ -1,4 +1,4 @@
-#include "app/SolverScript.hpp"
+#include "app/solver/SolverScript.hpp"
 
 #include <sstream>
 

@@ -1,4 +1,4 @@
-#include "app/SolverPool.hpp"
+#include "app/solver/SolverPool.hpp"
 
 #include <algorithm>
 #include <memory>

@@ -1,12 +1,12 @@
-#include "app/SolverSearch.hpp"
+#include "app/solver/SolverSearch.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <set>
 #include <tuple>
 
-#include "app/SolverCandidates.hpp"
-#include "app/SolverGame.hpp"
+#include "app/solver/SolverCandidates.hpp"
+#include "app/solver/SolverGame.hpp"
 #include "level/LevelValidator.hpp"
 #include "platform/Scene.hpp"
 #include "playfield/Destroyer.hpp"

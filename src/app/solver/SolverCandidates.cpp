@@ -1,4 +1,4 @@
-#include "app/SolverCandidates.hpp"
+#include "app/solver/SolverCandidates.hpp"
 
 #include <algorithm>
 #include <cmath>

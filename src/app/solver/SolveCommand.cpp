@@ -1,4 +1,4 @@
-#include "app/SolveCommand.hpp"
+#include "app/solver/SolveCommand.hpp"
 
 #include <atomic>
 #include <chrono>
@@ -13,10 +13,10 @@
 #include <CLI/CLI.hpp>
 
 #include "app/LevelRange.hpp"
-#include "app/SolutionReplay.hpp"
-#include "app/SolverGame.hpp"
-#include "app/SolverPool.hpp"
-#include "app/SolverSearch.hpp"
+#include "app/solver/SolutionReplay.hpp"
+#include "app/solver/SolverGame.hpp"
+#include "app/solver/SolverPool.hpp"
+#include "app/solver/SolverSearch.hpp"
 #include "playfield/DragBall.hpp"
 
 namespace smile {
