@@ -9,6 +9,7 @@
 #include "app/ContactSheet.hpp"
 #include "app/HeadlessRunner.hpp"
 #include "app/Screenshot.hpp"
+#include "app/solver/PlaytestCommand.hpp"
 #include "app/solver/SolveCommand.hpp"
 #include "app/WindowRunner.hpp"
 
@@ -47,6 +48,8 @@ int runApp(int argc, char** argv) {
     app.add_option("--script", script, "Headless: script file, or - for standard input");
     SolveOptions solveOptions;
     CLI::App* solve = SolveCommand::add(app, solveOptions);
+    PlaytestOptions playtestOptions;
+    CLI::App* playtest = PlaytestCommand::add(app, playtestOptions);
     ContactSheetOptions sheetOptions;
     CLI::App* sheet = ContactSheet::add(app, sheetOptions);
 
@@ -58,6 +61,7 @@ int runApp(int argc, char** argv) {
     }
     if (solve->parsed()) return SolveCommand::run(solveOptions);
     if (sheet->parsed()) return ContactSheet::run(sheetOptions);
+    if (playtest->parsed()) return PlaytestCommand::run(playtestOptions);
 
     int width = 1280, height = 720;
     if (!size.empty() && !parseSize(size, width, height)) {
