@@ -162,6 +162,8 @@ void gameMnanger::start() {
     levelRestart = false;
     exitGame = false;
     counter = true;
+    // Stars are per level, and a level without pickups has nothing else to clear them.
+    Destroyer::star = 0;
     isGameLoose = levelCompleted = false;
     gameScore = counting = 0;
     // A level its rules cannot judge (a short `balls` list ...) still plays, but can never be won:
@@ -177,14 +179,11 @@ void gameMnanger::update() {
     const std::optional<int> level = levelNumberFromScene(scene().name());
     if (level) levelnum = *level;
 
-    // Progress. The comparison is against the value the selection screen last read; the stored
-    // value is checked too, so a level entered without passing that screen (savedLevel still 0)
-    // can never lower the progress already on the device.
-    if (complete >= kFirstLevel && complete <= kLastLevel && levelSelection::savedLevel <= complete - 1 &&
-        scene().store().get(kSavedLevelKey) < complete)
-        scene().store().set(kSavedLevelKey, complete);
+    storeProgress();
 
-    if (scene().input().keyHeld(kEscapeKey)) {
+    // The pause menu already holds the level and offers the way out; a dialog opened under it
+    // would take its taps unseen.
+    if (scene().input().keyHeld(kEscapeKey) && !pauseButton::isPause) {
         scene().setTimeScale(0);
         exitGame = true;
     }
@@ -201,6 +200,15 @@ void gameMnanger::update() {
         gameEnd = false;
         GameLose(kGameLoseSeconds);
     }
+}
+
+void gameMnanger::storeProgress() {
+    // The comparison is against the value the selection screen last read; the stored value is
+    // checked too, so a level entered without passing that screen (savedLevel still 0) can never
+    // lower the progress already on the device.
+    if (complete >= kFirstLevel && complete <= kLastLevel && levelSelection::savedLevel <= complete - 1 &&
+        scene().store().get(kSavedLevelKey) < complete)
+        scene().store().set(kSavedLevelKey, complete);
 }
 
 bool gameMnanger::testedBallsCleared(std::size_t tested) {
@@ -272,6 +280,8 @@ void gameMnanger::drawNumber(Gui& gui, std::int32_t value, Rect layer1, Rect lay
 void gameMnanger::winPanel(Gui& gui) {
     const int W = gui.width(), H = gui.height();
     if (const std::optional<int> level = levelNumberFromScene(scene().name())) complete = *level;
+    // Stored now as well: a tap on "next" in this pass replaces the scene before the next frame.
+    storeProgress();
     displayScore = false;
     if (counter) {
         savedScore = addScore(savedScore, scores);

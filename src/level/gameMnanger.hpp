@@ -77,6 +77,8 @@ private:
     void GameLose(float sec); ///< the lose panel shows
     void waiting(float time); ///< the player ball's body is dynamic again
 
+    /// Raises "SavedLevel" to `complete` once the level is won.
+    void storeProgress();
     bool testedBallsCleared(std::size_t tested);
     void setPlayerKinematic(bool kinematic);
     void drawNumber(Gui& gui, std::int32_t value, Rect layer1, Rect layer2);

@@ -64,7 +64,8 @@ void pauseButton::start() {
 void pauseButton::onGui(Gui& gui) {
     const int W = gui.width(), H = gui.height();
 
-    if (pausingGame) {
+    // The lose panel's main-menu button lies under the icon and is handled first.
+    if (pausingGame && !gameMnanger::gameLooses) {
         if (gui.button(pauseIcon, kPauseLayout.icon(W, H))) {
             DragBall::count = kRefundRequested;
             scene().setTimeScale(0);

@@ -64,12 +64,15 @@ TEST(Hud, ShowsScoreAndShotsLeftAsPlainNumbersInTwoLayers) {
     }
 }
 
-TEST(Hud, AStarlessLevelShowsTheCountThePreviousLevelLeft) {
+TEST(Hud, EveryLevelStartsWithNoStarsAlsoOneWithoutPickups) {
     Harness h;
-    Destroyer::star = 2;
-    loadSixFaces(h, "level00");  // no star pickups: nothing resets the count
+    Destroyer::star = 2;  // collected in a level that was then left
+    loadSixFaces(h, "level00");  // no star pickups
     h.frames(1);
-    EXPECT_EQ(h.draw("font")->text, "200");
+    EXPECT_EQ(h.draw("font")->text, "0");
+    gameMnanger::gameEnd = true;
+    h.frames(1);
+    EXPECT_EQ(h.store().get(gameMnanger::kTotalScoreKey), 0) << "the left level's stars are not banked";
 }
 
 // ---- win panel ----------------------------------------------------------------------------
@@ -127,6 +130,21 @@ TEST(LosePanel, RestartReloadsTheSameLevelThroughTheLoadingScreen) {
     EXPECT_EQ(levelSelection::levelLoadNumber, 37);
     h.frames(1);
     EXPECT_EQ(h.scene().name(), "loadLevels");
+}
+
+TEST(LosePanel, OffersNoPauseIconOverItsMainMenuButton) {
+    Harness h;
+    loadSixFaces(h, "level04");
+    h.frames(1);
+    ASSERT_NE(h.draw("pauseIcon"), nullptr);
+    const Rect icon = drawnRect(h, "pauseIcon");
+    gameMnanger::gameLooses = true;
+    h.frames(1);
+    EXPECT_EQ(h.draw("pauseIcon"), nullptr);
+    h.click(icon);  // where the icon was: the main-menu button beneath it
+    EXPECT_FALSE(pauseButton::isPause);
+    h.frames(1);
+    EXPECT_EQ(h.scene().name(), "Main_Menu");
 }
 
 TEST(LosePanel, MainMenuClearsBothPanelsAndLeaves) {

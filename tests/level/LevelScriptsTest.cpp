@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -24,6 +25,22 @@ std::string runScript(const std::string& scene, const std::string& scriptFile) {
     std::array<char, 4096> buf{};
     while (std::size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
     pclose(p);
+    return out;
+}
+
+/// Runs a script given as text on a fixture level, through a file beside the build's tests.
+std::string runScriptText(const std::string& scene, const std::string& name, const std::string& script) {
+    const std::string path = std::filesystem::temp_directory_path() / ("smileshot-" + name + ".script");
+    std::ofstream(path) << script;
+    const std::string cmd = std::string(SMILE_BINARY) + " --headless --scene-file " + SMILE_FIXTURES_DIR +
+                            "/level/scenes/" + scene + ".json --script " + path + " 2>&1";
+    std::string out;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return out;
+    std::array<char, 4096> buf{};
+    while (std::size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
+    pclose(p);
+    std::filesystem::remove(path);
     return out;
 }
 
@@ -73,6 +90,20 @@ TEST(LevelScripts, Level00IsWonShowsTheWinPanelAndNextLeaves) {
     EXPECT_TRUE(entry(draws[0], "score").is_null()) << "no HUD over the win panel";
 
     EXPECT_EQ(states[2]["scene"], "levelSelection");
+}
+
+TEST(LevelScripts, NextTappedOnTheWinPanelsFirstPassStillStoresTheProgress) {
+    // The three winning shots of level00, then a tap on "next" in every frame from the moment the
+    // faces turn happy, so the tap lands on the panel's very first pass.
+    std::string script = "frames 1\nmove 1000 360\npress\nrelease\nframes 150\nmove 801 631\npress\nrelease\n"
+                         "frames 150\nmove 818 202\npress\nrelease\nframes 250\nmove 1200 90\n";
+    for (int n = 0; n < 300; ++n) script += "press\nrelease\nframes 1\n";
+    script += "state\n";
+    const auto states = lines(runScriptText("level00", "next-at-once", script), "state");
+    ASSERT_EQ(states.size(), 1u);
+    EXPECT_EQ(states[0]["scene"], "levelSelection");
+    EXPECT_EQ(states[0]["store"]["SavedLevel"], 1);
+    EXPECT_EQ(states[0]["store"]["TotalScore"], states[0]["vars"]["Destroyer.star"].get<int>() * 100);
 }
 
 TEST(LevelScripts, Level05IsLostShowsTheLosePanelAndRestartReloadsIt) {

@@ -140,21 +140,30 @@ TEST(PauseMenu, MainMenuAndStoreLeaveWithTimeStillStopped) {
     }
 }
 
-TEST(PauseMenu, EscapeOverTheMenuWithdrawsTheIconButNoLeavesTheMenuOpenOverARunningLevel) {
+TEST(PauseMenu, EscapeWhileTheMenuIsOpenOpensNoDialogUnderIt) {
     Harness h;
     loadSixFaces(h, "level00");
     openPauseMenu(h);
     h.key("escape", true);
-    h.frames(1);
+    h.frames(3);
     h.key("escape", false);
-    EXPECT_EQ(h.draw("pauseIcon"), nullptr);
+    EXPECT_FALSE(h.behaviour<gameMnanger>("levelManager")->exitGame);
+    EXPECT_EQ(h.draw("exit"), nullptr);
+    EXPECT_EQ(h.draw("no"), nullptr) << "no unseen button under the menu";
     EXPECT_NE(h.draw("pauseMenu"), nullptr);
-    clickDrawn(h, "no");
+
+    // Resume leaves a running level with nothing left open.
+    clickDrawn(h, "resume");
     h.frames(1);
     EXPECT_EQ(h.scene().timeScale(), 1.0f);
-    EXPECT_TRUE(pauseButton::isPause);
-    EXPECT_NE(h.draw("pauseMenu"), nullptr);
-    EXPECT_NE(h.draw("pauseIcon"), nullptr);
+    EXPECT_EQ(h.draw("exit"), nullptr);
+    EXPECT_NE(h.draw("score"), nullptr);
+
+    // Once the menu is closed, escape opens the dialog again.
+    h.key("escape", true);
+    h.frames(1);
+    h.key("escape", false);
+    EXPECT_NE(h.draw("exit"), nullptr);
 }
 
 TEST(PauseMenu, IconAndMenuFollowTheTableAtEveryScreenSize) {
