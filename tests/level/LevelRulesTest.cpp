@@ -96,7 +96,7 @@ TEST(WinSequence, FacesTurnHappyAfterFourSecondsAndThePanelShowsAfterSixAndAHalf
     EXPECT_EQ(h.object("player")->spriteRenderer()->shown.field, "happy");
 }
 
-TEST(WinSequence, ScoreIsBankedOnceWithTwoGuiPassesAndProgressStoredFromTheNextFrame) {
+TEST(WinSequence, ScoreIsBankedOnceWithTwoGuiPassesAndProgressStoredOnThePanelsFirstPass) {
     Harness h(HarnessOptions{.guiPasses = 2});
     h.store().set(gameMnanger::kTotalScoreKey, 1000);
     loadSixFaces(h, "level00");
@@ -108,7 +108,7 @@ TEST(WinSequence, ScoreIsBankedOnceWithTwoGuiPassesAndProgressStoredFromTheNextF
     ASSERT_GT(runUntil(h, [] { return gameMnanger::gameEnd; }), 0);
     EXPECT_EQ(h.store().get(gameMnanger::kTotalScoreKey), 1200);
     EXPECT_EQ(gameMnanger::savedScore, 1200);
-    EXPECT_FALSE(h.store().has(gameMnanger::kSavedLevelKey)) << "progress waits for the next frame";
+    EXPECT_EQ(h.store().get(gameMnanger::kSavedLevelKey), 1) << "a tap on next may leave in this pass";
 
     h.frames(1);
     EXPECT_EQ(h.store().get(gameMnanger::kSavedLevelKey), 1);
