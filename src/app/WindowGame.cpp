@@ -10,7 +10,7 @@
 #include "frontend/SceneCatalogue.hpp"
 #include "frontend/SettingMenu.hpp"
 #include "platform/Engine.hpp"
-#include "platform/FileStore.hpp"
+#include "platform/SettingsImport.hpp"
 #include "platform/SqliteStore.hpp"
 #include "platform/sdl/SavePath.hpp"
 #include "platform/sdl/Window.hpp"
@@ -43,13 +43,19 @@ Status WindowGame::open(const WindowOptions& options) {
 
     // The game keeps running without a save folder; progress then lasts for this run only.
     if (auto dir = resolveSaveDir(options.saveDir)) {
-        if (auto s = SqliteStore::open(*dir + "/" + kStoreFileName, log_)) store_ = std::move(s.value());
-        if (auto s = FileStore::open(*dir + "/" + kSettingsFileName, log_)) settings_ = std::move(s.value());
+        if (auto s = SqliteStore::open(*dir + "/" + kStoreFileName, log_)) {
+            importSettingsFile(*dir + "/" + kSettingsFileName, **s, log_);
+            settings_ = &(*s)->settings();
+            store_ = std::move(s.value());
+        }
     } else {
         log_.write("no save folder: " + dir.error().message + "; progress is kept for this run only");
     }
     if (!store_) store_ = std::make_unique<MemoryStore>();
-    if (!settings_) settings_ = std::make_unique<MemoryStore>();
+    if (!settings_) {
+        ownSettings_ = std::make_unique<MemoryStore>();
+        settings_ = ownSettings_.get();
+    }
 
     const bool fullscreen = options.fullscreen || settings_->get(SettingMenu::kFullscreenKey) != 0;
     auto opened = Window::open(kTitle, options.width, options.height, fullscreen, log_);
@@ -66,7 +72,7 @@ Status WindowGame::open(const WindowOptions& options) {
     config.catalogue = isCatalogueScene;
     config.registry = &registry_;
     config.store = store_.get();
-    config.settings = settings_.get();
+    config.settings = settings_;
     config.log = &log_;
     config.width = window_->width();
     config.height = window_->height();

@@ -58,7 +58,9 @@ private:
     // Declared in the order they are made, so they go in reverse: the engine before the
     // window whose renderer it never sees, the stores after both.
     Log log_;
-    std::unique_ptr<IntStore> store_, settings_;
+    std::unique_ptr<IntStore> store_;
+    std::unique_ptr<IntStore> ownSettings_;  ///< only when the store holds none (no save folder)
+    IntStore* settings_ = nullptr;
     std::unique_ptr<Window> window_;
     BehaviourRegistry registry_;
     VarRegistry vars_;

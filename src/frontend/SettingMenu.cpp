@@ -27,7 +27,8 @@ void SettingMenu::bindFields(FieldBinder& b) {
 }
 
 void SettingMenu::start() {
-    // Any value but 0 counts as on, so a hand-edited settings file cannot leave the toggle
+    // Any value but 0 counts as on, so an odd stored value (from a hand-edited old settings
+    // file) cannot leave the toggle
     // showing neither state.
     fullscreen_ = scene().settings().get(kFullscreenKey) != kOff;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The settings screen (scene "setting"): a title picture, a fullscreen toggle and a back button
 // to "Main_Menu" (escape does the same). The toggle is kept in the settings store under
-// "fullscreen" (0 or 1), apart from the progress store; the window applies it.
+// "fullscreen" (0 or 1), apart from progress; the window applies it.
 
 #include "frontend/EscapeHold.hpp"
 #include "platform/Behaviour.hpp"

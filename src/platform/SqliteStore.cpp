@@ -3,7 +3,9 @@
 #include <sqlite3.h>
 
 #include <cstdlib>
+#include <iterator>
 #include <limits>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -21,14 +23,29 @@ namespace smile {
 namespace {
 
 constexpr int kBusyTimeoutMs = 2000;
-constexpr const char* kTable = "kv";
-constexpr const char* kCreateTable =
-    "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID";
-constexpr const char* kUpsert =
-    "INSERT INTO kv (key, value) VALUES (?1, ?2) "
-    "ON CONFLICT (key) DO UPDATE SET value = excluded.value";
-constexpr const char* kSelectAll = "SELECT key, value FROM kv";
-// A v1 file holds one table; an unversioned file with tables belongs to someone else.
+/// One key/value table of the file: progress in "kv", the player's settings in "settings". Both
+/// come with format 1; a format-1 file from before the settings gets its table at first open.
+struct Table {
+    const char* name;
+    bool addedLater;  ///< may be missing from a format-1 file
+};
+constexpr Table kProgressTable{"kv", false};
+constexpr Table kSettingsTable{"settings", true};
+constexpr Table kTables[] = {kProgressTable, kSettingsTable};
+constexpr std::size_t kTableCount = std::size(kTables);
+
+std::string createTable(const Table& t) {
+    return std::string("CREATE TABLE ") + t.name + " (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID";
+}
+std::string countTablesNamed(const Table& t) {
+    return std::string("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = '") + t.name + "'";
+}
+std::string upsertInto(const Table& t) {
+    return std::string("INSERT INTO ") + t.name + " (key, value) VALUES (?1, ?2) " +
+           "ON CONFLICT (key) DO UPDATE SET value = excluded.value";
+}
+std::string selectAll(const Table& t) { return std::string("SELECT key, value FROM ") + t.name; }
+// An unversioned file with tables belongs to someone else.
 constexpr const char* kCountTables = "SELECT count(*) FROM sqlite_master";
 const std::vector<std::string> kCompanions = {"-journal", "-wal", "-shm"};
 
@@ -49,8 +66,9 @@ struct Opened {
     FileState state = FileState::Usable;
     std::string reason;  ///< why it is not usable, in words that follow the file name
     DbPtr db;
-    StmtPtr upsert;
-    std::map<std::string, std::int32_t> values;
+    StmtPtr upsert[kTableCount];
+    std::map<std::string, std::int32_t> values[kTableCount];
+    bool missing[kTableCount] = {};  ///< a table added since the file was made: made at its first write
     int skippedRows = 0;
 };
 
@@ -82,6 +100,10 @@ Opened failure(sqlite3* db, int rc, const std::string& doing) {
     return trouble(state, "could not " + doing + " it (" + message + ")");
 }
 
+int prepareUpsert(sqlite3* db, const Table& t, sqlite3_stmt** out) {
+    return sqlite3_prepare_v3(db, upsertInto(t).c_str(), -1, SQLITE_PREPARE_PERSISTENT, out, nullptr);
+}
+
 /// Runs a statement that returns at most one row; `out` gets its first column as text.
 int runStatement(sqlite3* db, const char* sql, std::string* out = nullptr) {
     sqlite3_stmt* raw = nullptr;
@@ -100,28 +122,32 @@ int runStatement(sqlite3* db, const char* sql, std::string* out = nullptr) {
 }
 
 Opened loadValues(Opened o) {
-    sqlite3_stmt* raw = nullptr;
-    int rc = sqlite3_prepare_v2(o.db.get(), kSelectAll, -1, &raw, nullptr);
-    StmtPtr select(raw);
-    if (rc != SQLITE_OK) {
-        if ((rc & 0xff) == SQLITE_ERROR)
-            return trouble(FileState::MoveAside, std::string("has no readable ") + kTable + " table");
-        return failure(o.db.get(), rc, "read");
-    }
-    while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
-        sqlite3_stmt* s = select.get();
-        std::int64_t value = sqlite3_column_int64(s, 1);
-        bool fits = value >= std::numeric_limits<std::int32_t>::min() &&
-                    value <= std::numeric_limits<std::int32_t>::max();
-        if (sqlite3_column_type(s, 0) != SQLITE_TEXT || sqlite3_column_type(s, 1) != SQLITE_INTEGER || !fits) {
-            ++o.skippedRows;
-            continue;
+    for (std::size_t t = 0; t < kTableCount; ++t) {
+        const Table& table = kTables[t];
+        if (o.missing[t]) continue;
+        sqlite3_stmt* raw = nullptr;
+        int rc = sqlite3_prepare_v2(o.db.get(), selectAll(table).c_str(), -1, &raw, nullptr);
+        StmtPtr select(raw);
+        if (rc != SQLITE_OK) {
+            if ((rc & 0xff) == SQLITE_ERROR)
+                return trouble(FileState::MoveAside, std::string("has no readable ") + table.name + " table");
+            return failure(o.db.get(), rc, "read");
         }
-        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-        o.values[std::string(key, static_cast<std::size_t>(sqlite3_column_bytes(s, 0)))] =
-            static_cast<std::int32_t>(value);
+        while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
+            sqlite3_stmt* s = select.get();
+            std::int64_t value = sqlite3_column_int64(s, 1);
+            bool fits = value >= std::numeric_limits<std::int32_t>::min() &&
+                        value <= std::numeric_limits<std::int32_t>::max();
+            if (sqlite3_column_type(s, 0) != SQLITE_TEXT || sqlite3_column_type(s, 1) != SQLITE_INTEGER || !fits) {
+                ++o.skippedRows;
+                continue;
+            }
+            const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+            o.values[t][std::string(key, static_cast<std::size_t>(sqlite3_column_bytes(s, 0)))] =
+                static_cast<std::int32_t>(value);
+        }
+        if (rc != SQLITE_DONE) return failure(o.db.get(), rc, "read");
     }
-    if (rc != SQLITE_DONE) return failure(o.db.get(), rc, "read");
     return o;
 }
 
@@ -162,6 +188,14 @@ Opened openDatabase(const std::string& path, bool writable) {
         if (rc != SQLITE_OK) return failure(o.db.get(), rc, "read");
         if (tables != "0") return trouble(FileState::MoveAside, "is not a progress store (unknown tables)");
         if (!writable) return o;  // an empty file: nothing saved yet
+    } else {
+        for (std::size_t t = 0; t < kTableCount; ++t) {
+            if (!kTables[t].addedLater) continue;
+            std::string count;
+            rc = runStatement(o.db.get(), countTablesNamed(kTables[t]).c_str(), &count);
+            if (rc != SQLITE_OK) return failure(o.db.get(), rc, "read");
+            o.missing[t] = count == "0";
+        }
     }
     if (!writable) return loadValues(std::move(o));
 
@@ -169,8 +203,9 @@ Opened openDatabase(const std::string& path, bool writable) {
     if (rc == SQLITE_OK) rc = runStatement(o.db.get(), "PRAGMA synchronous=EXTRA");
     if (rc != SQLITE_OK) return failure(o.db.get(), rc, "set up");
     if (version == 0) {
-        const std::string create = std::string("BEGIN IMMEDIATE; ") + kCreateTable + "; PRAGMA user_version=" +
-                                   std::to_string(SqliteStore::kFormatVersion) + "; COMMIT;";
+        std::string create = "BEGIN IMMEDIATE; ";
+        for (const Table& t : kTables) create += createTable(t) + "; ";
+        create += "PRAGMA user_version=" + std::to_string(SqliteStore::kFormatVersion) + "; COMMIT;";
         rc = sqlite3_exec(o.db.get(), create.c_str(), nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) {
             Opened failed = failure(o.db.get(), rc, "create");
@@ -182,20 +217,26 @@ Opened openDatabase(const std::string& path, bool writable) {
     o = loadValues(std::move(o));
     if (o.state != FileState::Usable) return o;
 
-    sqlite3_stmt* upsert = nullptr;
-    rc = sqlite3_prepare_v3(o.db.get(), kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert, nullptr);
-    o.upsert.reset(upsert);
-    if (rc != SQLITE_OK) return trouble(FileState::MoveAside, std::string("has an unusable ") + kTable + " table");
+    for (std::size_t t = 0; t < kTableCount; ++t) {
+        if (o.missing[t]) continue;
+        sqlite3_stmt* upsert = nullptr;
+        rc = prepareUpsert(o.db.get(), kTables[t], &upsert);
+        o.upsert[t].reset(upsert);
+        if (rc != SQLITE_OK)
+            return trouble(FileState::MoveAside, std::string("has an unusable ") + kTables[t].name + " table");
+    }
     return o;
 }
 
 }  // namespace
 
-SqliteStore::SqliteStore(std::string path, Log& log) : path_(std::move(path)), log_(&log) {}
+SqliteStore::SqliteStore(std::string path, Log& log) : path_(std::move(path)), log_(&log) {
+    static_assert(std::extent_v<decltype(tables_)> == kTableCount && kTables[kSettings].addedLater);
+}
 
 SqliteStore::~SqliteStore() {
-    if (db_ && !unsaved_.empty()) writeUnsaved();
-    sqlite3_finalize(upsert_);
+    if (db_) writeUnsaved();
+    for (Values& v : tables_) sqlite3_finalize(v.upsert);
     sqlite3_close_v2(db_);
 }
 
@@ -214,7 +255,7 @@ Result<std::unique_ptr<SqliteStore>> SqliteStore::open(const std::string& path, 
         if (!storefiles::exists(path)) return false;
         ro = openDatabase(path, false);
         if (ro.state != FileState::Usable) return false;
-        store->values_ = std::move(ro.values);
+        for (std::size_t t = 0; t < kTableCount; ++t) store->tables_[t].values = std::move(ro.values[t]);
         return true;
     };
 
@@ -264,55 +305,73 @@ Result<std::unique_ptr<SqliteStore>> SqliteStore::open(const std::string& path, 
                " entries that are not a text key with a 32-bit integer; they stay in the file";
     }
     store->db_ = opened.db.release();
-    store->upsert_ = opened.upsert.release();
-    store->values_ = std::move(opened.values);
+    for (std::size_t t = 0; t < kTableCount; ++t) {
+        store->tables_[t].upsert = opened.upsert[t].release();
+        store->tables_[t].values = std::move(opened.values[t]);
+    }
     if (!line.empty()) log.write(line);
     return store;
 }
 
-bool SqliteStore::has(const std::string& key) const {
-    return values_.count(key) != 0;
+bool SqliteStore::has(const std::string& key) const { return has(tables_[kProgress], key); }
+std::int32_t SqliteStore::get(const std::string& key) const { return get(tables_[kProgress], key); }
+void SqliteStore::set(const std::string& key, std::int32_t value) { set(tables_[kProgress], key, value); }
+std::map<std::string, std::int32_t> SqliteStore::all() const { return tables_[kProgress].values; }
+
+bool SqliteStore::has(const Values& table, const std::string& key) const { return table.values.count(key) != 0; }
+
+std::int32_t SqliteStore::get(const Values& table, const std::string& key) const {
+    auto it = table.values.find(key);
+    return it == table.values.end() ? 0 : it->second;
 }
 
-std::int32_t SqliteStore::get(const std::string& key) const {
-    auto it = values_.find(key);
-    return it == values_.end() ? 0 : it->second;
-}
-
-void SqliteStore::set(const std::string& key, std::int32_t value) {
-    auto [it, added] = values_.try_emplace(key, value);
+void SqliteStore::set(Values& table, const std::string& key, std::int32_t value) {
+    auto [it, added] = table.values.try_emplace(key, value);
     if (!added) {
         // The game writes the same progress every frame after a win: this must stay a lookup.
         if (it->second == value) return;
         it->second = value;
     }
     if (!db_) return;
-    unsaved_.insert(key);
+    table.unsaved.insert(key);
     writeUnsaved();
 }
 
-std::map<std::string, std::int32_t> SqliteStore::all() const {
-    return values_;
+void SqliteStore::reportWriteFailure(const std::string& key, const std::string& message) {
+    if (!writeFailing_)
+        log_->write("store: cannot save \"" + key + "\" to " + path_ + " (" + message +
+                    "); the value is kept in memory and saved with the next change");
+    writeFailing_ = true;
 }
 
 void SqliteStore::writeUnsaved() {
-    for (auto it = unsaved_.begin(); it != unsaved_.end();) {
-        const std::string& key = *it;
-        sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_int64(upsert_, 2, values_.at(key));
-        // Autocommit: the step is a whole transaction, durable once it reports DONE.
-        int rc = sqlite3_step(upsert_);
-        const std::string message = rc == SQLITE_DONE ? "" : sqlite3_errmsg(db_);
-        sqlite3_reset(upsert_);
-        sqlite3_clear_bindings(upsert_);
-        if (rc != SQLITE_DONE) {
-            if (!writeFailing_)
-                log_->write("store: cannot save \"" + key + "\" to " + path_ + " (" + message +
-                            "); the value is kept in memory and saved with the next change");
-            writeFailing_ = true;
-            return;
+    for (Values& table : tables_) {
+        const std::size_t t = static_cast<std::size_t>(&table - tables_);
+        // A table this file was made without comes with its first value.
+        if (!table.unsaved.empty() && !table.upsert) {
+            int rc = sqlite3_exec(db_, createTable(kTables[t]).c_str(), nullptr, nullptr, nullptr);
+            if (rc == SQLITE_OK) rc = prepareUpsert(db_, kTables[t], &table.upsert);
+            if (rc != SQLITE_OK) {
+                reportWriteFailure(*table.unsaved.begin(), sqlite3_errmsg(db_));
+                return;
+            }
         }
-        it = unsaved_.erase(it);
+        for (auto it = table.unsaved.begin(); it != table.unsaved.end();) {
+            const std::string& key = *it;
+            sqlite3_stmt* upsert = table.upsert;
+            sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_int64(upsert, 2, table.values.at(key));
+            // Autocommit: the step is a whole transaction, durable once it reports DONE.
+            int rc = sqlite3_step(upsert);
+            const std::string message = rc == SQLITE_DONE ? "" : sqlite3_errmsg(db_);
+            sqlite3_reset(upsert);
+            sqlite3_clear_bindings(upsert);
+            if (rc != SQLITE_DONE) {
+                reportWriteFailure(key, message);
+                return;
+            }
+            it = table.unsaved.erase(it);
+        }
     }
     if (writeFailing_) {
         writeFailing_ = false;

@@ -1,5 +1,6 @@
 #pragma once
-// The progress store on disk: one SQLite file mapping text keys to 32-bit integers.
+// The progress store on disk: one SQLite file mapping text keys to 32-bit integers, with the
+// player's settings beside progress in a table of their own (settings()), kept by the same rules.
 //
 // Contract:
 // - open() always gives the game a working store. A file that is not a database, fails the
@@ -48,20 +49,50 @@ public:
     void set(const std::string& key, std::int32_t value) override;
     std::map<std::string, std::int32_t> all() const override;
 
+    /// The player's settings (fullscreen, sound ...): apart from progress, so they never show in
+    /// all(). Lives as long as the store.
+    IntStore& settings() { return settings_; }
+
     /// False when the store fell back to memory: nothing this run reaches the disk.
     bool persistent() const { return db_ != nullptr; }
+    /// Every change of both tables has reached the disk.
+    bool allSaved() const { return persistent() && tables_[kProgress].unsaved.empty() && tables_[kSettings].unsaved.empty(); }
     const std::string& path() const { return path_; }
 
 private:
+    /// One table's values as read at open, and the keys whose changes have not reached the disk.
+    struct Values {
+        sqlite3_stmt* upsert = nullptr;  ///< none for a table the file does not have yet
+        std::map<std::string, std::int32_t> values;
+        std::set<std::string> unsaved;
+    };
+    static constexpr std::size_t kProgress = 0, kSettings = 1;
+
+    class SettingsTable : public IntStore {
+    public:
+        explicit SettingsTable(SqliteStore& store) : store_(store) {}
+        bool has(const std::string& key) const override { return store_.has(store_.tables_[kSettings], key); }
+        std::int32_t get(const std::string& key) const override { return store_.get(store_.tables_[kSettings], key); }
+        void set(const std::string& key, std::int32_t value) override { store_.set(store_.tables_[kSettings], key, value); }
+        std::map<std::string, std::int32_t> all() const override { return store_.tables_[kSettings].values; }
+
+    private:
+        SqliteStore& store_;
+    };
+
     SqliteStore(std::string path, Log& log);
+    bool has(const Values& table, const std::string& key) const;
+    std::int32_t get(const Values& table, const std::string& key) const;
+    void set(Values& table, const std::string& key, std::int32_t value);
+    /// Writes every table's unsaved keys; stops at the first failure.
     void writeUnsaved();
+    void reportWriteFailure(const std::string& key, const std::string& message);
 
     std::string path_;
     Log* log_;
     sqlite3* db_ = nullptr;
-    sqlite3_stmt* upsert_ = nullptr;
-    std::map<std::string, std::int32_t> values_;
-    std::set<std::string> unsaved_;
+    Values tables_[2];  ///< in the order of the file's tables: progress, settings
+    SettingsTable settings_{*this};
     bool writeFailing_ = false;
 };
 

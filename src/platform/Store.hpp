@@ -13,6 +13,8 @@ public:
     virtual bool has(const std::string& key) const = 0;
     /// The stored integer, or 0 when the key is absent.
     virtual std::int32_t get(const std::string& key) const = 0;
+    /// The stored integer, or `fallback` when the key is absent (a setting that defaults to on).
+    std::int32_t getOr(const std::string& key, std::int32_t fallback) const { return has(key) ? get(key) : fallback; }
     /// Stores the value. A write of the value already stored touches no disk; a write that
     /// changes it is durable when the call returns.
     virtual void set(const std::string& key, std::int32_t value) = 0;

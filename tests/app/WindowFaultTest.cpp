@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -264,6 +265,21 @@ TEST_F(WindowFaultTest, FullscreenFromTheSettingsTakesTheDesktopAndGivesTheWindo
     ASSERT_NO_FATAL_FAILURE(steps(2));
     EXPECT_FALSE(game_->window().fullscreen());
     expectMenuAt(kStartWidth, kStartHeight, reference);
+}
+
+TEST_F(WindowFaultTest, SettingsFileOfAnEarlierVersionIsCarriedIntoTheStoreOnce) {
+    const std::string ini = dir_.file("settings.ini");
+    test::writeBytes(ini, "fullscreen=1\n");
+    ASSERT_NO_FATAL_FAILURE(open());
+    EXPECT_TRUE(game_->window().fullscreen());
+    EXPECT_FALSE(std::filesystem::exists(ini));
+    EXPECT_EQ(test::readBytes(ini + ".imported"), "fullscreen=1\n") << "the old file is kept, renamed";
+
+    // The next start finds the setting in the store alone.
+    game_.reset();
+    ASSERT_NO_FATAL_FAILURE(open());
+    EXPECT_TRUE(game_->window().fullscreen());
+    EXPECT_EQ(game_->settings().get(kFullscreenKey), 1);
 }
 
 // ---- minimise -------------------------------------------------------------------------------

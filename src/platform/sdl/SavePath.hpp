@@ -10,7 +10,7 @@ namespace smile {
 
 /// The progress store's file name inside the save folder.
 inline constexpr const char* kStoreFileName = "progress.db";
-/// The player settings' file name inside the save folder.
+/// The settings file of earlier versions inside the save folder, carried into the store once.
 inline constexpr const char* kSettingsFileName = "settings.ini";
 
 /// The save folder, made absolute, without a trailing separator; it exists when this returns.
