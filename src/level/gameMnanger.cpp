@@ -254,12 +254,18 @@ void gameMnanger::GameLose(float sec) {
 }
 
 void gameMnanger::waiting(float time) {
-    scene().startTask(object(), time, [this] { setPlayerKinematic(false); });
+    scene().startTask(object(), time, [this] {
+        // The first task of a row of "no"s lets go; the ball carries on as it was flying.
+        Body* body = playerBody();
+        if (!body || !body->isKinematic()) return;
+        body->setKinematic(false);
+        body->setVelocity(heldVelocity_);
+    });
 }
 
-void gameMnanger::setPlayerKinematic(bool kinematic) {
-    if (Object* player = scene().findWithTag(kPlayerTag))
-        if (Body* body = player->body()) body->setKinematic(kinematic);
+Body* gameMnanger::playerBody() {
+    Object* player = scene().findWithTag(kPlayerTag);
+    return player ? player->body() : nullptr;
 }
 
 // ---- GUI pass -----------------------------------------------------------------------------
@@ -333,8 +339,12 @@ void gameMnanger::exitDialog(Gui& gui) {
     // The time scale stays 0 on the way out; the next level's creation sets it back to 1.
     if (gui.button(yes, kExitDialog.yes(W, H))) scene().loadScene(kSelectionScene);
     if (gui.button(no, kExitDialog.no(W, H))) {
-        // The ball is held still for a moment so the click's own release cannot fling it.
-        setPlayerKinematic(true);
+        // The ball is held still for a moment so the click's own release cannot fling it; a ball
+        // in flight keeps its velocity for afterwards.
+        if (Body* body = playerBody()) {
+            if (!body->isKinematic()) heldVelocity_ = body->velocity();
+            body->setKinematic(true);
+        }
         exitGame = false;
         DragBall::noDrag = true;
         DragBall::count01 = kRefundRequested;

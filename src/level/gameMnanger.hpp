@@ -22,6 +22,8 @@
 
 namespace smile {
 
+class Body;
+
 class gameMnanger : public Behaviour {
 public:
     /// The store key of the total score: the program-start value of ScoreString.
@@ -80,7 +82,7 @@ private:
     /// Raises "SavedLevel" to `complete` once the level is won.
     void storeProgress();
     bool testedBallsCleared(std::size_t tested);
-    void setPlayerKinematic(bool kinematic);
+    Body* playerBody();
     void drawNumber(Gui& gui, std::int32_t value, Rect layer1, Rect layer2);
 
     void winPanel(Gui& gui);
@@ -91,6 +93,8 @@ private:
     /// Game time of the last change / GameLose start: while time stands still every frame would
     /// start one more identical task due at the same moment, so one per moment is kept.
     std::optional<double> lastChangeStart_, lastLoseStart_;
+    /// The player ball's velocity when "no" held it still.
+    Vec2 heldVelocity_{};
 };
 
 }  // namespace smile

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <utility>
 
 #include "platform/FieldJson.hpp"
 #include "platform/Gui.hpp"
@@ -47,14 +49,48 @@ private:
 
 // ---- contact buffer ---------------------------------------------------------------------
 
+// Box2D rebuilds a body's contacts when its type changes, so a ball resting against another
+// would touch it "again" at every kinematic switch. Pairs touching at a switch are held, and
+// their next begin is not reported. Box2D finds the rebuilt contact at the end of the step after
+// the switch and reports it in the next one; a pair that cannot touch meanwhile (no dynamic body
+// in it) stays held until it can.
 class Scene::ContactBuffer : public b2ContactListener {
 public:
+    static constexpr int kStepsToRebuild = 2;
+
     void BeginContact(b2Contact* contact) override {
         const b2Fixture* a = contact->GetFixtureA();
         const b2Fixture* b = contact->GetFixtureB();
+        if (held.erase(pairOf(idOf(a), idOf(b))) > 0) return;
         events.push_back({idOf(a), idOf(b), a->IsSensor() || b->IsSensor()});
     }
+
+    /// Before `body` changes type: holds every pair it is touching now.
+    void holdTouching(b2Body& body) {
+        for (b2ContactEdge* e = body.GetContactList(); e; e = e->next)
+            if (e->contact->IsTouching())
+                held[pairOf(idOf(e->contact->GetFixtureA()), idOf(e->contact->GetFixtureB()))] = kStepsToRebuild;
+    }
+
+    /// After a world step: a held pair that could have touched again and did not has parted.
+    template <class BodyOf>
+    void ageHeld(BodyOf&& bodyOf) {
+        for (auto it = held.begin(); it != held.end();) {
+            const b2Body* a = bodyOf(it->first.first);
+            const b2Body* b = bodyOf(it->first.second);
+            const bool canTouch = a && b && (a->GetType() == b2_dynamicBody || b->GetType() == b2_dynamicBody);
+            if (!a || !b || (canTouch && --it->second <= 0))
+                it = held.erase(it);
+            else
+                ++it;
+        }
+    }
+
     std::vector<ContactEvent> events;
+
+private:
+    static std::pair<ObjectId, ObjectId> pairOf(ObjectId a, ObjectId b) { return std::minmax(a, b); }
+    std::map<std::pair<ObjectId, ObjectId>, int> held;
 };
 
 template <class Fn>
@@ -288,10 +324,16 @@ void Scene::physicsStep(float step) {
         if (!o->body_ || !o->body_->typeDirty_) continue;
         Body& b = *o->body_;
         b.typeDirty_ = false;
-        b.body_->SetType(b.kinematic_ ? b2_kinematicBody : b2_dynamicBody);
+        const b2BodyType type = b.kinematic_ ? b2_kinematicBody : b2_dynamicBody;
+        if (b.body_->GetType() != type) contacts_->holdTouching(*b.body_);
+        b.body_->SetType(type);
         if (b.kinematic_) b.body_->SetLinearVelocity(b2Vec2_zero);
     }
     world_->Step(step, kVelocityIterations, kPositionIterations);
+    contacts_->ageHeld([this](ObjectId id) -> const b2Body* {
+        const Object* o = find(id);
+        return o && o->body_ ? o->body_->body_ : nullptr;
+    });
     dispatchContacts();
     removeDestroyed();
 }

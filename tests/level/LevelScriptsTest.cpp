@@ -106,6 +106,46 @@ TEST(LevelScripts, NextTappedOnTheWinPanelsFirstPassStillStoresTheProgress) {
     EXPECT_EQ(states[0]["store"]["TotalScore"], states[0]["vars"]["Destroyer.star"].get<int>() * 100);
 }
 
+/// The object of that name in an `objects` dump.
+nlohmann::json object(const nlohmann::json& objects, const std::string& name) {
+    for (const auto& o : objects)
+        if (o["name"] == name) return o;
+    return nullptr;
+}
+
+// Escape freezes the level; "no" holds the player ball still for 0.1 s, then lets it go on.
+constexpr const char* kEscapeThenNo = "key escape down\nframes 1\nkey escape up\nframes 30\n"
+                                      "move 827 485\npress\nrelease\n";  // the centre of "no"
+
+TEST(LevelScripts, NoLetsABallInFlightCarryOnAsItFlew) {
+    std::string script = "frames 1\nmove 1000 360\npress\nrelease\nframes 3\nobjects\n";
+    script += kEscapeThenNo;
+    script += "frames 8\nobjects\nframes 4\nobjects\n";
+    const auto dumps = lines(runScriptText("level00", "no-in-flight", script), "objects");
+    ASSERT_EQ(dumps.size(), 3u);
+    const double x0 = object(dumps[0], "player")["position"][0].get<double>();
+    const double x1 = object(dumps[1], "player")["position"][0].get<double>();
+    const double x2 = object(dumps[2], "player")["position"][0].get<double>();
+    EXPECT_GT(x1, x0) << "the held ball went on after 0.1 s";
+    EXPECT_GT(x2 - x1, 1.0) << "still flying four frames later, not stopped dead";
+}
+
+TEST(LevelScripts, NoCountsNoNewHitOnAFaceTheBallRestsOn) {
+    // The player ball rests on a face ball under gravity: one touch, then two rounds of "no".
+    std::string script = "frames 60\nobjects\n";
+    script += kEscapeThenNo;
+    script += "frames 30\n";
+    script += kEscapeThenNo;
+    script += "frames 30\nobjects\n";
+    const auto dumps = lines(runScriptText("resting_face", "no-resting", script), "objects");
+    ASSERT_EQ(dumps.size(), 2u);
+    const auto before = object(dumps[0], "face")["fields"]["ballMove"]["touches"];
+    const auto after = object(dumps[1], "face")["fields"]["ballMove"]["touches"];
+    EXPECT_EQ(before, 1);
+    EXPECT_EQ(after, before) << "a kinematic switch is not a new contact";
+    EXPECT_NEAR(object(dumps[1], "player")["position"][1].get<double>(), -3.1, 0.01) << "still resting";
+}
+
 TEST(LevelScripts, Level05IsLostShowsTheLosePanelAndRestartReloadsIt) {
     const std::string out = runScript("level05", "lose_level05.script");
     const auto states = lines(out, "state");
