@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ads/AdListener.hpp"
+#include "level/LevelStars.hpp"
 #include "frontend/BackButtonRect.hpp"
 #include "frontend/SceneCatalogue.hpp"
 #include "platform/Gui.hpp"
@@ -109,6 +110,16 @@ Rect arrowRect(Formula at, int W, int H) {
     return {p.x, p.y, s.x, s.y};
 }
 
+// Marks inside a level's button, in fractions of the button's height; they stay square on
+// screen, so they are placed in pixels from the height alone.
+constexpr float kStarMarkSize = 0.34f;      // one star
+constexpr float kStarMarkStep = 0.92f;      // centre to centre, of a star's size
+constexpr float kStarRowCentreY = 0.79f;    // the row's middle, from the button's top
+constexpr float kStarRowMostWidth = 0.8f;   // of the button's width; more stars get smaller
+constexpr float kFinishedMarkSize = 0.36f;
+constexpr float kFinishedMarkRight = 0.1f;  // from the right edge to the badge
+constexpr float kFinishedMarkTop = 0.05f;   // from the top edge to the badge
+
 // --- pages and progress -------------------------------------------------------------------
 
 struct OpeningPage {
@@ -193,6 +204,8 @@ levelSelection::LevelFlags levelSelection::allLevels() {
 bool levelSelection::isReached(int level) const { return isLevel(level) && reached[level]; }
 bool levelSelection::isUnlocked(int level) const { return isLevel(level) && unlocked[level]; }
 bool levelSelection::isLocked(int level) const { return isLevel(level) && locked[level]; }
+int levelSelection::bestStars(int level) const { return isLevel(level) ? best[level] : 0; }
+bool levelSelection::isFinished(int level) const { return isLevel(level) && finished[level]; }
 
 // --- hooks ----------------------------------------------------------------------------------
 
@@ -203,6 +216,9 @@ void levelSelection::bindFields(FieldBinder& b) {
     b.field("backArrow", backArrow);
     b.field("levelLocked", levelLocked);
     for (int k = kFirstLevel; k <= kLastLevel; ++k) b.field(styleNames()[k], levelStyle[k]);
+    b.field("starLit", starLit, Need::Optional);
+    b.field("starEmpty", starEmpty, Need::Optional);
+    b.field("levelFinished", levelFinished, Need::Optional);
     b.field("l", l, Need::Optional);
     b.field("leftButton", leftButton, Need::Optional);
     b.field("rightButton", rightButton, Need::Optional);
@@ -221,6 +237,13 @@ void levelSelection::start() {
     locked[kFirstLevel] = false;
     reached = {};
     if (const int R = reachedLevel(N)) reached[R] = true;
+
+    // Levels won before best stars were kept have no key, yet lie within the progress.
+    for (int K = kFirstLevel; K <= kLastLevel; ++K) {
+        const std::string key = starsKey(K);
+        best[K] = std::max(store.get(key), 0);
+        finished[K] = store.has(key) || (N >= kFirstLevel && N <= kLastLevel && K <= N);
+    }
 }
 
 void levelSelection::update() {
@@ -251,10 +274,12 @@ void levelSelection::onGui(Gui& gui) {
             if (!unlocked[K]) continue;
             // Unlocked levels form a prefix, so only K's own mark can still be up here.
             std::fill(locked.begin() + first, locked.begin() + K + 1, false);
-            if (gui.button(levelStyle[K], place(buttons, K - first, W, H))) {
+            const Rect tile = place(buttons, K - first, W, H);
+            if (gui.button(levelStyle[K], tile)) {
                 levelLoadNumber = K;
                 scene().loadScene(kLoadingScene);
             }
+            drawMarks(gui, K, tile);
         }
         // Drawn as buttons so that they take the press from whatever lies beneath; a click on
         // one does nothing.
@@ -265,6 +290,25 @@ void levelSelection::onGui(Gui& gui) {
     // A page turned here is drawn from the next pass on; the arrows follow on the next frame.
     if (rightButton && gui.button(nextArrow, arrowRect(kNextArrowAt, W, H))) l = std::min(l + 1, kLastPage);
     if (leftButton && gui.button(backArrow, arrowRect(kBackArrowAt, W, H))) l = std::max(l - 1, kFirstPage);
+}
+
+void levelSelection::drawMarks(Gui& gui, int level, Rect tile) {
+    const int pickups = starPickups(level);
+    if (pickups > 0 && !starEmpty.asset.empty()) {
+        const float rowInSizes = kStarMarkStep * (pickups - 1) + 1;
+        const float size = std::min(tile.h * kStarMarkSize, tile.w * kStarRowMostWidth / rowInSizes);
+        const float step = size * kStarMarkStep;
+        const float left = tile.x + (tile.w - step * (pickups - 1) - size) / 2;
+        const float top = tile.y + tile.h * kStarRowCentreY - size / 2;
+        const int lit = std::min(best[level], pickups);
+        for (int n = 0; n < pickups; ++n)
+            gui.picture(n < lit ? starLit : starEmpty, {left + n * step, top, size, size});
+    }
+    if (finished[level] && !levelFinished.asset.empty()) {
+        const float size = tile.h * kFinishedMarkSize;
+        gui.picture(levelFinished, {tile.x + tile.w - size - tile.h * kFinishedMarkRight,
+                                    tile.y + tile.h * kFinishedMarkTop, size, size});
+    }
 }
 
 bool levelSelection::receive(std::string_view operation, const std::optional<std::string>& arg) {

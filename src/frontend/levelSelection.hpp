@@ -6,8 +6,9 @@
 // levelSelection.savedLevel, logs "savedlevel = N", opens the page of level N and marks the
 // reached level R (N+1, or 100 for N = 100; none for N outside 1..100). Every frame it sets the
 // arrows from the page, unlocks levels 1..R, and leaves for "Main_Menu" while escape is held.
-// Every GUI pass draws the page: picture, back button, a button per unlocked level, a locked
-// mark over every other level, then the arrows. A level button puts its number into
+// Every GUI pass draws the page: picture, back button, a button per unlocked level with its
+// marks (the level's stars, best win lit, and a badge once won), a locked mark over every other
+// level, then the arrows. A level button puts its number into
 // levelSelection.levelLoadNumber and loads "loadLevels". Answers the 22 ad operations.
 //
 // Per-level state is held in arrays indexed by level number 1..100 (index 0 unused).
@@ -62,6 +63,14 @@ public:
     std::array<Texture, kPages> selection;  ///< selection01 .. selection09, page 0 .. 8
     ButtonStyle backButton, nextArrow, backArrow, levelLocked;
     std::array<ButtonStyle, kLastLevel + 1> levelStyle;  ///< by level number
+    /// Marks on a playable level's button: one star per pickup of the level, lit for the best
+    /// win's stars; the badge of a level won at least once. Optional; pictures take no taps.
+    Texture starLit, starEmpty, levelFinished;
+
+    /// Best stars of level K as read at creation ("Stars<K>"), 0 when none is stored.
+    int bestStars(int level) const;
+    /// Level K was won at least once: at most the stored progress, or best stars stored.
+    bool isFinished(int level) const;
 
 private:
     using LevelFlags = std::array<bool, kLastLevel + 1>;
@@ -74,6 +83,10 @@ private:
     LevelFlags reached{};              ///< at most one set: the reached level
     LevelFlags unlocked = only(kFirstLevel);
     LevelFlags locked = allLevels();
+    LevelFlags finished{};
+    std::array<int, kLastLevel + 1> best{};
+
+    void drawMarks(Gui& gui, int level, Rect tile);
     EscapeHold escape_;
 };
 

@@ -1,5 +1,6 @@
 #include "level/gameMnanger.hpp"
 
+#include <algorithm>
 #include <limits>
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "frontend/SceneCatalogue.hpp"
 #include "frontend/levelSelection.hpp"
 #include "level/BallGroups.hpp"
+#include "level/LevelStars.hpp"
 #include "level/LevelValidator.hpp"
 #include "level/pauseButton.hpp"
 #include "platform/Gui.hpp"
@@ -166,6 +168,9 @@ void gameMnanger::start() {
     Destroyer::star = 0;
     isGameLoose = levelCompleted = false;
     gameScore = counting = 0;
+    starPickups_ = 0;
+    for (const auto& o : scene().objects())
+        if (o->behaviour<Destroyer>()) ++starPickups_;
     // A level its rules cannot judge (a short `balls` list ...) still plays, but can never be won:
     // say why once, naming the file the way the loader does.
     if (levelNumberFromScene(scene().name()))
@@ -203,12 +208,11 @@ void gameMnanger::update() {
 }
 
 void gameMnanger::storeProgress() {
-    // The comparison is against the value the selection screen last read; the stored value is
-    // checked too, so a level entered without passing that screen (savedLevel still 0) can never
-    // lower the progress already on the device.
-    if (complete >= kFirstLevel && complete <= kLastLevel && levelSelection::savedLevel <= complete - 1 &&
-        scene().store().get(kSavedLevelKey) < complete)
-        scene().store().set(kSavedLevelKey, complete);
+    // The comparison is against the value the selection screen last read; the write is a raise,
+    // so a level entered without passing that screen (savedLevel still 0), or another game on
+    // the same save, can never lower the progress already on the device.
+    if (complete >= kFirstLevel && complete <= kLastLevel && levelSelection::savedLevel <= complete - 1)
+        scene().store().raise(kSavedLevelKey, complete);
 }
 
 bool gameMnanger::testedBallsCleared(std::size_t tested) {
@@ -292,6 +296,10 @@ void gameMnanger::winPanel(Gui& gui) {
     if (counter) {
         savedScore = addScore(savedScore, scores);
         if (ScoreString) scene().store().set(*ScoreString, savedScore);
+        // Best stars: at most the pickups the level holds, as the count carries over from a
+        // level that has none.
+        if (const std::string key = starsKey(complete); !key.empty())
+            scene().store().raise(key, std::clamp(Destroyer::star, 0, starPickups_));
         counter = false;
     }
 

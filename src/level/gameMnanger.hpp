@@ -8,7 +8,8 @@
 // that is missing or carries no ballMove counts as not cleared), an object tagged "Player" for
 // the exit dialog's "no", and every texture and style below.
 //
-// Store keys: "SavedLevel" (highest level won) and gameMnanger::ScoreString (total score).
+// Store keys: "SavedLevel" (highest level won), gameMnanger::ScoreString (total score) and
+// "Stars<K>" (best stars of level K, level/LevelStars.hpp), the first and last only raised.
 
 #include <cstdint>
 #include <optional>
@@ -95,6 +96,7 @@ private:
     std::optional<double> lastChangeStart_, lastLoseStart_;
     /// The player ball's velocity when "no" held it still.
     Vec2 heldVelocity_{};
+    std::int32_t starPickups_ = 0;  ///< star pickups the scene held at creation
 };
 
 }  // namespace smile

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -44,6 +45,15 @@ std::string upsertInto(const Table& t) {
     return std::string("INSERT INTO ") + t.name + " (key, value) VALUES (?1, ?2) " +
            "ON CONFLICT (key) DO UPDATE SET value = excluded.value";
 }
+// A raise keeps what the file holds when that is a 32-bit integer at least as large; anything
+// else under the key (a row the store skipped at open) is replaced, as a plain write would.
+std::string raiseInto(const Table& t) {
+    const std::string held = std::string(t.name) + ".value";
+    return std::string("INSERT INTO ") + t.name + " (key, value) VALUES (?1, ?2) " +
+           "ON CONFLICT (key) DO UPDATE SET value = CASE WHEN typeof(" + held + ") = 'integer' AND " + held +
+           " BETWEEN -2147483648 AND 2147483647 AND " + held + " >= excluded.value THEN " + held +
+           " ELSE excluded.value END RETURNING value";
+}
 std::string selectAll(const Table& t) { return std::string("SELECT key, value FROM ") + t.name; }
 // An unversioned file with tables belongs to someone else.
 constexpr const char* kCountTables = "SELECT count(*) FROM sqlite_master";
@@ -67,6 +77,7 @@ struct Opened {
     std::string reason;  ///< why it is not usable, in words that follow the file name
     DbPtr db;
     StmtPtr upsert[kTableCount];
+    StmtPtr raise[kTableCount];
     std::map<std::string, std::int32_t> values[kTableCount];
     bool missing[kTableCount] = {};  ///< a table added since the file was made: made at its first write
     int skippedRows = 0;
@@ -102,6 +113,10 @@ Opened failure(sqlite3* db, int rc, const std::string& doing) {
 
 int prepareUpsert(sqlite3* db, const Table& t, sqlite3_stmt** out) {
     return sqlite3_prepare_v3(db, upsertInto(t).c_str(), -1, SQLITE_PREPARE_PERSISTENT, out, nullptr);
+}
+
+int prepareRaise(sqlite3* db, const Table& t, sqlite3_stmt** out) {
+    return sqlite3_prepare_v3(db, raiseInto(t).c_str(), -1, SQLITE_PREPARE_PERSISTENT, out, nullptr);
 }
 
 /// Runs a statement that returns at most one row; `out` gets its first column as text.
@@ -220,8 +235,11 @@ Opened openDatabase(const std::string& path, bool writable) {
     for (std::size_t t = 0; t < kTableCount; ++t) {
         if (o.missing[t]) continue;
         sqlite3_stmt* upsert = nullptr;
+        sqlite3_stmt* raise = nullptr;
         rc = prepareUpsert(o.db.get(), kTables[t], &upsert);
         o.upsert[t].reset(upsert);
+        if (rc == SQLITE_OK) rc = prepareRaise(o.db.get(), kTables[t], &raise);
+        o.raise[t].reset(raise);
         if (rc != SQLITE_OK)
             return trouble(FileState::MoveAside, std::string("has an unusable ") + kTables[t].name + " table");
     }
@@ -236,7 +254,10 @@ SqliteStore::SqliteStore(std::string path, Log& log) : path_(std::move(path)), l
 
 SqliteStore::~SqliteStore() {
     if (db_) writeUnsaved();
-    for (Values& v : tables_) sqlite3_finalize(v.upsert);
+    for (Values& v : tables_) {
+        sqlite3_finalize(v.upsert);
+        sqlite3_finalize(v.raise);
+    }
     sqlite3_close_v2(db_);
 }
 
@@ -307,6 +328,7 @@ Result<std::unique_ptr<SqliteStore>> SqliteStore::open(const std::string& path, 
     store->db_ = opened.db.release();
     for (std::size_t t = 0; t < kTableCount; ++t) {
         store->tables_[t].upsert = opened.upsert[t].release();
+        store->tables_[t].raise = opened.raise[t].release();
         store->tables_[t].values = std::move(opened.values[t]);
     }
     if (!line.empty()) log.write(line);
@@ -316,6 +338,9 @@ Result<std::unique_ptr<SqliteStore>> SqliteStore::open(const std::string& path, 
 bool SqliteStore::has(const std::string& key) const { return has(tables_[kProgress], key); }
 std::int32_t SqliteStore::get(const std::string& key) const { return get(tables_[kProgress], key); }
 void SqliteStore::set(const std::string& key, std::int32_t value) { set(tables_[kProgress], key, value); }
+std::int32_t SqliteStore::raise(const std::string& key, std::int32_t value) {
+    return raise(tables_[kProgress], key, value);
+}
 std::map<std::string, std::int32_t> SqliteStore::all() const { return tables_[kProgress].values; }
 
 bool SqliteStore::has(const Values& table, const std::string& key) const { return table.values.count(key) != 0; }
@@ -333,8 +358,22 @@ void SqliteStore::set(Values& table, const std::string& key, std::int32_t value)
         it->second = value;
     }
     if (!db_) return;
-    table.unsaved.insert(key);
+    table.unsaved[key] = Write::Set;
     writeUnsaved();
+}
+
+std::int32_t SqliteStore::raise(Values& table, const std::string& key, std::int32_t value) {
+    auto [it, added] = table.values.try_emplace(key, value);
+    if (!added) {
+        // Raised to what is held already: the every-frame case after a win, a lookup only.
+        if (it->second >= value) return it->second;
+        it->second = value;
+    }
+    if (!db_) return value;
+    // A plain write still waiting to be saved stays one: it was meant to replace the file's value.
+    table.unsaved.try_emplace(key, Write::Raise);
+    writeUnsaved();
+    return table.values.at(key);
 }
 
 void SqliteStore::reportWriteFailure(const std::string& key, const std::string& message) {
@@ -351,21 +390,30 @@ void SqliteStore::writeUnsaved() {
         if (!table.unsaved.empty() && !table.upsert) {
             int rc = sqlite3_exec(db_, createTable(kTables[t]).c_str(), nullptr, nullptr, nullptr);
             if (rc == SQLITE_OK) rc = prepareUpsert(db_, kTables[t], &table.upsert);
+            if (rc == SQLITE_OK) rc = prepareRaise(db_, kTables[t], &table.raise);
             if (rc != SQLITE_OK) {
-                reportWriteFailure(*table.unsaved.begin(), sqlite3_errmsg(db_));
+                reportWriteFailure(table.unsaved.begin()->first, sqlite3_errmsg(db_));
                 return;
             }
         }
         for (auto it = table.unsaved.begin(); it != table.unsaved.end();) {
-            const std::string& key = *it;
-            sqlite3_stmt* upsert = table.upsert;
-            sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_int64(upsert, 2, table.values.at(key));
-            // Autocommit: the step is a whole transaction, durable once it reports DONE.
-            int rc = sqlite3_step(upsert);
+            const std::string& key = it->first;
+            const bool raising = it->second == Write::Raise;
+            sqlite3_stmt* stmt = raising ? table.raise : table.upsert;
+            sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_int64(stmt, 2, table.values.at(key));
+            // Autocommit: the statement is a whole transaction, durable once it reports DONE. A
+            // raise's one row is what the file holds now, perhaps raised by another program.
+            int rc = sqlite3_step(stmt);
+            std::optional<std::int64_t> held;
+            if (rc == SQLITE_ROW) {
+                held = sqlite3_column_int64(stmt, 0);
+                rc = sqlite3_step(stmt);
+            }
             const std::string message = rc == SQLITE_DONE ? "" : sqlite3_errmsg(db_);
-            sqlite3_reset(upsert);
-            sqlite3_clear_bindings(upsert);
+            sqlite3_reset(stmt);
+            sqlite3_clear_bindings(stmt);
+            if (rc == SQLITE_DONE && raising && held) table.values[key] = static_cast<std::int32_t>(*held);
             if (rc != SQLITE_DONE) {
                 reportWriteFailure(key, message);
                 return;

@@ -47,6 +47,9 @@ public:
     bool has(const std::string& key) const override;
     std::int32_t get(const std::string& key) const override;
     void set(const std::string& key, std::int32_t value) override;
+    /// One statement reads and writes the key, so a value raised by another program between
+    /// this store's open and the raise is kept; the copy in memory takes what the file holds.
+    std::int32_t raise(const std::string& key, std::int32_t value) override;
     std::map<std::string, std::int32_t> all() const override;
 
     /// The player's settings (fullscreen, sound ...): apart from progress, so they never show in
@@ -61,10 +64,12 @@ public:
 
 private:
     /// One table's values as read at open, and the keys whose changes have not reached the disk.
+    enum class Write { Set, Raise };
     struct Values {
         sqlite3_stmt* upsert = nullptr;  ///< none for a table the file does not have yet
+        sqlite3_stmt* raise = nullptr;   ///< as upsert
         std::map<std::string, std::int32_t> values;
-        std::set<std::string> unsaved;
+        std::map<std::string, Write> unsaved;  ///< keys whose change has not reached the file
     };
     static constexpr std::size_t kProgress = 0, kSettings = 1;
 
@@ -74,6 +79,9 @@ private:
         bool has(const std::string& key) const override { return store_.has(store_.tables_[kSettings], key); }
         std::int32_t get(const std::string& key) const override { return store_.get(store_.tables_[kSettings], key); }
         void set(const std::string& key, std::int32_t value) override { store_.set(store_.tables_[kSettings], key, value); }
+        std::int32_t raise(const std::string& key, std::int32_t value) override {
+            return store_.raise(store_.tables_[kSettings], key, value);
+        }
         std::map<std::string, std::int32_t> all() const override { return store_.tables_[kSettings].values; }
 
     private:
@@ -84,6 +92,7 @@ private:
     bool has(const Values& table, const std::string& key) const;
     std::int32_t get(const Values& table, const std::string& key) const;
     void set(Values& table, const std::string& key, std::int32_t value);
+    std::int32_t raise(Values& table, const std::string& key, std::int32_t value);
     /// Writes every table's unsaved keys; stops at the first failure.
     void writeUnsaved();
     void reportWriteFailure(const std::string& key, const std::string& message);

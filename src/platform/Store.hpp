@@ -18,6 +18,13 @@ public:
     /// Stores the value. A write of the value already stored touches no disk; a write that
     /// changes it is durable when the call returns.
     virtual void set(const std::string& key, std::int32_t value) = 0;
+    /// Stores the value only when the key is absent or holds less, and returns what the key
+    /// holds afterwards. A store on disk reads and writes inside one transaction, so a value
+    /// another program raised meanwhile is never lowered. Same durability as set().
+    virtual std::int32_t raise(const std::string& key, std::int32_t value) {
+        if (!has(key) || get(key) < value) set(key, value);
+        return get(key);
+    }
     /// Every key and value, for dumps.
     virtual std::map<std::string, std::int32_t> all() const = 0;
 };

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <random>
 #include <regex>
@@ -33,6 +34,7 @@ constexpr const char* kStoreName = "progress.db";
 constexpr const char* kProbeKey = "Probe";
 constexpr const char* kSavedLevelKey = "SavedLevel";
 constexpr const char* kScoreKey = "TotalScore";
+constexpr const char* kLevelOneStarsKey = "Stars1";
 // Kill runs in the normal suite; SMILE_KILL_RUNS asks for more (scripts/soak.sh runs 300).
 constexpr int kKillRunsInSuite = 20;
 constexpr const char* kKillRunsVariable = "SMILE_KILL_RUNS";
@@ -166,7 +168,7 @@ TEST(GameStore, KilledAtRandomWhileWinningKeepsEveryValueItPrinted) {
                 EXPECT_LE(next.at(key), lastProbe) << "a probe the script never wrote";
             }
         }
-        for (const char* key : {kSavedLevelKey, kScoreKey}) {
+        for (const char* key : {kSavedLevelKey, kScoreKey, kLevelOneStarsKey}) {
             if (onDisk.count(key)) {
                 EXPECT_GE(next.count(key) ? next.at(key) : -1, onDisk.at(key)) << key << " went back";
             }
@@ -265,6 +267,42 @@ TEST_P(GameStoreDamaged, OldFileIsMovedAsideSaidOnceAndTheGamePlaysOn) {
 
 INSTANTIATE_TEST_SUITE_P(Files, GameStoreDamaged, ::testing::ValuesIn(kDamagedStores),
                          [](const auto& info) { return std::string(info.param.name); });
+
+/// Level 1's shipped solution played to the frame after the win panel, with `before` first.
+std::string winLevelOne(const std::string& before) {
+    std::ifstream solution(std::string(SMILE_SCENES_DIR) + "/solutions/level00.txt");
+    std::string script = before + std::string(std::istreambuf_iterator<char>(solution), {});
+    return script + "\nframes " + std::to_string(kFramesAfterSolution) + "\nstate\n";
+}
+
+TEST(GameStore, BestStarsOfAWinSurviveADamagedStoreAndAreNeverLoweredByALaterWin) {
+    if (!std::ifstream(std::string(SMILE_SCENES_DIR) + "/solutions/level00.txt")) GTEST_SKIP() << "no solution";
+    TempDir dir;
+    const std::string path = dir.file(kStoreName);
+    fault::writeBytes(path, randomBytes(8192, 11));
+
+    // The damaged file goes aside; the win is stored in the fresh one and read at the next start.
+    RunOptions first;
+    first.argv = fault::game({"--headless", "--scene", "level00", "--save-dir", dir.path(), "--script",
+                              fault::scriptFile(dir, winLevelOne(""))});
+    GameRun won = fault::runProgram(first);
+    ASSERT_EQ(won.exitCode, 0) << fault::shown(won);
+    ASSERT_EQ(storeLines(won).size(), 1u) << fault::shown(won);
+    std::map<std::string, long long> next = valuesAtNextStart(dir, dir.path());
+    EXPECT_EQ(next[kSavedLevelKey], 1);
+    ASSERT_TRUE(next.count(kLevelOneStarsKey)) << "a win stores its stars";
+    const long long stars = next[kLevelOneStarsKey];
+
+    // A best of more than this solution collects stays after it wins again.
+    RunOptions again;
+    const std::string best = std::to_string(stars + 2);
+    again.argv = fault::game({"--headless", "--scene", "level00", "--save-dir", dir.path(), "--script",
+                              fault::scriptFile(dir, winLevelOne(std::string("store-set ") + kLevelOneStarsKey +
+                                                                 " " + best + "\n"))});
+    GameRun replay = fault::runProgram(again);
+    ASSERT_EQ(replay.exitCode, 0) << fault::shown(replay);
+    EXPECT_EQ(valuesAtNextStart(dir, dir.path())[kLevelOneStarsKey], stars + 2);
+}
 
 TEST(GameStore, FolderAtTheStorePathKeepsProgressForTheRunAndTouchesNothing) {
     TempDir dir;

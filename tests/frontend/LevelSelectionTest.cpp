@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <optional>
+#include <vector>
 
 #include "frontend/levelSelection.hpp"
+#include "level/LevelStars.hpp"
 #include "../support/Harness.hpp"
 
 namespace smile {
@@ -91,6 +95,127 @@ TEST_F(LevelSelectionTest, StoredProgressChoosesOpeningPageAndPlayableLevels) {
         EXPECT_TRUE(h->store().has(levelSelection::kSavedLevelKey)) << what;
         ASSERT_FALSE(h->logLines().empty()) << what;
         EXPECT_EQ(h->logLines().front(), "savedlevel = " + std::to_string(c.stored.value_or(0))) << what;
+    }
+}
+
+/// What the last pass drew on each level's button: its star marks and the finished badge.
+struct TileMarks {
+    int lit = 0, empty = 0, finished = 0;
+    bool allInside = true;  ///< every mark lies within the button's rectangle
+};
+
+std::map<int, TileMarks> tileMarks(const DrawList& draws) {
+    std::map<int, TileMarks> out;
+    int tile = 0;
+    Rect r{};
+    for (const DrawEntry& d : draws) {
+        if (d.kind == DrawKind::Button) {
+            tile = 0;
+            for (int k = kFirstLevel; k <= kLastLevel; ++k)
+                if (d.name == levelSelection::levelStyleName(k)) tile = k, r = d.rect;
+            if (tile) out[tile];
+            continue;
+        }
+        const bool star = d.name.find("star") != std::string::npos;
+        if (d.kind != DrawKind::Picture || !(star || d.name == "levelFinished")) continue;
+        if (!tile) {
+            ADD_FAILURE() << d.name << " drawn outside any level's button";
+            continue;
+        }
+        TileMarks& m = out[tile];
+        m.lit += d.name == "starLit";
+        m.empty += d.name == "starEmpty";
+        m.finished += d.name == "levelFinished";
+        m.allInside = m.allInside && d.rect.x >= r.x && d.rect.y >= r.y && d.rect.x + d.rect.w <= r.x + r.w &&
+                      d.rect.y + d.rect.h <= r.y + r.h;
+    }
+    return out;
+}
+
+TEST_F(LevelSelectionTest, ButtonsShowTheLevelsStarsWithTheBestWinLitAndABadgeOnceWon) {
+    // Every level won, with best stars running 0, some, all and more than all across the levels.
+    h = std::make_unique<Harness>();
+    h->store().set(levelSelection::kSavedLevelKey, 100);
+    auto storedStars = [](int K) { return K % (starPickups(K) + 2); };
+    for (int K = kFirstLevel; K <= kLastLevel; ++K) h->store().set(starsKey(K), storedStars(K));
+    h->open("levelSelection");
+    h->frames(1);
+    int none = 0, some = 0, all = 0;
+    for (int page = levelSelection::kLastPage; page >= 0; --page) {
+        turnToPage(page);
+        const auto marks = tileMarks(h->draws());
+        for (int K = page * 12 + 1; K <= std::min(page * 12 + 12, kLastLevel); ++K) {
+            SCOPED_TRACE("level " + std::to_string(K));
+            ASSERT_TRUE(marks.count(K));
+            const TileMarks& m = marks.at(K);
+            const int pickups = starPickups(K);
+            const int lit = std::min(storedStars(K), pickups);
+            EXPECT_EQ(m.lit, lit);
+            EXPECT_EQ(m.empty, pickups - lit);
+            EXPECT_EQ(m.finished, 1);
+            EXPECT_TRUE(m.allInside);
+            EXPECT_EQ(screen().bestStars(K), storedStars(K));
+            if (pickups > 0) (lit == 0 ? none : lit == pickups ? all : some) += 1;
+        }
+    }
+    EXPECT_GT(none, 0);
+    EXPECT_GT(some + all, 0);
+}
+
+TEST_F(LevelSelectionTest, AnOpenLevelShowsItsStarsEmptyAndNoBadge) {
+    // Level 6 won before best stars were kept (no key), 7 is open, 8 on locked.
+    h = std::make_unique<Harness>();
+    h->store().set(levelSelection::kSavedLevelKey, 6);
+    h->store().set(starsKey(5), 1);
+    h->open("levelSelection");
+    h->frames(1);
+    const auto marks = tileMarks(h->draws());
+    EXPECT_EQ(marks.at(6).finished, 1) << "won, within the stored progress";
+    EXPECT_EQ(marks.at(6).lit, 0);
+    EXPECT_EQ(marks.at(6).empty, starPickups(6));
+    EXPECT_EQ(marks.at(5).lit, std::min(1, starPickups(5)));
+    EXPECT_EQ(marks.at(7).finished, 0) << "open, not won yet";
+    EXPECT_EQ(marks.at(7).lit, 0);
+    EXPECT_EQ(marks.at(7).empty, starPickups(7));
+    EXPECT_FALSE(marks.count(8)) << "a locked level shows no button and no marks";
+    EXPECT_TRUE(screen().isFinished(6));
+    EXPECT_FALSE(screen().isFinished(7));
+    // The marks are pictures: the same buttons as without them, and the locks unchanged.
+    EXPECT_EQ(h->countDraws("levelLocked"), 5);
+    EXPECT_EQ(drawnLevels(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
+}
+
+TEST_F(LevelSelectionTest, ATapOnAMarkStartsTheLevelUnderIt) {
+    h = std::make_unique<Harness>();
+    h->store().set(levelSelection::kSavedLevelKey, 100);
+    for (int K = kFirstLevel; K <= kLastLevel; ++K) h->store().set(starsKey(K), 1);
+    h->open("levelSelection");
+    h->frames(1);
+    turnToPage(4);
+    int K = 0;
+    for (int k = 49; k <= 60 && !K; ++k)
+        if (starPickups(k) > 0) K = k;
+    ASSERT_NE(K, 0) << "no level on page 4 holds a star";
+    // The first star mark after level K's button, and the badge.
+    const DrawList& d = h->draws();
+    std::vector<Rect> marks;
+    bool after = false;
+    for (const DrawEntry& e : d) {
+        if (e.kind == DrawKind::Button) after = e.name == levelSelection::levelStyleName(K);
+        else if (after && (e.name == "starLit" || e.name == "levelFinished")) marks.push_back(e.rect);
+    }
+    ASSERT_EQ(marks.size(), 2u);
+    for (const Rect& r : marks) {
+        auto game = std::make_unique<Harness>();
+        game->store().set(levelSelection::kSavedLevelKey, 100);
+        game->open("levelSelection");
+        game->frames(1);
+        h.swap(game);
+        turnToPage(4);
+        h->click(r);
+        EXPECT_EQ(levelSelection::levelLoadNumber, K);
+        h->frames(1);
+        EXPECT_EQ(h->scene().name(), "loadLevels");
     }
 }
 

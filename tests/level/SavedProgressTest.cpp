@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -5,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "frontend/levelSelection.hpp"
+#include "level/LevelStars.hpp"
 #include "LevelTestSupport.hpp"
 #include "playfield/Destroyer.hpp"
 
@@ -100,6 +102,74 @@ TEST(SavedProgress, LeavingOrLosingALevelStoresNothing) {
     EXPECT_EQ(h.store().writes(), writesBefore);
     EXPECT_EQ(h.store().get(kSavedLevel), 3);
     EXPECT_EQ(h.store().get(kTotalScore), 700);
+}
+
+// --- best stars per level ---
+
+/// Three star pickups out of everyone's way, added to the six-face fixture.
+constexpr const char* kThreeStars =
+    R"("objects": [
+    {"name": "s1", "position": [-7, -4, 0], "body": {"type": "static", "shape": "circle", "radius": 0.3, "sensor": true}, "behaviours": {"Destroyer": {"boom": "starBurst"}}},
+    {"name": "s2", "position": [-6, -4, 0], "body": {"type": "static", "shape": "circle", "radius": 0.3, "sensor": true}, "behaviours": {"Destroyer": {"boom": "starBurst"}}},
+    {"name": "s3", "position": [-5, -4, 0], "body": {"type": "static", "shape": "circle", "radius": 0.3, "sensor": true}, "behaviours": {"Destroyer": {"boom": "starBurst"}}},)";
+
+void loadSixFacesWithThreeStars(Harness& h, const std::string& sceneName) {
+    h.loadFile(LevelFixtureFiles::as("six_faces.json", sceneName, R"("objects": [)", kThreeStars));
+}
+
+TEST(BestStars, AWinStoresItsStarsUnderTheLevelsNumberAndAWorseWinNeverLowersThem) {
+    struct Case {
+        const char* what;
+        bool withPickups;
+        std::int32_t storedBefore;  ///< -1 for absent
+        std::int32_t collected;     ///< Destroyer::star at the win
+        std::int32_t storedAfter;
+    };
+    const Case cases[] = {
+        {"first win, two of three", true, -1, 2, 2},
+        {"first win, none collected", true, -1, 0, 0},
+        {"a worse win", true, 3, 1, 3},
+        {"an equal win", true, 2, 2, 2},
+        {"a better win", true, 1, 3, 3},
+        {"more counted than the level holds", true, -1, 5, 3},
+        {"a level without pickups keeps the last level's count", false, -1, 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Harness h;
+        if (c.storedBefore >= 0) h.store().set("Stars4", c.storedBefore);
+        if (c.withPickups)
+            loadSixFacesWithThreeStars(h, "level03");
+        else
+            loadSixFaces(h, "level03");
+        Destroyer::star = c.collected;
+        winLoadedLevel(h);
+        ASSERT_TRUE(h.store().has("Stars4"));
+        EXPECT_EQ(h.store().get("Stars4"), c.storedAfter);
+        const auto all = h.store().all();
+        EXPECT_EQ(std::count_if(all.begin(), all.end(), [](const auto& kv) { return kv.first.rfind("Stars", 0) == 0; }),
+                  1)
+            << "only the won level's key";
+    }
+}
+
+TEST(BestStars, LosingOrLeavingWritesNoStars) {
+    Harness h;
+    loadSixFacesWithThreeStars(h, "level03");
+    Destroyer::star = 2;
+    DragBall::chance = 1;
+    tapPlayer(h);
+    ASSERT_GT(runUntil(h, [] { return gameMnanger::gameLooses; }), 0);
+    h.frames(2);
+    EXPECT_FALSE(h.store().has("Stars4"));
+}
+
+TEST(BestStars, KeyNamesFollowTheLevelNumber) {
+    EXPECT_EQ(starsKey(1), "Stars1");
+    EXPECT_EQ(starsKey(4), "Stars4");
+    EXPECT_EQ(starsKey(100), "Stars100");
+    EXPECT_EQ(starsKey(0), "");
+    EXPECT_EQ(starsKey(101), "");
 }
 
 }  // namespace

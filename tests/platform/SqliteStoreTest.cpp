@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <random>
 #include <regex>
 #include <thread>
@@ -464,6 +465,115 @@ TEST(SqliteStore, FullDiskAtFirstStartKeepsProgressInMemoryAndTheNextStartIsFres
     EXPECT_TRUE(store->persistent());
     EXPECT_TRUE(later.lines.empty()) << later.lines.front();
     EXPECT_TRUE(asideFiles(dir).empty());
+}
+
+/// The value a key holds in the file, read outside the store; nothing when absent.
+std::optional<std::int64_t> valueInFile(const std::string& path, const std::string& key) {
+    sqlite3* db = nullptr;
+    std::optional<std::int64_t> value;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = ?1", -1, &stmt, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+            if (sqlite3_step(stmt) == SQLITE_ROW) value = sqlite3_column_int64(stmt, 0);
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
+TEST(SqliteStore, RaiseWritesOnlyAboveWhatIsHeldAndSurvivesReopen) {
+    TempDir dir;
+    const std::string path = dir.file(kStoreName);
+    LogCapture capture;
+    Log log;
+    {
+        auto store = openStore(path, capture, log);
+        struct Step {
+            std::int32_t raiseTo, holds;
+        };
+        // Absent, raised, kept against a lower one, kept against an equal one, raised again.
+        for (const Step& s : {Step{2, 2}, Step{3, 3}, Step{1, 3}, Step{3, 3}, Step{5, 5}}) {
+            EXPECT_EQ(store->raise("Stars4", s.raiseTo), s.holds) << "raise to " << s.raiseTo;
+            EXPECT_EQ(store->get("Stars4"), s.holds);
+            EXPECT_EQ(valueInFile(path, "Stars4"), s.holds) << "a raise is durable when it returns";
+        }
+        EXPECT_EQ(store->raise("Stars9", 0), 0);
+        EXPECT_TRUE(store->has("Stars9")) << "a raise of an absent key stores it, even at 0";
+        EXPECT_EQ(store->raise("negative", -7), -7);
+
+        // The every-frame case: a raise to what is held touches no disk.
+        const std::uint32_t counter = changeCounter(path);
+        for (int frame = 0; frame < 1000; ++frame) store->raise("Stars4", 4);
+        EXPECT_EQ(changeCounter(path), counter);
+    }
+    auto store = openStore(path, capture, log);
+    EXPECT_EQ(store->get("Stars4"), 5);
+    EXPECT_EQ(store->get("Stars9"), 0);
+    EXPECT_TRUE(capture.lines.empty()) << capture.lines.front();
+}
+
+TEST(SqliteStore, RaiseNeverLowersAValueAnotherProgramWroteMeanwhile) {
+    TempDir dir;
+    const std::string path = dir.file(kStoreName);
+    LogCapture capture;
+    Log log;
+    // Both games read the file at their start; game A then wins further than B ever gets.
+    auto gameA = openStore(path, capture, log);
+    auto gameB = openStore(path, capture, log);
+    ASSERT_TRUE(gameA->persistent() && gameB->persistent());
+    gameA->raise("SavedLevel", 5);
+    gameA->raise("Stars5", 3);
+
+    EXPECT_EQ(gameB->get("SavedLevel"), 0) << "B reads from what it took at its start";
+    EXPECT_EQ(gameB->raise("SavedLevel", 4), 5) << "B learns the higher value from the file";
+    EXPECT_EQ(gameB->raise("Stars5", 1), 3);
+    EXPECT_EQ(gameB->get("SavedLevel"), 5);
+    EXPECT_EQ(valueInFile(path, "SavedLevel"), 5);
+    EXPECT_EQ(valueInFile(path, "Stars5"), 3);
+
+    // A plain write still replaces, as the score's does.
+    gameB->set("TotalScore", 100);
+    EXPECT_EQ(valueInFile(path, "TotalScore"), 100);
+    EXPECT_TRUE(capture.lines.empty()) << capture.lines.front();
+}
+
+TEST(SqliteStore, RaiseReplacesAnEntryTheStoreCouldNotRead) {
+    TempDir dir;
+    const std::string path = dir.file(kStoreName);
+    {
+        LogCapture capture;
+        Log log;
+        openStore(path, capture, log)->set("SavedLevel", 1);
+    }
+    rawSql(path, "INSERT INTO kv VALUES ('Stars2', 'three'), ('Stars3', 9000000000)");
+    LogCapture capture;
+    Log log;
+    auto store = openStore(path, capture, log);
+    EXPECT_EQ(store->raise("Stars2", 1), 1);
+    EXPECT_EQ(store->raise("Stars3", 2), 2);
+    EXPECT_EQ(valueInFile(path, "Stars2"), 1);
+    EXPECT_EQ(valueInFile(path, "Stars3"), 2);
+}
+
+TEST(SqliteStore, FailedRaiseIsKeptAndSavedLaterStillAsARaise) {
+    TempDir dir;
+    const std::string path = dir.file(kStoreName);
+    LogCapture capture;
+    Log log;
+    auto store = openStore(path, capture, log);
+    store->raise("Stars7", 1);
+    {
+        test::FilesCannotGrow diskFull;
+        EXPECT_EQ(store->raise("Stars7", 2), 2);
+    }
+    EXPECT_EQ(store->get("Stars7"), 2);
+    // Meanwhile another game got further; the retry must not bring it back down.
+    rawSql(path, "UPDATE kv SET value = 3 WHERE key = 'Stars7'");
+    store->set("other", 1);
+    EXPECT_EQ(valueInFile(path, "Stars7"), 3);
+    EXPECT_EQ(store->get("Stars7"), 3);
 }
 
 TEST(SqliteStore, EmptyPathIsAnError) {

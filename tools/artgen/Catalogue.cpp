@@ -4,6 +4,7 @@
 
 #include "Buttons.hpp"
 #include "Faces.hpp"
+#include "Marks.hpp"
 #include "Menus.hpp"
 #include "Palette.hpp"
 #include "Panels.hpp"
@@ -129,6 +130,16 @@ void addProps(Table& t) {
     t.add("particle_dot", particleSize, particleSize, 0, paintParticleDot);
 }
 
+void addProgressMarks(Table& t) {
+    t.add("tile_star_lit", particleSize * 2, particleSize * 2, 0, [](const Canvas& c) { paintTileStar(c, true); });
+    t.add("tile_star_empty", particleSize * 2, particleSize * 2, 0, [](const Canvas& c) { paintTileStar(c, false); });
+    t.add("tile_finished", particleSize * 2, particleSize * 2, 0, paintFinishedBadge);
+    for (int filled = 0; filled <= goalRingSegments; ++filled)
+        t.add("goal_ring" + std::to_string(filled), smallSprite, smallSprite, 0,
+              [filled](const Canvas& c) { paintGoalRing(c, filled); });
+    t.add("goal_none", smallSprite, smallSprite, 0, paintNotGoalRing);
+}
+
 void addLevelGui(Table& t) {
     t.add("hud_score", 512, 360, hudScoreAspect, paintHudScore);
     t.add("hud_shots", 512, 360, hudShotsAspect, paintHudShots);
@@ -206,6 +217,7 @@ std::vector<Asset> catalogue() {
     addFaces(t);
     addProps(t);
     addLevelGui(t);
+    addProgressMarks(t);
     addMenus(t);
     return std::move(t.assets);
 }
