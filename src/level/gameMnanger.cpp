@@ -296,8 +296,7 @@ void gameMnanger::winPanel(Gui& gui) {
     if (counter) {
         savedScore = addScore(savedScore, scores);
         if (ScoreString) scene().store().set(*ScoreString, savedScore);
-        // Best stars: at most the pickups the level holds, as the count carries over from a
-        // level that has none.
+        // Best stars, never more than the pickups the level holds.
         if (const std::string key = starsKey(complete); !key.empty())
             scene().store().raise(key, std::clamp(Destroyer::star, 0, starPickups_));
         counter = false;

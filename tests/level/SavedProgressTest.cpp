@@ -132,7 +132,7 @@ TEST(BestStars, AWinStoresItsStarsUnderTheLevelsNumberAndAWorseWinNeverLowersThe
         {"an equal win", true, 2, 2, 2},
         {"a better win", true, 1, 3, 3},
         {"more counted than the level holds", true, -1, 5, 3},
-        {"a level without pickups keeps the last level's count", false, -1, 2, 0},
+        {"a count from elsewhere on a level without pickups", false, -1, 2, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
