@@ -19,6 +19,7 @@
 #include "platform/Log.hpp"
 #include "platform/sdl/OffscreenRenderer.hpp"
 #include "platform/sdl/SdlRenderer.hpp"
+#include "platform/ProcessMemory.hpp"
 #include "support/BenchGame.hpp"
 #include "support/FrameTimes.hpp"
 #include "support/Summary.hpp"
@@ -113,6 +114,7 @@ BENCHMARK(MenuScreenshot)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+    returnLargeBlocksToTheSystem();
     for (auto [name, fn] : {std::pair{"LevelFrame", &LevelFrame}, std::pair{"SelectionFrame", &SelectionFrame}})
         withRange(benchmark::RegisterBenchmark(name, fn))
             ->Args({1280, 720})

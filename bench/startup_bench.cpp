@@ -40,6 +40,7 @@
 #include "frontend/levelSelection.hpp"
 #include "platform/sdl/OffscreenRenderer.hpp"
 #include "platform/sdl/Window.hpp"
+#include "platform/ProcessMemory.hpp"
 #include "support/BenchGame.hpp"
 #include "support/FrameTimes.hpp"
 #include "support/Levels.hpp"
@@ -73,13 +74,16 @@ constexpr const char* kChildMenu = "--child-menu";
 constexpr const char* kChildLevel = "--child-level";
 constexpr const char* kChildSession = "--child-session";
 // Frames a session shows each screen for before going on.
-constexpr int kSessionScreenFrames = 30;
+constexpr int kSessionScreenFrames = 20;
 constexpr int kChildStarts = 12;
+// A session child runs for seconds; fewer of them say enough about its peak.
+constexpr int kSessionStarts = 4;
 constexpr int kLoadFramesMost = 600;  // a load that takes ten seconds has failed
 constexpr double kKilobyte = 1024;
 constexpr double kStartTargetMs = 100;
 constexpr double kLoadTargetMs = 30;
 constexpr double kMemoryTargetMb = 64;
+constexpr double kLargeMemoryTargetMb = 128;
 
 std::string selfPath() { return std::filesystem::read_symlink("/proc/self/exe").string(); }
 
@@ -134,8 +138,9 @@ const std::string& saveDir() {
     return dir;
 }
 
-/// Runs `args` kChildStarts times after one untimed start, timing each from the child's own
-/// report (`fromChild`) or from the outside.
+/// Runs `args` `starts` times after one untimed start, timing each from the child's own
+/// report (`fromChild`) or from the outside. A child that fails is counted (failed_children)
+/// and leaves the figures; its row fails.
 void childStarts(benchmark::State& state, const std::vector<std::string>& args, bool fromChild) {
     if (saveDir().empty()) {
         state.SkipWithError("cannot make a save folder under /tmp");
@@ -147,11 +152,13 @@ void childStarts(benchmark::State& state, const std::vector<std::string>& args, 
     }
     FrameTimes times;
     double peak = 0;
+    int failed = 0;
     for (auto _ : state) {
         const ChildRun run = spawn(args);
         if (!run.ok) {
-            state.SkipWithError("a child failed");
-            return;
+            ++failed;
+            state.SetIterationTime(run.seconds);
+            continue;
         }
         const double s = fromChild ? std::strtod(run.out.c_str(), nullptr) : run.seconds;
         times.add(s);
@@ -160,6 +167,7 @@ void childStarts(benchmark::State& state, const std::vector<std::string>& args, 
     }
     times.report(state);
     state.counters["peak_rss_mb"] = peak;
+    state.counters["failed_children"] = failed;
 }
 
 void MenuWindow(benchmark::State& state) {
@@ -181,9 +189,11 @@ void LevelLoad(benchmark::State& state, const std::string& level, const char* ho
     childStarts(state, {selfPath(), kChildLevel, level, how}, true);
 }
 
-/// A player's first minute, for its peak memory: main menu, selection, a level through the
-/// loading screen, the selection again, the next level.
-void Session(benchmark::State& state) { childStarts(state, {selfPath(), kChildSession}, false); }
+/// A player's session, for its peak memory: the main menu, every selection page with a level
+/// played from each, the main menu again, in a window of the given size.
+void Session(benchmark::State& state, int width, int height) {
+    childStarts(state, {selfPath(), kChildSession, std::to_string(width), std::to_string(height)}, false);
+}
 
 // ---- children ---------------------------------------------------------------------------
 
@@ -236,36 +246,50 @@ int levelChild(const std::string& level, bool window, bool fromShown) {
     return 1;
 }
 
-/// Shows each screen of a short session off-screen with the software renderer; exits 0 when
-/// every screen came up.
-int sessionChild() {
-    constexpr int kWidth = 1280, kHeight = 720;
+/// Shows the main menu, each of the nine selection pages (its levels unlocked as a player who
+/// reached it has them) and the first level of each page through the loading screen, then the
+/// main menu again, in a window with the software renderer; exits 0 when every screen came up.
+int sessionChild(int width, int height) {
     Log log;
-    OffscreenRenderer offscreen(log);
-    BenchGame game(kWidth, kHeight, false, offscreen.pictures());
+    auto opened = Window::open("Smile Shot", width, height, false, log);
+    if (!opened) return 3;
+    Window& window = *opened.value();
+    BenchGame game(width, height, false, &window.pictures());
+    InputState input;
     auto show = [&](int frames) {
         for (int f = 0; f < frames; ++f) {
+            window.pollEvents(input);
             game.frames(1);
-            offscreen.render(game.engine().scene(), game.engine().drawList(), kWidth, kHeight);
+            window.present(game.engine().scene(), game.engine().drawList());
         }
         return game.engine().scene() != nullptr;
     };
-    auto play = [&](int level) {
-        levelSelection::levelLoadNumber = level;
-        return game.open("loadLevels") && show(kSessionScreenFrames) &&
-               game.engine().scene()->name() == LevelRange::sceneName(level - 1);
+    auto loaded = [&](int level) {
+        for (int f = 0; f < kLoadFramesMost; ++f) {
+            const Scene* scene = game.engine().scene();
+            if (scene && scene->name() == LevelRange::sceneName(level - 1)) return true;
+            show(1);
+        }
+        return false;
     };
-    const bool ok = game.open("Main_Menu") && show(kSessionScreenFrames) && game.open("levelSelection") &&
-                    show(kSessionScreenFrames) && play(1) && game.open("levelSelection") &&
-                    show(kSessionScreenFrames) && play(2);
-    return ok ? 0 : 1;
+    if (!game.open("Main_Menu") || !show(kSessionScreenFrames)) return 1;
+    for (int page = 0; page < levelSelection::kPages; ++page) {
+        const int first = page * levelSelection::kLevelsPerPage + 1;
+        // The selection opens on the page of the highest level completed.
+        game.store().set(levelSelection::kSavedLevelKey, first);
+        if (!game.open("levelSelection") || !show(kSessionScreenFrames)) return 1;
+        levelSelection::levelLoadNumber = first;
+        if (!game.open("loadLevels") || !loaded(first) || !show(kSessionScreenFrames)) return 1;
+    }
+    return game.open("Main_Menu") && show(kSessionScreenFrames) ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    returnLargeBlocksToTheSystem();
     if (argc >= 2 && std::strcmp(argv[1], kChildMenu) == 0) return menuChild(argc, argv);
-    if (argc >= 2 && std::strcmp(argv[1], kChildSession) == 0) return sessionChild();
+    if (argc >= 4 && std::strcmp(argv[1], kChildSession) == 0) return sessionChild(std::atoi(argv[2]), std::atoi(argv[3]));
     if (argc >= 4 && std::strcmp(argv[1], kChildLevel) == 0)
         return levelChild(argv[2], std::strcmp(argv[3], "window") == 0, std::strcmp(argv[3], "shown") == 0);
 
@@ -285,46 +309,67 @@ int main(int argc, char** argv) {
         add("LevelLoad/shown", [level](benchmark::State& s) { LevelLoad(s, *level, "shown"); });
         add("LevelLoad/window", [level](benchmark::State& s) { LevelLoad(s, *level, "window"); });
     }
-    add("Session", Session);
+    for (auto [w, h] : {std::pair{1280, 720}, std::pair{2560, 1440}})
+        benchmark::RegisterBenchmark(("Session/" + std::to_string(w) + "x" + std::to_string(h)).c_str(),
+                                     [w = w, h = h](benchmark::State& s) { Session(s, w, h); })
+            ->UseManualTime()
+            ->Iterations(kSessionStarts)
+            ->Unit(benchmark::kMillisecond);
     const int status = runAndSummarise(argc, argv, "startup_bench", [&](const Collector& r) {
         std::vector<Row> rows;
-        double windowPeak = 0;
+        // The peak memory of the software renderer at each size, and whether every child of the
+        // rows it is taken from ran.
+        struct Peak {
+            double mb = 0;
+            bool allRan = true;
+        };
+        Peak small, large;
         auto figure = [&](const std::string& key, const std::string& what, std::optional<double> targetMs,
-                          bool windowMemory) {
+                          Peak* peak) {
             const auto p50 = r.counter(key, "p50_ms"), lo = r.counter(key, "min_ms"), hi = r.counter(key, "max_ms"),
-                       rss = r.counter(key, "peak_rss_mb");
+                       rss = r.counter(key, "peak_rss_mb"), failed = r.counter(key, "failed_children");
             if (!p50 || !lo || !hi || !rss) {
-                rows.push_back({what, "-", "-", "-", "-", "-", r.error(key).value_or("not run")});
+                rows.push_back({what, "-", "-", "-", "-", "-", "FAILED: " + r.error(key).value_or("not run")});
+                if (peak) peak->allRan = false;
                 return;
             }
+            const int failures = failed ? static_cast<int>(failed->median) : 0;
             Row row{what, amount(p50->median, "ms"), amount(lo->median, "") + ".." + amount(hi->median, "ms"), "", "",
                     "", ""};
             if (targetMs) {
                 row.target = "<= " + fixed(*targetMs, 0) + " ms median";
                 row.verdict = verdict(p50->median <= *targetMs);
             }
+            if (failures > 0) row.verdict = "FAILED: " + std::to_string(failures) + " children failed";
             rows.push_back(row);
             rows.push_back({what + ", peak resident memory", amount(rss->median, "MB"), "", "", "", "", ""});
-            if (windowMemory) windowPeak = std::max(windowPeak, rss->median);
+            if (peak) {
+                peak->mb = std::max(peak->mb, rss->median);
+                peak->allRan = peak->allRan && failures == 0;
+            }
         };
         figure("MenuWindow", "start-up to first presented frame, Main_Menu, window software (Xvfb), whole process",
-               kStartTargetMs, true);
-        figure("MenuHeadless", "start-up to exit, Main_Menu, one headless frame, whole process", std::nullopt, false);
+               kStartTargetMs, &small);
+        figure("MenuHeadless", "start-up to exit, Main_Menu, one headless frame, whole process", std::nullopt, nullptr);
         if (level) {
             figure("LevelLoad/offscreen", "level load " + *level + ", background load to first frame drawn, software",
-                   kLoadTargetMs, true);
+                   kLoadTargetMs, &small);
             figure("LevelLoad/shown",
                    "level load " + *level + ", loading screen shown (its first frame drawn) to the level's first frame, software",
-                   std::nullopt, true);
+                   std::nullopt, &small);
             figure("LevelLoad/window", "level load " + *level + " in the window (60 Hz paced), software (Xvfb)",
-                   std::nullopt, true);
+                   std::nullopt, &small);
         }
-        figure("Session", "session: menu, selection, level 1, selection, level 2, off-screen software", std::nullopt,
-               true);
-        if (windowPeak > 0)
-            rows.push_back({"peak resident memory, software renderer (largest of the runs above)",
-                            amount(windowPeak, "MB"), "", "", "", "<= " + fixed(kMemoryTargetMb, 0) + " MB",
-                            verdict(windowPeak <= kMemoryTargetMb)});
+        const std::string session = "session: menu, all nine selection pages and a level from each, menu; window software (Xvfb), ";
+        figure("Session/1280x720", session + "1280x720", std::nullopt, &small);
+        figure("Session/2560x1440", session + "2560x1440", std::nullopt, &large);
+        auto peakRow = [&](const Peak& p, const std::string& what, double target) {
+            Row row{what, amount(p.mb, "MB"), "", "", "", "<= " + fixed(target, 0) + " MB", verdict(p.mb <= target)};
+            if (!p.allRan) row.verdict = "FAILED: a child failed";
+            rows.push_back(row);
+        };
+        peakRow(small, "peak resident memory, software renderer, 1280x720 (largest of the runs above)", kMemoryTargetMb);
+        peakRow(large, "peak resident memory, software renderer, 2560x1440 session", kLargeMemoryTargetMb);
         return rows;
     });
     if (!saveDir().empty()) std::filesystem::remove_all(saveDir());

@@ -18,6 +18,7 @@
 
 #include "platform/Log.hpp"
 #include "platform/sdl/Window.hpp"
+#include "platform/ProcessMemory.hpp"
 #include "support/BenchGame.hpp"
 #include "support/FrameTimes.hpp"
 #include "support/Summary.hpp"
@@ -92,6 +93,7 @@ void SelectionWindowFrame(benchmark::State& state) { WindowFrame(state, false); 
 }  // namespace
 
 int main(int argc, char** argv) {
+    returnLargeBlocksToTheSystem();
     // The window takes the software path when the driver is named, as a player would name it.
     setenv("SDL_RENDER_DRIVER", "software", 1);
     for (auto [name, fn] : {std::pair{"LevelWindowFrame", &LevelWindowFrame},

@@ -1,11 +1,12 @@
 // smileshot: the game in a window, a headless script runner, and the level tools.
 
-#include <cstdio>
-#include <fstream>
-#include <iostream>
-
-#include <CLI/CLI.hpp>
-
 #include "app/AppCommands.hpp"
+#include "platform/ProcessMemory.hpp"
+#include "platform/sdl/GlProbe.hpp"
 
-int main(int argc, char** argv) { return smile::runApp(argc, argv); }
+int main(int argc, char** argv) {
+    smile::returnLargeBlocksToTheSystem();
+    if (const auto answered = smile::glProbe::answerIfAsked(argc, argv)) return *answered;
+    smile::glProbe::enable();
+    return smile::runApp(argc, argv);
+}

@@ -2,10 +2,6 @@
 
 #include <SDL2/SDL_image.h>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -30,22 +26,6 @@ constexpr std::size_t kMinParallelDecodes = 2;
 // fixed-point rounding.
 constexpr int kStretchMargin = 2;
 constexpr char kScreenFormatMark = '=';
-
-#if defined(__GLIBC__)
-// glibc's own starting value for serving a block straight from the system.
-constexpr int kMmapThreshold = 128 * 1024;
-#endif
-
-/// glibc raises its threshold for serving blocks straight from the system each time such a
-/// block is freed; from then on freed pictures stay in the heaps of the threads that decoded
-/// them, a dozen megabytes and more for each full-screen picture loaded. Pinned at its starting
-/// value, every picture-sized block goes back to the system when freed.
-void returnPicturesToTheSystem() {
-#if defined(__GLIBC__)
-    static std::once_flag once;
-    std::call_once(once, [] { mallopt(M_MMAP_THRESHOLD, kMmapThreshold); });
-#endif
-}
 
 /// SDL widens 24-bit pictures (the opaque art) to 32 bits one pixel at a time through its
 /// general converter, a third of the cost of loading a full-screen picture; this writes the
@@ -114,7 +94,6 @@ SDL_Rect stretchedBounds(const SDL_Rect& visible, int w, int h, int width, int h
 
 TextureCache::TextureCache(SDL_Renderer* renderer, std::string folder, Log& log)
     : renderer_(renderer), folder_(std::move(folder)), log_(log) {
-    returnPicturesToTheSystem();
     // SDL_image starts its PNG reader on first use; started here, on the drawing thread, the
     // decoding and loading threads never race to start it.
     IMG_Init(IMG_INIT_PNG);

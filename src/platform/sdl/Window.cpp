@@ -1,9 +1,14 @@
 #include "platform/sdl/Window.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cctype>
+#include <optional>
+#include <string_view>
 #include <utility>
 
 #include "platform/sdl/AssetDir.hpp"
+#include "platform/sdl/GlProbe.hpp"
 #include "platform/sdl/SdlRenderer.hpp"
 
 namespace smile {
@@ -17,6 +22,32 @@ constexpr double kUnwaitedShare = 0.75;
 constexpr Uint32 kMinimisedWaitMs = 16;
 constexpr Uint32 kMillisecondsPerSecond = 1000;
 constexpr const char* kSoftwareDriver = "software";
+constexpr unsigned kGlRenderer = 0x1F01;  // GL_RENDERER, without pulling in the GL headers
+// Words in an OpenGL renderer string that mean it rasterises on the processor.
+constexpr std::array<std::string_view, 5> kSoftwareRasterisers{"llvmpipe", "softpipe", "swrast", "software rasterizer",
+                                                               "lavapipe"};
+
+}  // namespace
+
+bool isSoftwareRasteriser(std::string_view glRenderer) {
+    std::string lower(glRenderer);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return std::any_of(kSoftwareRasterisers.begin(), kSoftwareRasterisers.end(),
+                       [&lower](std::string_view word) { return lower.find(word) != std::string::npos; });
+}
+
+namespace {
+
+/// The OpenGL renderer string behind an SDL renderer, empty for renderers not drawn with OpenGL.
+std::string glRendererOf(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || SDL_strncasecmp(info.name, "opengl", 6) != 0)
+        return {};
+    using GetString = const unsigned char* (*)(unsigned);
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : std::string();
+}
 
 }  // namespace
 
@@ -26,6 +57,13 @@ Result<std::unique_ptr<Window>> Window::open(const std::string& title, int width
     // not in turn pretend to be a finger.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // SDL honours a render driver named in SDL_RENDER_DRIVER whatever flags are asked for, so a
+    // user's "software" must take the software path from the start.
+    const char* named = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool driverNamed = named && *named;
+    const bool softwareNamed = driverNamed && SDL_strcasecmp(named, kSoftwareDriver) == 0;
+    std::optional<glProbe::Probe> probe;
+    if (!driverNamed) probe.emplace();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return Error{std::string("cannot start SDL video: ") + SDL_GetError()};
 
@@ -39,14 +77,24 @@ Result<std::unique_ptr<Window>> Window::open(const std::string& title, int width
         return e;
     }
 
-    // SDL honours a render driver named in SDL_RENDER_DRIVER whatever flags are asked for, so a
-    // user's "software" must take the software path from the start.
-    const char* named = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    const bool softwareNamed = named && SDL_strcasecmp(named, kSoftwareDriver) == 0;
     SdlPtr<SDL_Renderer> renderer;
-    if (!softwareNamed) {
+    // OpenGL on a processor rasteriser (no GPU, or none it may use) costs a core or more to
+    // draw what SDL's own software renderer draws for a few percent, and several times the
+    // memory. A driver the user named is kept.
+    const std::optional<std::string> gl = probe ? probe->answer() : std::nullopt;
+    const bool glOnProcessor = gl && isSoftwareRasteriser(*gl);
+    if (glOnProcessor) log.write("OpenGL draws on the processor (" + *gl + "); drawing with the software renderer");
+    if (!softwareNamed && !glOnProcessor) {
         renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
         if (!renderer) log.write(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
+    }
+    // Without the probe, the renderer's own context tells, at the cost of the driver's memory.
+    if (renderer && !driverNamed && !gl) {
+        const std::string own = glRendererOf(renderer.get());
+        if (isSoftwareRasteriser(own)) {
+            log.write("OpenGL draws on the processor (" + own + "); drawing with the software renderer");
+            renderer.reset();
+        }
     }
     if (!renderer) {
         // Otherwise SDL builds the software renderer's window surface on top of the GL stack.

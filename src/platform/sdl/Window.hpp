@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/DrawList.hpp"
 #include "platform/Input.hpp"
@@ -23,10 +24,15 @@ class PictureWarmer;
 class Scene;
 class SdlRenderer;
 
+/// An OpenGL renderer string (GL_RENDERER) of a rasteriser that runs on the processor, such as
+/// Mesa's llvmpipe, softpipe or swrast.
+bool isSoftwareRasteriser(std::string_view glRenderer);
+
 class Window {
 public:
     /// Opens the window (`fullscreen`: desktop fullscreen) with an accelerated renderer, or a
-    /// software one when no accelerated renderer can be made. Sizes below 1 count as 1.
+    /// software one when no accelerated renderer can be made or OpenGL rasterises on the
+    /// processor; a driver named in SDL_RENDER_DRIVER is taken as named. Sizes below 1 count as 1.
     static Result<std::unique_ptr<Window>> open(const std::string& title, int width, int height, bool fullscreen,
                                                 Log& log);
     ~Window();

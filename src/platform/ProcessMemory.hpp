@@ -1,0 +1,12 @@
+#pragma once
+// The process-wide allocator setting, made once at program start.
+
+namespace smile {
+
+/// glibc raises its threshold for serving blocks straight from the system each time such a
+/// block is freed; from then on freed pictures stay in the heaps of the threads that decoded
+/// them, a dozen megabytes and more for each full-screen picture. Pinned at its starting value,
+/// every picture-sized block goes back to the system when freed. Call before any thread starts.
+void returnLargeBlocksToTheSystem();
+
+}  // namespace smile
