@@ -1,5 +1,7 @@
 #include "platform/ProcessMemory.hpp"
 
+#include <cstdlib>  // defines __GLIBC__ on glibc
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -18,6 +20,12 @@ constexpr int kMmapThreshold = 128 * 1024;
 void returnLargeBlocksToTheSystem() {
 #if defined(__GLIBC__)
     mallopt(M_MMAP_THRESHOLD, kMmapThreshold);
+#endif
+}
+
+void giveBackFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
 #endif
 }
 

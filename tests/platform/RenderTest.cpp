@@ -529,17 +529,6 @@ TEST_F(OffscreenFixture, LoadedArtStaysCachedAcrossFramesAndSizes) {
     EXPECT_EQ(renderer().renderer()->textures().loadedCount(), 1u);
 }
 
-TEST_F(OffscreenFixture, ArtUnusedForLongIsFreedAndLoadedAgainWhenShown) {
-    art.add("page", kGreen);
-    const DrawList shown = {picture("page", {0, 0, 2, 2})};
-    frame(shown, 2, 2);
-    for (std::uint64_t i = 0; i <= TextureCache::kKeepFrames + 1; ++i) frame({}, 2, 2);
-    EXPECT_EQ(renderer().renderer()->textures().loadedCount(), 0u);
-    EXPECT_TRUE(isColour(pixelAt(frame(shown, 2, 2), 1, 1), kGreen));
-    EXPECT_EQ(renderer().renderer()->textures().loadedCount(), 1u);
-    EXPECT_TRUE(capture.lines.empty());
-}
-
 TEST_F(OffscreenFixture, EmptyAssetAndOffScreenEntriesDrawNothing) {
     art.add("far", kRed);
     const DrawList draws = {picture("", {0, 0, 16, 16}), picture("far", {1e9f, 1e9f, 16, 16}),

@@ -158,8 +158,6 @@ TEST_F(SoftwareStretch, PictureWarmedOnAnotherThreadIsDrawnFromWhatThatThreadRea
 
     renderer_.pictures()->warm({"red"});
     EXPECT_EQ(cache.readAheadCount(), 1u) << "a picture already held is not read again";
-    for (std::uint64_t f = 0; f <= TextureCache::kKeepReadAheadFrames + 1; ++f) frame({picture("red", {0, 0, 8, 8})}, 8, 8);
-    EXPECT_EQ(cache.readAheadCount(), 0u) << "a warmed picture never drawn is freed";
 }
 
 TEST_F(SoftwareStretch, StretchedPictureStillBlendsOverWhatLiesBelow) {

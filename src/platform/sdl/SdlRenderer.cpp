@@ -32,6 +32,11 @@ constexpr int kQuadVertices = 4;
 constexpr int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
 // Pictures up to this many screens wide or high are kept stretched for the software renderer.
 constexpr float kMostPrescaled = 2;
+// Pictures kept between frames take at most this many screens' worth of pixels (a page's
+// background, the level's, the loading screen's, and the small art), never less than the floor.
+constexpr std::size_t kPictureBudgetScreens = 3;
+constexpr std::size_t kPictureBudgetFloor = std::size_t{16} << 20;
+constexpr std::size_t kBytesPerPixel = 4;
 
 bool finite(const SDL_FRect& r) {
     return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.w) && std::isfinite(r.h);
@@ -61,6 +66,9 @@ void SdlRenderer::render(const Scene* scene, const DrawList& draws, int width, i
     height = std::max(height, 1);
     const SDL_FRect screen{0, 0, static_cast<float>(width), static_cast<float>(height)};
     screen_ = screen;
+    textures_.setBudget(std::max(kPictureBudgetFloor, kPictureBudgetScreens * kBytesPerPixel *
+                                                          static_cast<std::size_t>(width) *
+                                                          static_cast<std::size_t>(height)));
 
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     Color background = scene ? scene->camera().background : kNoSceneBackground;

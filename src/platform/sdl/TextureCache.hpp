@@ -3,8 +3,11 @@
 //
 // A name that cannot be loaded (no such file, unreadable PNG, a name that is not a plain asset
 // name) is logged once, on its first use, and from then on reported as missing without touching
-// the disk again; the caller draws a placeholder. Textures not drawn for kKeepFrames frames are
-// freed and reloaded when next needed, so a long session does not keep every page's art.
+// the disk again; the caller draws a placeholder.
+//
+// Memory is bounded by bytes: once the textures and their stretched copies pass the budget, the
+// least recently drawn are freed at the end of a frame (never one drawn in that frame) and read
+// again when next needed, so browsing every page keeps only what the last screens showed.
 //
 // Pictures may be read ahead of their first draw: prefetch() decodes a frame's new pictures on
 // several threads at once, warm() decodes a loading scene's pictures on its loading thread. The
@@ -13,6 +16,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -22,22 +26,22 @@
 
 #include "platform/Log.hpp"
 #include "platform/PictureWarmer.hpp"
+#include "platform/sdl/PictureReader.hpp"
+#include "platform/sdl/ReadAhead.hpp"
 #include "platform/sdl/SdlPtr.hpp"
+#include "platform/sdl/StretchedCopies.hpp"
 
 namespace smile {
 
 class TextureCache : public PictureWarmer {
 public:
-    /// About a minute at 60 frames per second.
-    static constexpr std::uint64_t kKeepFrames = 3600;
-    /// Stretched copies kept of one picture at most: a window dragged to a new size every frame
-    /// would otherwise keep a full-screen copy of the background per size.
-    static constexpr std::size_t kCopiesPerPicture = 2;
+    /// Stretched copies kept of one picture at most.
+    static constexpr std::size_t kCopiesPerPicture = StretchedCopies::kPerPicture;
     /// A picture drawn only through its stretched copies is freed this many frames after it
     /// last made one (its copies stay); memory then holds pictures at the size they are shown.
     static constexpr std::uint64_t kKeepSourceFrames = 2;
-    /// A picture read ahead and not drawn within this many frames is freed.
-    static constexpr std::uint64_t kKeepReadAheadFrames = 120;
+    /// The budget until setBudget() says otherwise.
+    static constexpr std::size_t kDefaultBudgetBytes = std::size_t{64} << 20;
 
     /// `renderer` must outlive the cache.
     TextureCache(SDL_Renderer* renderer, std::string folder, Log& log);
@@ -52,11 +56,10 @@ public:
         SDL_Rect visible{};              ///< in the texture's pixels; empty when nothing shows
         bool exact = false;              ///< the texture is `width` x `height`; else draw it stretched, whole
     };
-    /// The asset's texture stretched once to `width` x `height` pixels, kept and freed like the
-    /// asset's own, at most kCopiesPerPicture sizes of it; the asset's own texture (not exact)
-    /// when no copy can be made. For renderers that scale slowly
-    /// on every draw. A copy to be drawn `untinted` of a picture without alpha takes the format
-    /// of what it is drawn onto, so drawing it is a straight copy.
+    /// The asset's texture stretched once to `width` x `height` pixels (see StretchedCopies);
+    /// the asset's own texture (not exact) when no copy can be made. A copy to be drawn
+    /// `untinted` of a picture without alpha takes the format of what it is drawn onto, so
+    /// drawing it is a straight copy.
     Sized scaled(const std::string& asset, int width, int height, bool untinted);
     /// Decodes those of `assets` that are neither loaded nor known to be missing, several at a
     /// time on helper threads, for the next get() or scaled() of each in this frame. Cheap when
@@ -66,8 +69,11 @@ public:
     /// The loaded asset has no alpha channel: drawn untinted it covers what lies below, so it
     /// may be copied rather than blended.
     bool opaque(const std::string& asset) const;
-    /// Frees textures unused for kKeepFrames calls of endFrame(), and pictures read ahead that
-    /// were not asked for after all.
+    /// Bytes of textures and copies kept past a frame's end at most (what one frame draws is
+    /// kept whatever it takes).
+    void setBudget(std::size_t bytes) { budget_ = bytes; }
+    /// Frees what the budget has no room for, least recently drawn first, and pictures read
+    /// ahead that were not asked for in time.
     void endFrame();
     /// Frees every texture (the renderer lost them); missing names stay known as missing.
     void clear();
@@ -76,9 +82,11 @@ public:
     std::size_t loadedCount() const { return textures_.size(); }
     /// Pictures whose full-size texture is in memory.
     std::size_t residentCount() const;
-    std::size_t scaledCount() const { return scaled_.size(); }
+    std::size_t scaledCount() const { return copies_.count(); }
     /// Pictures read ahead, not yet made into textures.
-    std::size_t readAheadCount() const;
+    std::size_t readAheadCount() const { return readAhead_.size(); }
+    /// Bytes of the textures and copies held.
+    std::size_t bytes() const { return textureBytes_ + copies_.bytes(); }
     const std::string& folder() const { return folder_; }
 
 private:
@@ -89,44 +97,34 @@ private:
         SDL_Rect visible{};  ///< the part with any alpha, in the texture's pixels
         std::uint64_t lastDirect = 0;  ///< drawn itself or stretched into a new copy
         bool copied = false;           ///< has made a stretched copy of itself
-    };
-    /// A picture read from its file, ready to become a texture; `error` says why when it is not.
-    struct Decoded {
-        SdlPtr<SDL_Surface> surface;
-        SDL_Rect visible{};
-        std::string error;
+        std::size_t bytes = 0;         ///< of `texture`, 0 without it
     };
 
     SDL_Texture* load(const std::string& asset);
-    /// Drops the least recently drawn copies of `asset` until a new one fits kCopiesPerPicture.
-    void makeRoomForCopy(const std::string& asset);
     void markMissing(const std::string& asset);
-    /// The picture of `asset` read ahead, taken out of the set; false when it was not read ahead.
-    bool takeReadAhead(const std::string& asset, Decoded& into);
     /// Neither loaded, nor known missing, nor read ahead already. Call under mutex_.
     bool toReadAhead(const std::string& asset) const;
     std::string pathOf(const std::string& asset) const;
     /// The pixel format of what the renderer draws onto now, as far as copies may take it.
     Uint32 drawnFormat() const;
-    /// Safe on any thread: touches no renderer and no member.
-    static Decoded decode(const std::string& path);
+    void dropTexture(Entry& e);
+    /// Frees the least recently drawn texture or copy not drawn in this frame; false when
+    /// there is none.
+    bool evictOldest();
 
     SDL_Renderer* renderer_;
     std::string folder_;
     Log& log_;
     // Written on the drawing thread only, under mutex_ (warm() reads them on the loading thread).
     std::unordered_map<std::string, Entry> textures_;
-    std::unordered_map<std::string, Entry> scaled_;  ///< by "asset@WxH", "asset@WxH=" in the drawn-onto format
     std::unordered_set<std::string> missing_;
+    mutable std::mutex mutex_;
+    StretchedCopies copies_;
+    ReadAhead readAhead_;
     std::vector<std::string> toDecode_;  ///< prefetch's list, reused
     std::uint64_t frame_ = 0;
-
-    struct ReadAhead {
-        Decoded decoded;
-        std::uint64_t seenFrom = 0;  ///< the first endFrame() that found it; 0 before that
-    };
-    std::unordered_map<std::string, ReadAhead> readAhead_;  ///< under mutex_
-    mutable std::mutex mutex_;
+    std::size_t textureBytes_ = 0;
+    std::size_t budget_ = kDefaultBudgetBytes;
 };
 
 }  // namespace smile

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/ProcessMemory.hpp"
 #include "platform/sdl/AssetDir.hpp"
 #include "platform/sdl/GlProbe.hpp"
 #include "platform/sdl/SdlRenderer.hpp"
@@ -22,6 +23,7 @@ constexpr double kUnwaitedShare = 0.75;
 constexpr Uint32 kMinimisedWaitMs = 16;
 constexpr Uint32 kMillisecondsPerSecond = 1000;
 constexpr const char* kSoftwareDriver = "software";
+constexpr int kFramesBeforeGivingBack = 4;
 constexpr unsigned kGlRenderer = 0x1F01;  // GL_RENDERER, without pulling in the GL headers
 // Words in an OpenGL renderer string that mean it rasterises on the processor.
 constexpr std::array<std::string_view, 5> kSoftwareRasterisers{"llvmpipe", "softpipe", "swrast", "software rasterizer",
@@ -208,6 +210,13 @@ void Window::present(const Scene* scene, const DrawList& draws) {
     }
     draw_->render(scene, draws, width_, height_);
     SDL_RenderPresent(renderer_.get());
+    if (scene != shownScene_) {
+        shownScene_ = scene;
+        framesShown_ = 0;
+    }
+    // The load and the first frames of a scene are over (the last scene gone, its pictures
+    // freed): what they freed goes back.
+    if (++framesShown_ == kFramesBeforeGivingBack) giveBackFreedMemory();
     pace();
 }
 

@@ -83,6 +83,8 @@ private:
     bool software_ = false;
     double framePeriod_ = 0;  ///< seconds a frame of the display lasts
     Uint64 lastPresent_ = 0;
+    const Scene* shownScene_ = nullptr;  ///< the scene of the last present
+    int framesShown_ = 0;                ///< presents of shownScene_
 };
 
 }  // namespace smile

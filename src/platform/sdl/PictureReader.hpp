@@ -1,0 +1,32 @@
+#pragma once
+// Reading picture files into surfaces ready to become textures, on any thread.
+
+#include <SDL2/SDL.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/SdlPtr.hpp"
+
+namespace smile {
+
+/// A picture read from its file; `error` says why when there is no surface.
+struct DecodedPicture {
+    SdlPtr<SDL_Surface> surface;
+    SDL_Rect visible{};  ///< the part with any alpha, in the picture's pixels
+    std::string error;
+
+    /// Bytes its pixels take, 0 without a surface.
+    std::size_t bytes() const;
+};
+
+/// Reads one PNG; 24-bit pictures come widened to 32 bits. Touches no renderer.
+DecodedPicture decodePicture(const std::string& path);
+/// Reads every path, several at a time on helper threads (as many as this process may run on),
+/// results in the order of `paths`.
+std::vector<DecodedPicture> decodePictures(const std::vector<std::string>& paths);
+/// Processors this process may run on, at least 1.
+unsigned usableProcessors();
+
+}  // namespace smile

@@ -1,0 +1,118 @@
+#include "platform/sdl/StretchedCopies.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace smile {
+
+namespace {
+
+// A stretched pixel blends the two source pixels nearest it, so it can only show something
+// within a source pixel of the visible area; this many pixels more absorb the stretch's
+// fixed-point rounding.
+constexpr int kStretchMargin = 2;
+constexpr char kScreenFormatMark = '=';
+constexpr std::size_t kBytesPerPixel = 4;
+
+/// Where `visible` (of a w x h picture) can show once the picture is stretched to
+/// width x height, clamped to the copy.
+SDL_Rect stretchedBounds(const SDL_Rect& visible, int w, int h, int width, int height) {
+    if (visible.w == 0 || visible.h == 0) return {0, 0, 0, 0};
+    if (visible.x == 0 && visible.y == 0 && visible.w == w && visible.h == h) return {0, 0, width, height};
+    auto span = [](int from, int length, int side, int target, int& lo, int& hi) {
+        const double scale = static_cast<double>(target) / side;
+        lo = std::clamp(static_cast<int>(std::floor((from - 1) * scale)) - kStretchMargin, 0, target);
+        hi = std::clamp(static_cast<int>(std::ceil((from + length + 1) * scale)) + kStretchMargin, 0, target);
+    };
+    int x0, x1, y0, y1;
+    span(visible.x, visible.w, w, width, x0, x1);
+    span(visible.y, visible.h, h, height, y0, y1);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+}  // namespace
+
+std::string StretchedCopies::keyOf(const std::string& asset, int width, int height, bool screenFormat) {
+    // Asset names are plain, so '@' cannot run a name into its size.
+    std::string key = asset + '@' + std::to_string(width) + 'x' + std::to_string(height);
+    if (screenFormat) key += kScreenFormatMark;
+    return key;
+}
+
+const StretchedCopies::Copy* StretchedCopies::find(const std::string& key, std::uint64_t frame) {
+    auto it = copies_.find(key);
+    if (it == copies_.end()) return nullptr;
+    it->second.lastUsed = frame;
+    return &it->second;
+}
+
+const StretchedCopies::Copy* StretchedCopies::make(SDL_Renderer* renderer, const std::string& asset,
+                                                   const std::string& key, SDL_Texture* source,
+                                                   const SDL_Rect& visible, int width, int height, Uint32 format,
+                                                   std::uint64_t frame) {
+    int w = 0, h = 0;
+    if (SDL_QueryTexture(source, nullptr, nullptr, &w, &h) != 0 || w < 1 || h < 1) return nullptr;
+    SdlPtr<SDL_Texture> copy(SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, width, height));
+    if (!copy) return nullptr;
+    // Copied, not blended, with no tint: the copy holds the picture's own colours and alpha, and
+    // the draw tints and blends it as it would the original.
+    SDL_Texture* target = SDL_GetRenderTarget(renderer);
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(source, 255, 255, 255);
+    SDL_SetTextureAlphaMod(source, 255);
+    const bool made =
+        SDL_SetRenderTarget(renderer, copy.get()) == 0 && SDL_RenderCopy(renderer, source, nullptr, nullptr) == 0;
+    SDL_SetRenderTarget(renderer, target);
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
+    if (!made) return nullptr;
+    SDL_SetTextureBlendMode(copy.get(), SDL_BLENDMODE_BLEND);
+
+    const std::string prefix = asset + '@';
+    for (;;) {
+        auto oldest = copies_.end();
+        std::size_t ofAsset = 0;
+        for (auto it = copies_.begin(); it != copies_.end(); ++it) {
+            if (it->first.compare(0, prefix.size(), prefix) != 0) continue;
+            ++ofAsset;
+            if (oldest == copies_.end() || it->second.lastUsed < oldest->second.lastUsed) oldest = it;
+        }
+        if (ofAsset < kPerPicture) break;
+        erase(oldest->first);
+    }
+    const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * kBytesPerPixel;
+    Copy& kept = copies_[key] = Copy{std::move(copy), stretchedBounds(visible, w, h, width, height), frame, bytes};
+    bytes_ += bytes;
+    return &kept;
+}
+
+const StretchedCopies::Copy* StretchedCopies::oldestBefore(std::uint64_t frame, std::string& key) const {
+    const Copy* oldest = nullptr;
+    for (const auto& [k, c] : copies_)
+        if (c.lastUsed < frame && (!oldest || c.lastUsed < oldest->lastUsed)) {
+            oldest = &c;
+            key = k;
+        }
+    return oldest;
+}
+
+void StretchedCopies::erase(const std::string& key) {
+    auto it = copies_.find(key);
+    if (it == copies_.end()) return;
+    bytes_ -= it->second.bytes;
+    copies_.erase(it);
+}
+
+bool StretchedCopies::holdsAny(const std::string& asset) const {
+    return std::any_of(copies_.begin(), copies_.end(), [&asset](const auto& kv) {
+        return kv.first.size() > asset.size() && kv.first.compare(0, asset.size(), asset) == 0 &&
+               kv.first[asset.size()] == '@';
+    });
+}
+
+void StretchedCopies::clear() {
+    copies_.clear();
+    bytes_ = 0;
+}
+
+}  // namespace smile

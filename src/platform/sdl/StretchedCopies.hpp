@@ -1,0 +1,55 @@
+#pragma once
+// Pictures stretched once to the size they are drawn at, for renderers that scale slowly on
+// every draw, at most kPerPicture sizes of each picture: a window dragged to a new size every
+// frame would otherwise keep a full-screen copy of the background per size.
+
+#include <SDL2/SDL.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include "platform/sdl/SdlPtr.hpp"
+
+namespace smile {
+
+class StretchedCopies {
+public:
+    static constexpr std::size_t kPerPicture = 2;
+
+    struct Copy {
+        SdlPtr<SDL_Texture> texture;
+        SDL_Rect visible{};  ///< the part that can show anything, in the copy's pixels
+        std::uint64_t lastUsed = 0;
+        std::size_t bytes = 0;
+    };
+
+    /// The key of `asset` at width x height, `screenFormat` for a copy in the drawn-onto format.
+    static std::string keyOf(const std::string& asset, int width, int height, bool screenFormat);
+
+    /// The kept copy under `key`, marked used in `frame`; nullptr when there is none.
+    const Copy* find(const std::string& key, std::uint64_t frame);
+    /// Stretches `source` (whose part `visible` shows anything) to width x height in `format`,
+    /// keeps it under `key` (a key of `asset`), dropping that picture's least recently used copy
+    /// when it has kPerPicture already; nullptr when the renderer cannot make it.
+    const Copy* make(SDL_Renderer* renderer, const std::string& asset, const std::string& key, SDL_Texture* source,
+                     const SDL_Rect& visible, int width, int height, Uint32 format, std::uint64_t frame);
+
+    /// The least recently used copy last used before `frame`; nullptr when every copy was used
+    /// since. Its key goes to `key`.
+    const Copy* oldestBefore(std::uint64_t frame, std::string& key) const;
+    void erase(const std::string& key);
+    /// Some copy of `asset` is kept.
+    bool holdsAny(const std::string& asset) const;
+    void clear();
+
+    std::size_t count() const { return copies_.size(); }
+    std::size_t bytes() const { return bytes_; }
+
+private:
+    std::unordered_map<std::string, Copy> copies_;  ///< by "asset@WxH", "asset@WxH=" in the drawn-onto format
+    std::size_t bytes_ = 0;
+};
+
+}  // namespace smile
