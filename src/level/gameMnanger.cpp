@@ -326,11 +326,14 @@ void gameMnanger::hud(Gui& gui) {
 void gameMnanger::losePanel(Gui& gui) {
     const int W = gui.width(), H = gui.height();
     gui.picture(gameLoose, kFullScreen(W, H));
-    if (gui.button(restart, kLosePanel.restart(W, H))) levelRestart = true;
-    if (gui.button(mainMenu, kLosePanel.mainMenu(W, H))) {
-        gameLooses = false;
-        gameEnd = false;
-        scene().loadScene(kMainMenuScene);
+    // Under the exit dialog the panel's buttons are not offered: restart lies beneath "no".
+    if (!exitGame) {
+        if (gui.button(restart, kLosePanel.restart(W, H))) levelRestart = true;
+        if (gui.button(mainMenu, kLosePanel.mainMenu(W, H))) {
+            gameLooses = false;
+            gameEnd = false;
+            scene().loadScene(kMainMenuScene);
+        }
     }
     if (levelRestart && levelnum >= kFirstLevel && levelnum <= kLastLevel) {
         levelSelection::levelLoadNumber = levelnum;

@@ -28,16 +28,17 @@ struct Body {
 
 Body bodyFor(const Canvas& c, const ButtonDesign& design) {
     const double W = c.width(), H = c.height();
-    const double h = H * (1 - topMargin - lipDepth - shadowRoom);
+    const double top = std::max(topMargin, design.bodyTop);
+    const double h = H * (1 - top - lipDepth - shadowRoom);
     const double margin = H * sideMargin;
     if (design.shape == ButtonShape::Round) {
         const double d = std::min(h, W - 2 * margin);
         const double cx = std::clamp(design.contentX * W, margin + d / 2, W - margin - d / 2);
-        return {cx - d / 2, H * topMargin, d, d};
+        return {cx - d / 2, H * top, d, d};
     }
     const double left = std::max(margin, W * design.bodyLeft);
     const double right = std::min(W - margin, W * design.bodyRight);
-    return {left, H * topMargin, right - left, h};
+    return {left, H * top, right - left, h};
 }
 
 void bodyPath(cairo_t* cr, const ButtonDesign& design, const Body& b) {
@@ -132,7 +133,9 @@ namespace {
 // Where the level's button lies inside the locked mark. The game stretches the mark over a
 // rectangle much larger than a level button and offset up and to the left of it; the button's
 // slot sits at these fractions of the mark's width and height.
-constexpr double slotLeft = 0.19, slotRight = 0.775;
+// The lock keeps clear of the button to its left, which takes the taps there on the larger
+// grid of the later pages.
+constexpr double slotLeft = 0.36, slotRight = 0.76;
 constexpr double slotTop = 0.33, slotBottom = 0.665;
 constexpr double lockedTileAlpha = 0.5;
 }  // namespace

@@ -30,8 +30,11 @@ struct ButtonDesign {
     double labelSize = 0.36;
     /// Icon size as a fraction of the button body's height.
     double iconSize = 0.52;
-    /// Left and right ends of a pill's body, as fractions of the picture's width.
+    /// Left and right ends of the body, as fractions of the picture's width.
     double bodyLeft = 0, bodyRight = 1;
+    /// Top of the body, as a fraction of the picture's height; the lip and shadow stay below.
+    /// Buttons whose rectangle runs under an earlier one start below it.
+    double bodyTop = 0;
     /// Width the icon and label may take, as a fraction of the body; 0 for the default.
     double contentRoom = 0;
 };

@@ -41,6 +41,21 @@ constexpr double hudShotsAspect = 1.82;
 constexpr double starBackdropAspect = 2.33;
 constexpr double scoreBackdropAspect = 3.14;
 
+// Where the game's rectangles overlap, the button handled first takes the tap, so a later
+// button's art keeps out of the earlier one's rectangle (fractions of the picture, each the
+// largest overlap plus room for the soft shadow).
+constexpr double smallTileLeft = 0.17;   // levels 1-72: up to 13% under the tile to the left
+constexpr double largeTileLeft = 0.30;   // levels 73-100: up to 26%
+constexpr double tileRight = 0.97;
+constexpr double menuPillTop = 0.24;     // main menu column: up to 21% under the button above
+constexpr double loseMenuTop = 0.12;     // under the lose panel's restart by 8%
+constexpr double restartLeft = 0.08;     // pause menu: under resume by 4%
+constexpr double pauseMenuLeft = 0.12;   // pause menu's main menu: under restart by 9%
+constexpr double storeRight = 0.85;      // the pause icon covers the store button's last 11%
+constexpr double nextArrowLeft = 0.29;   // the locked marks of the right column cover 25%
+constexpr double prevArrowRight = 0.77;  // and of the left column, from 81%
+constexpr int lastSmallTileLevel = 72;
+
 struct Table {
     std::vector<Asset> assets;
 
@@ -158,14 +173,25 @@ void addLevelGui(Table& t) {
     next.bodyRight = 0.74;
     next.contentX = 0.37;
     t.button("btn_next", 512, 256, nextAspect, next);
-    t.button("btn_restart", 512, 256, restartAspect, pillButton(orange, "RESTART", iconRestart));
-    t.button("btn_mainmenu", 512, 256, loseMenuAspect, pillButton(blue, "MENU", iconHome));
+    ButtonDesign restart = pillButton(orange, "RESTART", iconRestart);
+    restart.bodyLeft = restartLeft;
+    restart.contentX = (restartLeft + 1) / 2;
+    t.button("btn_restart", 512, 256, restartAspect, restart);
+    ButtonDesign loseMenu = pillButton(blue, "MENU", iconHome);
+    loseMenu.bodyTop = loseMenuTop;
+    t.button("btn_mainmenu", 512, 256, loseMenuAspect, loseMenu);
     t.button("btn_yes", 512, 256, dialogAspect, pillButton(green, "YES", iconCheck));
     t.button("btn_no", 512, 256, dialogAspect, pillButton(red, "NO", iconCross));
     t.button("btn_pause", smallSprite, smallSprite, pauseIconAspect, roundButton(blue, iconPause));
     t.button("btn_resume", 640, 256, pauseRowAspect, pillButton(green, "RESUME", iconPlay));
-    t.button("btn_menu", 640, 256, pauseRowAspect, pillButton(blue, "MENU", iconHome));
-    t.button("btn_store", 640, 256, pauseRowAspect, pillButton(purple, "STORE", iconBag));
+    ButtonDesign pauseMenu = pillButton(blue, "MENU", iconHome);
+    pauseMenu.bodyLeft = pauseMenuLeft;
+    pauseMenu.contentX = (pauseMenuLeft + 1) / 2;
+    t.button("btn_menu", 640, 256, pauseRowAspect, pauseMenu);
+    ButtonDesign store = pillButton(purple, "STORE", iconBag);
+    store.bodyRight = storeRight;
+    store.contentX = storeRight / 2;
+    t.button("btn_store", 640, 256, pauseRowAspect, store);
     t.button("btn_facebook", 640, 256, pauseRowAspect, roundButton(facebookBlue, iconFacebook));
 }
 
@@ -181,16 +207,21 @@ void addMenus(Table& t) {
         t.add("selection_page" + std::to_string(p), screenW, screenH, 0,
               [p](const Canvas& c) { paintSelectionPage(c, p); });
 
-    t.button("btn_play", 640, 320, mainMenuAspect, pillButton(green, "PLAY", iconPlay));
-    t.button("btn_help", 640, 320, mainMenuAspect, pillButton(blue, "HELP", iconQuestion));
-    t.button("btn_setting", 640, 320, mainMenuAspect, pillButton(orange, "SETTINGS", iconGear));
-    t.button("btn_about", 640, 320, mainMenuAspect, pillButton(teal, "ABOUT", iconInfo));
-    t.button("btn_shop", 640, 320, mainMenuAspect, pillButton(purple, "STORE", iconBag));
+    auto menuPill = [](Color color, std::string label, IconFn icon) {
+        ButtonDesign d = pillButton(color, std::move(label), icon);
+        d.bodyTop = menuPillTop;
+        return d;
+    };
+    t.button("btn_play", 640, 320, mainMenuAspect, menuPill(green, "PLAY", iconPlay));
+    t.button("btn_help", 640, 320, mainMenuAspect, menuPill(blue, "HELP", iconQuestion));
+    t.button("btn_setting", 640, 320, mainMenuAspect, menuPill(orange, "SETTINGS", iconGear));
+    t.button("btn_about", 640, 320, mainMenuAspect, menuPill(teal, "ABOUT", iconInfo));
+    t.button("btn_shop", 640, 320, mainMenuAspect, menuPill(purple, "STORE", iconBag));
     t.button("btn_fb", 512, 256, fbAspect, roundButton(facebookBlue, iconFacebook, 0.55));
     t.button("btn_back", 640, 320, mainMenuAspect, pillButton(teal, "BACK", iconArrowLeft));
     // The page arrows also run off the screen's edges; keep each arrow in the visible part.
-    t.button("btn_arrow_next", 512, 288, nextAspect, arrowButton(iconArrowRight, 0.06, 0.8));
-    t.button("btn_arrow_prev", 512, 288, nextAspect, arrowButton(iconArrowLeft, 0.2, 0.94));
+    t.button("btn_arrow_next", 512, 288, nextAspect, arrowButton(iconArrowRight, nextArrowLeft, 0.8));
+    t.button("btn_arrow_prev", 512, 288, nextAspect, arrowButton(iconArrowLeft, 0.2, prevArrowRight));
     t.looks("btn_locked", lockedW, lockedH, lockedAspect, paintLockedMark);
     t.looks("btn_fullscreen_on", 768, 256, 0,
             [](const Canvas& c, Look l) { paintFullscreenToggle(c, true, l); });
@@ -206,6 +237,9 @@ void addMenus(Table& t) {
         s.color = pageColor((level - 1) / levelsPerPage + 1);
         s.label = std::to_string(level);
         s.labelSize = 0.56;
+        s.bodyLeft = level <= lastSmallTileLevel ? smallTileLeft : largeTileLeft;
+        s.bodyRight = tileRight;
+        s.contentX = (s.bodyLeft + s.bodyRight) / 2;
         t.button(name, levelButtonSize, levelButtonSize, levelButtonAspect, s);
     }
 }
