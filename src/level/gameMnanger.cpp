@@ -34,6 +34,7 @@ constexpr std::int32_t kEndOutOfShots = 2;
 constexpr std::int32_t kRefundRequested = 1;  // DragBall::count01
 constexpr std::int32_t kNoGrants = 0;         // DragBall::countshot01
 constexpr int kMostStarsShown = 3;
+constexpr float kGoalRingScale = 1.5f;  // a goal ring's size, of its face ball's
 constexpr const char* kEscapeKey = "escape";
 constexpr const char* kPlayerTag = "Player";
 
@@ -148,6 +149,9 @@ void gameMnanger::bindFields(FieldBinder& b) {
     b.field("mainMenu", mainMenu);
     b.field("yes", yes);
     b.field("no", no);
+    static const std::array<std::string, kRingStages> kRingNames = {"ring", "ring01", "ring02", "ring03", "ring04"};
+    for (int n = 0; n < kRingStages; ++n) b.field(kRingNames[n], ring[n], Need::Optional);
+    b.field("notTested", notTested, Need::Optional);
     b.field("exitGame", exitGame, Need::Optional);
 }
 
@@ -171,6 +175,9 @@ void gameMnanger::start() {
     starPickups_ = 0;
     for (const auto& o : scene().objects())
         if (o->behaviour<Destroyer>()) ++starPickups_;
+    const std::optional<int> level = levelNumberFromScene(scene().name());
+    const std::optional<BallGroup> group = level ? BallGroups::ofLevel(*level) : std::nullopt;
+    markGoals(group ? BallGroups::testedBalls(*group) : 0);
     // A level its rules cannot judge (a short `balls` list ...) still plays, but can never be won:
     // say why once, naming the file the way the loader does.
     if (levelNumberFromScene(scene().name()))
@@ -196,6 +203,7 @@ void gameMnanger::update() {
     if (level)
         if (std::optional<BallGroup> group = BallGroups::ofLevel(*level))
             gameOver = testedBallsCleared(BallGroups::testedBalls(*group));
+    showGoals();
 
     if (gameOver && DragBall::end == kEndPressed) {
         gameLooses = false;
@@ -224,6 +232,29 @@ bool gameMnanger::testedBallsCleared(std::size_t tested) {
         if (!ball || ball->count != kClearedStage) return false;
     }
     return true;
+}
+
+void gameMnanger::markGoals(std::size_t tested) {
+    goals_.clear();
+    for (std::size_t n = 0; n < tested && n < balls.ids.size(); ++n)
+        if (Object* o = scene().find(balls.ids[n]); o && o->behaviour<ballMove>()) goals_.push_back(balls.ids[n]);
+    // Every other face ball, listed or not, is one the rules never look at.
+    for (const auto& o : scene().objects()) {
+        SpriteRenderer* sprite = o->spriteRenderer();
+        if (!sprite || !o->behaviour<FaceBall>()) continue;
+        const bool goal = std::find(goals_.begin(), goals_.end(), o->id()) != goals_.end();
+        sprite->overlay = goal ? ring[0] : notTested;
+        sprite->overlayScale = kGoalRingScale;
+    }
+}
+
+void gameMnanger::showGoals() {
+    for (ObjectId id : goals_) {
+        Object* o = scene().find(id);
+        SpriteRenderer* sprite = o ? o->spriteRenderer() : nullptr;
+        const ballMove* ball = o ? o->behaviour<ballMove>() : nullptr;
+        if (sprite && ball) sprite->overlay = ring[std::clamp(ball->touches, 0, kRingStages - 1)];
+    }
 }
 
 // ---- delayed tasks ------------------------------------------------------------------------

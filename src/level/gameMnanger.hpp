@@ -11,10 +11,12 @@
 // Store keys: "SavedLevel" (highest level won), gameMnanger::ScoreString (total score) and
 // "Stars<K>" (best stars of level K, level/LevelStars.hpp), the first and last only raised.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Behaviour.hpp"
 #include "platform/FieldBinder.hpp"
@@ -60,6 +62,11 @@ public:
     Texture score, shots;                                         ///< HUD icons
     LabelStyle font, font01;  ///< the two layers of every number
     ButtonStyle next, restart, mainMenu, yes, no;
+    /// Drawn with each face ball (optional): a tested one carries the ring of its hits so far,
+    /// ring (none) .. ring04 (all four); one the level does not test carries notTested.
+    static constexpr int kRingStages = 5;
+    std::array<Sprite, kRingStages> ring;
+    Sprite notTested;
 
     // --- runtime state ---
     bool exitGame = false;  ///< the exit dialog is open
@@ -83,6 +90,8 @@ private:
     /// Raises "SavedLevel" to `complete` once the level is won.
     void storeProgress();
     bool testedBallsCleared(std::size_t tested);
+    void markGoals(std::size_t tested);
+    void showGoals();
     Body* playerBody();
     void drawNumber(Gui& gui, std::int32_t value, Rect layer1, Rect layer2);
 
@@ -97,6 +106,7 @@ private:
     /// The player ball's velocity when "no" held it still.
     Vec2 heldVelocity_{};
     std::int32_t starPickups_ = 0;  ///< star pickups the scene held at creation
+    std::vector<ObjectId> goals_;   ///< the tested face balls, which carry a goal ring
 };
 
 }  // namespace smile

@@ -16,6 +16,10 @@ struct SpriteRenderer {
     int order = 0;     ///< higher draws later
     bool visible = true;
     Color tint{};
+    /// Drawn over the sprite, centred on it at `overlayScale` times its size (a mark that goes
+    /// with the object, such as a face ball's goal ring). Nothing when its asset is empty.
+    Sprite overlay;
+    float overlayScale = 1;
 
     void show(const Sprite& s) { shown = s; }
 };

@@ -115,6 +115,10 @@ void SdlRenderer::placeSprites(const Scene& scene, const ViewTransform& view, SD
         const float w = std::fabs(s.size.x) * ppu, h = std::fabs(s.size.y) * ppu;
         const SDL_FRect rect{centre.x - w / 2, centre.y - h / 2, w, h};
         if (onScreen(rect, screen)) sprites_.push_back({&s.shown.asset, rect, s.tint});
+        if (s.overlay.asset.empty()) continue;
+        const float ow = w * s.overlayScale, oh = h * s.overlayScale;
+        const SDL_FRect over{centre.x - ow / 2, centre.y - oh / 2, ow, oh};
+        if (onScreen(over, screen)) sprites_.push_back({&s.overlay.asset, over, kUntinted});
     }
 }
 
