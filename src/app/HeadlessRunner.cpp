@@ -119,6 +119,9 @@ Result<std::vector<ScriptCommand>> parseScript(std::istream& in) {
         } else if (w == "state" || w == "objects" || w == "draws") {
             c.kind = w == "state" ? K::State : w == "objects" ? K::Objects : K::Draws;
             if (n != 1) return bad("expected '" + w + "' alone");
+        } else if (w == "sounds") {
+            c.kind = K::Sounds;
+            if (n != 1) return bad("expected 'sounds' alone");
         } else if (w == "screenshot") {
             c.kind = K::Screenshot;
             auto file = restAfter(line, 1);
@@ -233,6 +236,9 @@ int runHeadless(const HeadlessOptions& options, const std::vector<ScriptCommand>
             break;
         case K::Draws:
             out << "draws " << jsonLine(drawsJson(engine.drawList())) << '\n';
+            break;
+        case K::Sounds:
+            out << "sounds " << jsonLine(nlohmann::ordered_json(engine.sound().takeStarted())) << '\n';
             break;
         case K::Screenshot:
             if (!screenshot) {

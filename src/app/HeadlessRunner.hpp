@@ -3,9 +3,10 @@
 //
 //   frames N | move X Y | press | release | key NAME down|up | resize W H
 //   send CLASS OPERATION [ARG] | store-set KEY VALUE | state | objects | draws | screenshot FILE
+//   sounds
 //
 // Output lines: "log TEXT" for every log line as it is written, "state {json}", "objects [json]",
-// "draws [json]", "quit". The same binary, script and scene files give the same output.
+// "draws [json]", "sounds [json]", "quit". Headless runs are silent and open no audio device. The same binary, script and scene files give the same output.
 
 #include <functional>
 #include <iosfwd>
@@ -25,7 +26,7 @@ class Scene;
 class IntStore;
 
 struct ScriptCommand {
-    enum class Kind { Frames, Move, Press, Release, Key, Resize, Send, StoreSet, State, Objects, Draws, Screenshot };
+    enum class Kind { Frames, Move, Press, Release, Key, Resize, Send, StoreSet, State, Objects, Draws, Screenshot, Sounds };
     Kind kind = Kind::Frames;
     int line = 0;
     long long count = 0;        ///< frames

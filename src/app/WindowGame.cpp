@@ -12,6 +12,7 @@
 #include "platform/Engine.hpp"
 #include "platform/SettingsImport.hpp"
 #include "platform/SqliteStore.hpp"
+#include "platform/sdl/MixerOutput.hpp"
 #include "platform/sdl/SavePath.hpp"
 #include "platform/sdl/Window.hpp"
 
@@ -62,6 +63,7 @@ Status WindowGame::open(const WindowOptions& options) {
     if (!opened) return fail(kExitNoWindow, opened.error().message);
     window_ = std::move(opened.value());
     if (options.fullscreen) settings_->set(SettingMenu::kFullscreenKey, 1);
+    sound_ = MixerOutput::open(log_);
 
     resetClassVariables();
     registerBehaviours(registry_);
@@ -78,6 +80,8 @@ Status WindowGame::open(const WindowOptions& options) {
     config.height = window_->height();
     config.waitForBackgroundLoads = false;
     config.pictures = &window_->pictures();
+    config.soundOutput = sound_.get();
+    config.recordSounds = false;
     engine_ = std::make_unique<Engine>(config);
     if (Status s = engine_->loadSceneNow(firstScene); !s) return fail(kExitBadScene, s.error().message);
 

@@ -17,6 +17,7 @@ namespace smile {
 
 class Engine;
 class IntStore;
+class MixerOutput;
 class Window;
 
 class WindowGame {
@@ -56,12 +57,14 @@ private:
     Status fail(int status, std::string message);
 
     // Declared in the order they are made, so they go in reverse: the engine before the
-    // window whose renderer it never sees, the stores after both.
+    // window whose renderer it never sees and the sound output it plays through, the stores
+    // after all of them.
     Log log_;
     std::unique_ptr<IntStore> store_;
     std::unique_ptr<IntStore> ownSettings_;  ///< only when the store holds none (no save folder)
     IntStore* settings_ = nullptr;
     std::unique_ptr<Window> window_;
+    std::unique_ptr<MixerOutput> sound_;
     BehaviourRegistry registry_;
     VarRegistry vars_;
     std::unique_ptr<Engine> engine_;

@@ -6,6 +6,7 @@
 #include "frontend/SceneCatalogue.hpp"
 #include "platform/Gui.hpp"
 #include "platform/Scene.hpp"
+#include "platform/Sound.hpp"
 
 namespace smile {
 
@@ -51,6 +52,7 @@ void MainMenu::bindFields(FieldBinder& b) {
 }
 
 void MainMenu::start() {
+    scene().sound().music(kMenuMusic);
     aboutShow = false;
     helpShow = false;
 }

@@ -18,6 +18,11 @@ constexpr const char* kLoadingScene = "loadLevels";
 constexpr const char* kSettingScene = "setting";
 constexpr const char* kStoreScene = "store";
 
+// The two music loops: one under every menu screen, one under every level. The loading screen
+// keeps whichever is playing.
+constexpr const char* kMenuMusic = "music_menu";
+constexpr const char* kLevelMusic = "music_level";
+
 /// Scene names the game may load. Only these ever become file paths.
 bool isCatalogueScene(std::string_view name);
 

@@ -4,6 +4,7 @@
 #include "frontend/SceneCatalogue.hpp"
 #include "platform/Gui.hpp"
 #include "platform/Scene.hpp"
+#include "platform/Sound.hpp"
 
 namespace smile {
 
@@ -27,6 +28,7 @@ void SettingMenu::bindFields(FieldBinder& b) {
 }
 
 void SettingMenu::start() {
+    scene().sound().music(kMenuMusic);
     // Any value but 0 counts as on, so an odd stored value (from a hand-edited old settings
     // file) cannot leave the toggle
     // showing neither state.

@@ -4,6 +4,7 @@
 #include "frontend/SceneCatalogue.hpp"
 #include "platform/Gui.hpp"
 #include "platform/Scene.hpp"
+#include "platform/Sound.hpp"
 
 namespace smile {
 
@@ -14,6 +15,8 @@ void StoreScreen::bindFields(FieldBinder& b) {
     b.field("background", background);
     b.field("back", back);
 }
+
+void StoreScreen::start() { scene().sound().music(kMenuMusic); }
 
 void StoreScreen::update() {
     if (escape_.held(scene().input())) scene().loadScene(kMainMenuScene);

@@ -13,6 +13,7 @@ public:
     const char* className() const override { return "StoreScreen"; }
     void bindFields(FieldBinder& b) override;
 
+    void start() override;
     void update() override;
     void onGui(Gui& gui) override;
 

@@ -10,12 +10,15 @@
 #include "frontend/SceneCatalogue.hpp"
 #include "platform/Gui.hpp"
 #include "platform/Scene.hpp"
+#include "platform/Sound.hpp"
 
 namespace smile {
 
 namespace {
 
 constexpr const char* kSavedLevelLine = "savedlevel = ";
+constexpr const char* kPageSound = "page";
+constexpr const char* kNoSound = "";  // a locked mark's click does nothing, and sounds like it
 
 // --- rectangles -------------------------------------------------------------------------
 // W/2 and H/2 are integer divisions, converted to float before a float term joins them;
@@ -225,6 +228,7 @@ void levelSelection::bindFields(FieldBinder& b) {
 }
 
 void levelSelection::start() {
+    scene().sound().music(kMenuMusic);
     IntStore& store = scene().store();
     if (!store.has(kSavedLevelKey)) store.set(kSavedLevelKey, 0);
     const std::int32_t N = store.get(kSavedLevelKey);
@@ -284,12 +288,12 @@ void levelSelection::onGui(Gui& gui) {
         // Drawn as buttons so that they take the press from whatever lies beneath; a click on
         // one does nothing.
         for (int K = first; K <= last; ++K)
-            if (locked[K]) gui.button(levelLocked, place(marks, K - first, W, H));
+            if (locked[K]) gui.button(levelLocked, place(marks, K - first, W, H), kNoSound);
     }
 
     // A page turned here is drawn from the next pass on; the arrows follow on the next frame.
-    if (rightButton && gui.button(nextArrow, arrowRect(kNextArrowAt, W, H))) l = std::min(l + 1, kLastPage);
-    if (leftButton && gui.button(backArrow, arrowRect(kBackArrowAt, W, H))) l = std::max(l - 1, kFirstPage);
+    if (rightButton && gui.button(nextArrow, arrowRect(kNextArrowAt, W, H), kPageSound)) l = std::min(l + 1, kLastPage);
+    if (leftButton && gui.button(backArrow, arrowRect(kBackArrowAt, W, H), kPageSound)) l = std::max(l - 1, kFirstPage);
 }
 
 void levelSelection::drawMarks(Gui& gui, int level, Rect tile) {

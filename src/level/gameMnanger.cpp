@@ -14,6 +14,7 @@
 #include "platform/Gui.hpp"
 #include "platform/Object.hpp"
 #include "platform/Scene.hpp"
+#include "platform/Sound.hpp"
 #include "playfield/Destroyer.hpp"
 #include "playfield/DragBall.hpp"
 #include "playfield/ballMove.hpp"
@@ -37,6 +38,10 @@ constexpr int kMostStarsShown = 3;
 constexpr float kGoalRingScale = 1.5f;  // a goal ring's size, of its face ball's
 constexpr const char* kEscapeKey = "escape";
 constexpr const char* kPlayerTag = "Player";
+constexpr const char* kWinSound = "win";
+constexpr const char* kLoseSound = "lose";
+constexpr const char* kPauseSound = "pause";
+constexpr const char* kResumeSound = "resume";
 
 // The panels' rectangles, written as the layouts read: an integer divisor is an integer
 // division, a divisor or factor with a point is single precision, and an integer quotient
@@ -159,6 +164,7 @@ void gameMnanger::bindFields(FieldBinder& b) {
 
 void gameMnanger::start() {
     savedScore = ScoreString ? scene().store().get(*ScoreString) : 0;
+    scene().sound().music(kLevelMusic);
     scene().setTimeScale(1);
     gameLooses = false;
     gameEnd = false;
@@ -196,6 +202,7 @@ void gameMnanger::update() {
     // The pause menu already holds the level and offers the way out; a dialog opened under it
     // would take its taps unseen.
     if (scene().input().keyHeld(kEscapeKey) && !pauseButton::isPause) {
+        if (!exitGame) scene().sound().play(kPauseSound, 1.0f, SoundGroup::Interface);
         scene().setTimeScale(0);
         exitGame = true;
     }
@@ -264,6 +271,8 @@ void gameMnanger::change(float sec) {
     if (lastChangeStart_ == now) return;
     lastChangeStart_ = now;
     scene().startTask(object(), sec, [this] {
+        // A task falls due every frame until the panel banks the score; the first one sounds.
+        if (!DragBall::toHappy) scene().sound().play(kWinSound);
         ballMove::all = true;
         changeSprites::all = true;  // every face smiles at a win, whichever class it is
         DragBall::toHappy = true;
@@ -282,7 +291,9 @@ void gameMnanger::GameLose(float sec) {
     const double now = scene().gameTime();
     if (lastLoseStart_ == now) return;
     lastLoseStart_ = now;
-    scene().startTask(object(), sec, [] {
+    scene().startTask(object(), sec, [this] {
+        // Many losing moments can fall due together; the panel shows once, and sounds once.
+        if (!gameLooses) scene().sound().play(kLoseSound);
         gameLooses = true;
         gameEnd = false;
     });
@@ -379,7 +390,7 @@ void gameMnanger::exitDialog(Gui& gui) {
     gui.picture(exit, kFullScreen(W, H));
     // The time scale stays 0 on the way out; the next level's creation sets it back to 1.
     if (gui.button(yes, kExitDialog.yes(W, H))) scene().loadScene(kSelectionScene);
-    if (gui.button(no, kExitDialog.no(W, H))) {
+    if (gui.button(no, kExitDialog.no(W, H), kResumeSound)) {
         // The ball is held still for a moment so the click's own release cannot fling it; a ball
         // in flight keeps its velocity for afterwards.
         if (Body* body = playerBody()) {

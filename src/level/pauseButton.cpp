@@ -6,6 +6,7 @@
 #include "level/gameMnanger.hpp"
 #include "platform/Gui.hpp"
 #include "platform/Scene.hpp"
+#include "platform/Sound.hpp"
 #include "playfield/DragBall.hpp"
 
 namespace smile {
@@ -15,6 +16,8 @@ namespace {
 constexpr std::int32_t kRefundRequested = 1;  // DragBall::count: two shots back
 constexpr std::int32_t kNoRequest = 0;
 constexpr std::int32_t kNoGrants = 0;         // DragBall::countshot
+constexpr const char* kPauseSound = "pause";
+constexpr const char* kResumeSound = "resume";
 
 // The icon and the menu's row of buttons, written as the layout reads: an integer divisor is an
 // integer division, a divisor or factor with a point is single precision.
@@ -66,7 +69,7 @@ void pauseButton::onGui(Gui& gui) {
 
     // The lose panel's main-menu button lies under the icon and is handled first.
     if (pausingGame && !gameMnanger::gameLooses) {
-        if (gui.button(pauseIcon, kPauseLayout.icon(W, H))) {
+        if (gui.button(pauseIcon, kPauseLayout.icon(W, H), kPauseSound)) {
             DragBall::count = kRefundRequested;
             scene().setTimeScale(0);
             DragBall::noDrag = true;
@@ -81,7 +84,7 @@ void pauseButton::onGui(Gui& gui) {
     // Read after the icon, so the menu opens on the pass of the click.
     if (isPause) {
         gui.picture(pauseMenu, Rect{0, 0, whole(W), whole(H)});
-        if (gui.button(resume, kPauseLayout.resume(W, H))) {
+        if (gui.button(resume, kPauseLayout.resume(W, H), kResumeSound)) {
             DragBall::countshot = kNoGrants;
             DragBall::count = kNoRequest;
             scene().setTimeScale(1);

@@ -42,6 +42,9 @@ Engine::Engine(EngineConfig config)
     services_.store = config_.store;
     services_.settings = config_.settings;
     services_.log = config_.log;
+    sound_ = Sound(config_.settings, config_.soundOutput, config_.recordSounds);
+    services_.sound = &sound_;
+    gui_.setSound(&sound_);
     services_.width = std::max(config_.width, 1);
     services_.height = std::max(config_.height, 1);
 }
@@ -131,7 +134,10 @@ void Engine::frame(float dt, const InputState& input) {
     services_.deltaTime = dt * services_.timeScale;
     services_.gameTime += services_.deltaTime;
     ++frames_;
-    if (!scene_) return;
+    if (!scene_) {
+        sound_.endFrame(services_.timeScale);
+        return;
+    }
 
     accumulator_ = std::min(accumulator_ + static_cast<double>(services_.deltaTime), kMaxCatchUp);
     const double step = config_.fixedStep;
@@ -146,6 +152,7 @@ void Engine::frame(float dt, const InputState& input) {
         scene_->guiPass(gui_);
     }
     gui_.endFrame();
+    sound_.endFrame(services_.timeScale);
 }
 
 }  // namespace smile

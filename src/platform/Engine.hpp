@@ -17,6 +17,7 @@
 #include "platform/Result.hpp"
 #include "platform/Scene.hpp"
 #include "platform/SceneLoader.hpp"
+#include "platform/Sound.hpp"
 #include "platform/Store.hpp"
 
 namespace smile {
@@ -39,6 +40,10 @@ struct EngineConfig {
     /// Optional: a scene loaded in the background has its sprites' pictures read here, on the
     /// loading thread, before it is swapped in.
     PictureWarmer* pictures = nullptr;
+    /// Optional: where sounds are heard; none in headless runs.
+    SoundOutput* soundOutput = nullptr;
+    /// Keep the names of started sounds for Sound::takeStarted() (headless runs, tests).
+    bool recordSounds = true;
 };
 
 class Engine {
@@ -69,6 +74,7 @@ public:
     float timeScale() const { return services_.timeScale; }
     const SceneLoader& loader() const { return loader_; }
     IntStore& store() { return *services_.store; }
+    Sound& sound() { return sound_; }
 
 private:
     void applyPendingLoad();
@@ -78,6 +84,7 @@ private:
     std::unique_ptr<IntStore> ownStore_, ownSettings_;
     std::unique_ptr<Log> ownLog_;
     EngineServices services_;
+    Sound sound_;
     SceneLoader loader_;
     Gui gui_;
     std::unique_ptr<Scene> scene_;

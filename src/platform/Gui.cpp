@@ -1,5 +1,7 @@
 #include "platform/Gui.hpp"
 
+#include "platform/Sound.hpp"
+
 namespace smile {
 
 namespace {
@@ -47,7 +49,7 @@ void Gui::picture(const Texture& texture, Rect r) {
     d.label = kNoLabel;
 }
 
-bool Gui::button(const ButtonStyle& style, Rect r) {
+bool Gui::button(const ButtonStyle& style, Rect r, std::string_view clickSound) {
     const int id = nextId_++;
     const bool inside = input_ && r.contains(input_->pointerX, input_->pointerY);
     if (pressPending_ && inside) {
@@ -59,6 +61,7 @@ bool Gui::button(const ButtonStyle& style, Rect r) {
         clicked = inside;
         releasePending_ = false;
         activeId_ = -1;
+        if (clicked && sound_) sound_->play(clickSound, 1.0f, SoundGroup::Interface);
     }
     const bool held = activeId_ == id && inside;
     const std::string& look = held || clicked ? style.pressed : inside ? style.hover : style.normal;

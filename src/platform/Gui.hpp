@@ -15,6 +15,8 @@
 
 namespace smile {
 
+class Sound;
+
 class Gui {
 public:
     /// Start a pass at the given screen size, reading this frame's pointer events.
@@ -27,8 +29,15 @@ public:
     int height() const { return height_; }
 
     void picture(const Texture& texture, Rect r);
-    /// Returns true on the one pass that handles the click.
-    bool button(const ButtonStyle& style, Rect r);
+    /// The sound a click makes unless the caller names another.
+    static constexpr const char* kTapSound = "tap";
+
+    /// Where click sounds go; none by default.
+    void setSound(Sound* sound) { sound_ = sound; }
+
+    /// Returns true on the one pass that handles the click, which also starts `clickSound`
+    /// (none when empty).
+    bool button(const ButtonStyle& style, Rect r, std::string_view clickSound = kTapSound);
     void label(const LabelStyle& style, Rect r, std::string_view text);
 
     /// The last pass's entries, complete once endFrame() has been called.
@@ -40,6 +49,7 @@ private:
 
     int width_ = 0, height_ = 0;
     const InputState* input_ = nullptr;
+    Sound* sound_ = nullptr;
     DrawList draws_;
     std::size_t used_ = 0;  ///< entries of the current pass; those after it are the last pass's
     int nextId_ = 0;        ///< button counter within the current pass

@@ -28,6 +28,7 @@ namespace smile {
 struct SceneDef;
 struct ObjectDef;
 class BehaviourRegistry;
+class Sound;
 
 struct RayHit {
     Vec3 point;
@@ -44,6 +45,7 @@ struct EngineServices {
     IntStore* store = nullptr;
     IntStore* settings = nullptr;  ///< player settings (fullscreen), kept apart from progress
     Log* log = nullptr;
+    Sound* sound = nullptr;
     std::optional<std::string> pendingLoad;        ///< requested scene change
     bool pendingLoadInBackground = false;
     std::optional<std::string> failedLoad;  ///< why the last scene change failed; cleared by the next one made
@@ -71,6 +73,7 @@ public:
     IntStore& store() { return *svc_.store; }
     IntStore& settings() { return *svc_.settings; }
     void log(std::string_view line) { svc_.log->write(line); }
+    Sound& sound() { return *svc_.sound; }
     int screenWidth() const { return svc_.width; }
     int screenHeight() const { return svc_.height; }
 

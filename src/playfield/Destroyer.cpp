@@ -2,8 +2,13 @@
 
 #include "platform/Object.hpp"
 #include "platform/Scene.hpp"
+#include "platform/Sound.hpp"
 
 namespace smile {
+
+namespace {
+constexpr const char* kStarSound = "star";
+}  // namespace
 
 void Destroyer::registerVariables(VarRegistry& v) {
     v.add("Destroyer.star", [] { return VarValue{star}; });
@@ -21,6 +26,7 @@ void Destroyer::onTrigger(Object& other) {
     // the same physics step must not count it twice.
     if (object().destroyed()) return;
     ++star;
+    scene().sound().play(kStarSound);
     scene().destroy(object());
     scene().instantiate(boom, object().position());
 }

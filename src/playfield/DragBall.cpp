@@ -1,10 +1,12 @@
 #include "playfield/DragBall.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "level/gameMnanger.hpp"
 #include "level/pauseButton.hpp"
 #include "platform/Object.hpp"
+#include "platform/Sound.hpp"
 #include "playfield/box_Move.hpp"
 
 namespace smile {
@@ -23,6 +25,15 @@ constexpr std::int32_t kRequested = 1;
 constexpr std::int32_t kEndPressed = 1;     // DragBall::end values
 constexpr std::int32_t kEndOutOfShots = 2;
 constexpr const char* kBlockName = "block";
+constexpr const char* kShotSound = "shot";
+// The shot sounds louder the longer the pull: from kSoftestShot at no pull to full at this Length.
+constexpr float kFullPullLength = 10.0f;
+constexpr float kSoftestShot = 0.35f;
+
+float shotVolume(float length) {
+    const float pull = std::clamp(length / kFullPullLength, 0.0f, 1.0f);
+    return kSoftestShot + (1 - kSoftestShot) * pull;
+}
 }  // namespace
 
 void DragBall::registerVariables(VarRegistry& v) {
@@ -151,6 +162,7 @@ void DragBall::update() {
         setLineShown(false);
         const Vec3 force = shot * Length;
         if (body) body->addForce({force.x, force.y});
+        scene().sound().play(kShotSound, shotVolume(Length));
         Length = 0;
         if (body) body->setLinearDrag(kShotDrag);
     }

@@ -4,12 +4,17 @@
 
 #include "platform/Object.hpp"
 #include "platform/Scene.hpp"
+#include "platform/Sound.hpp"
 
 namespace smile {
 
 namespace {
 constexpr float kFaceBallDrag = 0.8f;
 constexpr std::int32_t kLastTouch = 4;
+constexpr std::int32_t kSmileCount = 1;  // published count at the last stage
+constexpr std::int32_t kStageFromCount = 5;  // stage = 5 - count
+constexpr const char* kHitSoundPrefix = "hit";  // "hit1" .. "hit4", rising with the stage
+constexpr const char* kSmileSound = "smile";
 
 // The stage table: touches -> flag raised, face shown, published count.
 struct Stage {
@@ -56,6 +61,7 @@ void FaceBall::start() {
 }
 
 void FaceBall::onContact(Object& other) {
+    const std::int32_t before = count;
     countHit(other.tag());
 
     // Any contact, counted or not, raises the flag of the current touches: a scene's start value
@@ -68,6 +74,12 @@ void FaceBall::onContact(Object& other) {
         if (!(this->*s.flag)) continue;
         if (spriteRenderer) spriteRenderer->show(this->*s.face);
         count = s.count;
+    }
+
+    // A face that moved on a stage says so; the stage's hit and, at the last, the smile.
+    if (count != before) {
+        scene().sound().play(kHitSoundPrefix + std::to_string(kStageFromCount - count));
+        if (count == kSmileCount) scene().sound().play(kSmileSound);
     }
 }
 

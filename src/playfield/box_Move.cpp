@@ -4,11 +4,13 @@
 
 #include "platform/Object.hpp"
 #include "platform/Scene.hpp"
+#include "platform/Sound.hpp"
 
 namespace smile {
 
 namespace {
 constexpr float kSlideDelay = 0.15f;  // seconds from a physics step to its slide step
+constexpr const char* kSlideSound = "slide";
 }
 
 void box_Move::registerVariables(VarRegistry& v) {
@@ -28,7 +30,11 @@ void box_Move::start() {
 }
 
 void box_Move::fixedUpdate() {
-    if (move) wait(kSlideDelay);
+    if (!move) return;
+    // Heard once, as the block sets off; the slide steps that follow are silent.
+    if (!sliding_) scene().sound().play(kSlideSound);
+    sliding_ = true;
+    wait(kSlideDelay);
 }
 
 void box_Move::wait(float sec) {

@@ -31,6 +31,8 @@ private:
     /// Starts the delayed task that takes one slide step after `sec` seconds of game time.
     void wait(float sec);
     void slideStep();
+
+    bool sliding_ = false;  ///< this block has set off
 };
 
 }  // namespace smile

@@ -1,0 +1,28 @@
+#include "Catalogue.hpp"
+
+#include "Effects.hpp"
+#include "Music.hpp"
+
+namespace soundgen {
+
+std::vector<Sound> catalogue() {
+    std::vector<Sound> c = {
+        {"shot", Kind::Effect, shot},
+        {"smile", Kind::Effect, smile},
+        {"star", Kind::Effect, star},
+        {"slide", Kind::Effect, slide},
+        {"win", Kind::Effect, win},
+        {"lose", Kind::Effect, lose},
+        {"tap", Kind::Effect, tap},
+        {"page", Kind::Effect, page},
+        {"pause", Kind::Effect, pause},
+        {"resume", Kind::Effect, resume},
+        {"music_menu", Kind::Music, menuLoop},
+        {"music_level", Kind::Music, levelLoop},
+    };
+    for (int stage = 1; stage <= 4; ++stage)
+        c.push_back({"hit" + std::to_string(stage), Kind::Effect, [stage] { return hit(stage); }});
+    return c;
+}
+
+}  // namespace soundgen

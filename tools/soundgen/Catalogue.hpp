@@ -1,0 +1,31 @@
+#pragma once
+// Every sound the game plays, by the name the game asks for it: what makes it, and how loud
+// it is written.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Synth.hpp"
+
+namespace soundgen {
+
+enum class Kind { Effect, Music };
+
+struct Sound {
+    std::string name;
+    Kind kind;
+    std::function<Buffer()> make;
+};
+
+/// Effects peak a little under full scale, so a few of them at once mix without clipping much;
+/// music sits far below, under the effects.
+constexpr double kEffectPeakDb = -4;
+constexpr double kMusicPeakDb = -15;
+/// Longest each kind may be, in seconds.
+constexpr double kLongestEffect = 3;
+constexpr double kLongestMusic = 30;
+
+std::vector<Sound> catalogue();
+
+}  // namespace soundgen
