@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev fonts-dejavu-core
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core
   libbox2d-dev libsqlite3-dev nlohmann-json3-dev libcairo2-dev libcli11-dev
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev xvfb xauth

@@ -10,13 +10,13 @@ namespace smile {
 
 namespace {
 
-constexpr std::int32_t kOff = 0;
+constexpr std::int32_t kOff = 0;  // also the index of a switch's off look
 constexpr std::int32_t kOn = 1;
 
-// Centred under the title, as wide as a third of the screen.
-constexpr Rect toggleRect(int W, int H) {
-    return {W / 2 - W / 6.0f, H / 2 - H / 12.0f, W / 3.0f, H / 6.0f};
-}
+// Three switches centred under the title, each as wide as a third of the screen.
+constexpr Rect fullscreenRect(int W, int H) { return {W / 2 - W / 6.0f, H / 2 - H / 4.0f, W / 3.0f, H / 7.0f}; }
+constexpr Rect soundRect(int W, int H) { return {W / 2 - W / 6.0f, H / 2 - H / 12.0f, W / 3.0f, H / 7.0f}; }
+constexpr Rect musicRect(int W, int H) { return {W / 2 - W / 6.0f, H / 2 + H / 12.0f, W / 3.0f, H / 7.0f}; }
 
 }  // namespace
 
@@ -25,6 +25,10 @@ void SettingMenu::bindFields(FieldBinder& b) {
     b.field("back", back);
     b.field("fullscreenOn", fullscreenOn);
     b.field("fullscreenOff", fullscreenOff);
+    b.field("soundOn", soundOn);
+    b.field("soundOff", soundOff);
+    b.field("musicOn", musicOn);
+    b.field("musicOff", musicOff);
 }
 
 void SettingMenu::start() {
@@ -33,6 +37,14 @@ void SettingMenu::start() {
     // file) cannot leave the toggle
     // showing neither state.
     fullscreen_ = scene().settings().get(kFullscreenKey) != kOff;
+    sound_.on = scene().sound().effectsOn();
+    music_.on = scene().sound().musicOn();
+    sound_.looks[kOff] = soundOff;
+    sound_.looks[kOn] = soundOn;
+    music_.looks[kOff] = musicOff;
+    music_.looks[kOn] = musicOn;
+    for (Switch* s : {&sound_, &music_})
+        for (ButtonStyle& look : s->looks) look.field = s->key;
 }
 
 void SettingMenu::update() {
@@ -43,11 +55,19 @@ void SettingMenu::onGui(Gui& gui) {
     const int W = gui.width();
     const int H = gui.height();
     gui.picture(background, {0, 0, static_cast<float>(W), static_cast<float>(H)});
-    if (gui.button(fullscreen_ ? fullscreenOn : fullscreenOff, toggleRect(W, H))) {
+    if (gui.button(fullscreen_ ? fullscreenOn : fullscreenOff, fullscreenRect(W, H))) {
         fullscreen_ = !fullscreen_;
         scene().settings().set(kFullscreenKey, fullscreen_ ? kOn : kOff);
     }
+    drawSwitch(gui, sound_, soundRect(W, H));
+    drawSwitch(gui, music_, musicRect(W, H));
     if (gui.button(back, backButtonRect(W, H))) scene().loadScene(kMainMenuScene);
+}
+
+void SettingMenu::drawSwitch(Gui& gui, Switch& s, Rect r) {
+    if (!gui.button(s.looks[s.on ? kOn : kOff], r)) return;
+    s.on = !s.on;
+    scene().settings().set(s.key, s.on ? kOn : kOff);
 }
 
 }  // namespace smile

@@ -1,10 +1,16 @@
 #pragma once
-// The settings screen (scene "setting"): a title picture, a fullscreen toggle and a back button
-// to "Main_Menu" (escape does the same). The toggle is kept in the settings store under
-// "fullscreen" (0 or 1), apart from progress; the window applies it.
+// The settings screen (scene "setting"): a title picture, the fullscreen, sound and music
+// switches one under the other, and a back button to "Main_Menu" (escape does the same). The
+// switches are kept in the settings, apart from progress: "fullscreen" (0 or 1,
+// off when absent; the window applies it), "sound" and "music" (0 or 1, on when absent; the
+// sound service applies them from the end of the frame). The sound and music switches draw as
+// "sound" and "music" whichever look they show.
 
 #include "frontend/EscapeHold.hpp"
+#include "platform/Assets.hpp"
 #include "platform/Behaviour.hpp"
+#include "platform/Math.hpp"
+#include "platform/Sound.hpp"
 
 namespace smile {
 
@@ -24,9 +30,20 @@ public:
     ButtonStyle back;
     ButtonStyle fullscreenOn;   ///< shown while fullscreen is chosen
     ButtonStyle fullscreenOff;  ///< shown while a window is chosen
+    ButtonStyle soundOn, soundOff;
+    ButtonStyle musicOn, musicOff;
 
 private:
+    /// A switch's two looks under the one draw name it has in either state.
+    struct Switch {
+        const char* key;
+        bool on = true;
+        ButtonStyle looks[2] = {};  ///< off, on
+    };
+    void drawSwitch(Gui& gui, Switch& s, Rect r);
+
     bool fullscreen_ = false;
+    Switch sound_{Sound::kSoundKey}, music_{Sound::kMusicKey};
     EscapeHold escape_;
 };
 

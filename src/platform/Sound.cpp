@@ -18,17 +18,13 @@ bool switchOn(const IntStore* settings, const char* key) {
 }  // namespace
 
 Sound::Sound(const IntStore* settings, SoundOutput* output, bool record)
-    : settings_(settings), output_(output), record_(record) {
-    readSwitches();
-}
+    : settings_(settings), output_(output), record_(record), effectsWereOn_(effectsOn()), musicWasOn_(musicOn()) {}
 
-void Sound::readSwitches() {
-    effectsOn_ = switchOn(settings_, kSoundKey);
-    musicOn_ = switchOn(settings_, kMusicKey);
-}
+bool Sound::effectsOn() const { return switchOn(settings_, kSoundKey); }
+bool Sound::musicOn() const { return switchOn(settings_, kMusicKey); }
 
 void Sound::play(std::string_view name, float volume, SoundGroup group) {
-    if (!effectsOn_ || name.empty()) return;
+    if (name.empty() || !effectsOn()) return;
     auto it = startsThisFrame_.find(name);
     if (it == startsThisFrame_.end()) it = startsThisFrame_.emplace(std::string(name), 0).first;
     if (it->second >= kMostStartsPerFrame) return;
@@ -40,20 +36,24 @@ void Sound::play(std::string_view name, float volume, SoundGroup group) {
 void Sound::music(std::string_view loop) {
     if (loop == music_) return;
     music_ = loop;
-    if (output_ && musicOn_) output_->playMusic(music_);
+    // The switch as it is now; a loop chosen while the music is off starts when it is turned on.
+    const bool on = musicOn();
+    if (output_ && (on || musicWasOn_)) output_->playMusic(on ? music_ : std::string());
+    musicWasOn_ = on;
 }
 
 void Sound::endFrame(float timeScale) {
     startsThisFrame_.clear();
-    const bool wasEffectsOn = effectsOn_, wasMusicOn = musicOn_;
-    readSwitches();
+    const bool effects = effectsOn(), music = musicOn();
     if (output_) {
-        if (wasEffectsOn && !effectsOn_) {
+        if (effectsWereOn_ && !effects) {
             output_->stop(SoundGroup::Level);
             output_->stop(SoundGroup::Interface);
         }
-        if (wasMusicOn != musicOn_) output_->playMusic(musicOn_ ? music_ : std::string());
+        if (musicWasOn_ != music) output_->playMusic(music ? music_ : std::string());
     }
+    effectsWereOn_ = effects;
+    musicWasOn_ = music;
     // Only the drop counts: a level paused for a while is not stopped again every frame.
     const bool running = timeScale > 0;
     if (wasRunning_ && !running && output_) output_->stop(SoundGroup::Level);

@@ -53,23 +53,22 @@ public:
     /// The chosen loop (played only while the music switch is on), or empty.
     const std::string& currentMusic() const { return music_; }
 
-    bool effectsOn() const { return effectsOn_; }
-    bool musicOn() const { return musicOn_; }
+    /// The switches as the settings hold them now.
+    bool effectsOn() const;
+    bool musicOn() const;
 
-    /// Called by the engine after each frame: reads the switches again and applies a change,
-    /// and stops the level's sounds when the time scale has just dropped to 0.
+    /// Called by the engine after each frame: applies a switch turned since the last call, and
+    /// stops the level's sounds when the time scale has just dropped to 0.
     void endFrame(float timeScale);
 
     /// The names started since the last call, in order.
     std::vector<std::string> takeStarted();
 
 private:
-    void readSwitches();
-
     const IntStore* settings_;
     SoundOutput* output_;
-    bool effectsOn_ = true, musicOn_ = true;
     bool record_;
+    bool effectsWereOn_, musicWasOn_;  ///< as last applied
     bool wasRunning_ = true;
     std::string music_;
     std::vector<std::string> started_;

@@ -162,7 +162,8 @@ void DragBall::update() {
         setLineShown(false);
         const Vec3 force = shot * Length;
         if (body) body->addForce({force.x, force.y});
-        scene().sound().play(kShotSound, shotVolume(Length));
+        // A shot that moves nothing (a tap on the ball, a ball frozen by the win) is silent.
+        if (body && !body->isKinematic() && Length != 0) scene().sound().play(kShotSound, shotVolume(Length));
         Length = 0;
         if (body) body->setLinearDrag(kShotDrag);
     }

@@ -2,6 +2,7 @@
 
 #include "frontend/BackButtonRect.hpp"
 #include "frontend/SettingMenu.hpp"
+#include "platform/Sound.hpp"
 #include "../support/Harness.hpp"
 
 namespace smile {
@@ -17,7 +18,7 @@ std::vector<std::string> drawnNames(const Harness& h) {
 
 TEST(SettingAndStore, EachShowsItsTitlePictureAndABackButtonInTheMenusBackPlace) {
     const std::pair<const char*, std::vector<std::string>> screens[] = {
-        {"setting", {"background", "fullscreenOff", "back"}},
+        {"setting", {"background", "fullscreenOff", "sound", "music", "back"}},
         {"store", {"background", "back"}},
     };
     for (const auto& [scene, names] : screens) {
@@ -74,6 +75,38 @@ TEST(SettingAndStore, TheToggleShowsTheKeptChoiceOnTheNextVisit) {
         h.open("setting");
         h.frames(1);
         EXPECT_NE(h.draw(shown), nullptr) << kept;
+    }
+}
+
+TEST(SettingAndStore, SoundAndMusicSwitchesAreKeptAndSilenceFromTheNextFrame) {
+    for (const char* key : {Sound::kSoundKey, Sound::kMusicKey}) {
+        Harness h;
+        h.open("setting");
+        h.frames(1);
+        const Sound& sound = h.engine().sound();
+        auto on = [&] { return std::string(key) == Sound::kSoundKey ? sound.effectsOn() : sound.musicOn(); };
+        EXPECT_TRUE(on()) << key << " is on on a first run";
+        h.click(h.draw(key)->rect);
+        EXPECT_EQ(h.settings().get(key), 0) << key;
+        EXPECT_FALSE(on()) << key;
+        h.click(h.draw(key)->rect);
+        EXPECT_EQ(h.settings().get(key), 1) << key;
+        EXPECT_TRUE(on()) << key;
+        EXPECT_TRUE(h.store().all().empty()) << "settings stay out of the progress store";
+    }
+}
+
+TEST(SettingAndStore, TheSoundSwitchesShowTheKeptChoiceUnderTheirOwnNames) {
+    for (auto [kept, look] : {std::pair{0, "btn_sound_off"}, std::pair{1, "btn_sound_on"}}) {
+        Harness h;
+        h.settings().set(Sound::kSoundKey, kept);
+        h.settings().set(Sound::kMusicKey, kept);
+        h.open("setting");
+        h.frames(1);
+        ASSERT_NE(h.draw("sound"), nullptr) << kept;
+        ASSERT_NE(h.draw("music"), nullptr) << kept;
+        EXPECT_EQ(h.draw("sound")->asset, look) << kept;
+        EXPECT_EQ(h.draw("music")->asset, std::string(look).replace(4, 5, "music")) << kept;
     }
 }
 

@@ -2,6 +2,7 @@
 // headless binary: a script wins level00 and another loses level05; their `state` and `draws`
 // lines show the outcome and the panels.
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -170,6 +171,29 @@ TEST(LevelScripts, Level05IsLostShowsTheLosePanelAndRestartReloadsIt) {
     EXPECT_EQ(states[2]["vars"]["gameMnanger.gameLooses"], false);
     // Restart goes through the catalogue, so the shipped level05 comes back with its own budget.
     EXPECT_EQ(states[2]["vars"]["DragBall.chance"], shippedBudget("level05")) << "a fresh budget";
+}
+
+TEST(LevelScripts, Level00SoundsItsShotHitsSmilesAndWinInOrder) {
+    const std::string out = runScript("level00", "sounds_level00.script");
+    const auto heard = lines(out, "sounds");
+    ASSERT_EQ(heard.size(), 2u) << out;
+    EXPECT_EQ(heard[0], nlohmann::json::array({"shot"})) << "the shot starts in the frame of its release";
+
+    const std::vector<std::string> rest = heard[1].get<std::vector<std::string>>();
+    ASSERT_FALSE(rest.empty());
+    EXPECT_EQ(std::count(rest.begin(), rest.end(), "shot"), 2) << "the second and third shots";
+    EXPECT_EQ(std::count(rest.begin(), rest.end(), "win"), 1);
+    EXPECT_EQ(rest.back(), "win") << "the jingle comes after every hit";
+    EXPECT_EQ(std::count(rest.begin(), rest.end(), "smile"), 3) << "one for each face that came to smile";
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        if (rest[i] != "smile") continue;
+        ASSERT_GT(i, 0u);
+        EXPECT_EQ(rest[i - 1], "hit4") << "a smile follows the hit that made it, at " << i;
+    }
+    for (const std::string& name : rest)
+        EXPECT_TRUE(name == "shot" || name == "star" || name == "smile" || name == "win" ||
+                    (name.size() == 4 && name.rfind("hit", 0) == 0 && name[3] >= '1' && name[3] <= '4'))
+            << name;
 }
 
 }  // namespace

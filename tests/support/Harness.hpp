@@ -21,6 +21,7 @@ struct HarnessOptions {
     int width = 1280, height = 720;
     float dt = 1.0f / 60.0f;
     int guiPasses = 1;
+    SoundOutput* sound = nullptr;  ///< where the engine's sounds go; none by default
 };
 
 class Harness {
@@ -40,6 +41,7 @@ public:
         c.width = o.width;
         c.height = o.height;
         c.guiPassesPerFrame = o.guiPasses;
+        c.soundOutput = o.sound;
         engine_ = std::make_unique<Engine>(c);
     }
 

@@ -165,12 +165,12 @@ void paintLockedMark(const Canvas& canvas, Look look) {
     iconPadlock(cr, x + w / 2, y + h * 0.5, h * 0.62);
 }
 
-void paintFullscreenToggle(const Canvas& canvas, bool on, Look look) {
+void paintSwitch(const Canvas& canvas, const char* label, IconFn icon, bool on, Look look) {
     ButtonDesign design;
     design.shape = ButtonShape::Pill;
     design.color = on ? green : stone;
-    design.label = "FULLSCREEN";
-    design.icon = iconScreen;
+    design.label = label;
+    design.icon = icon;
     design.labelSize = 0.3;
     design.iconSize = 0.42;
     design.contentX = 0.37;

@@ -46,7 +46,8 @@ void paintButton(const Canvas& canvas, const ButtonDesign& design, Look look);
 /// the much larger mark rectangle; everything else stays transparent.
 void paintLockedMark(const Canvas& canvas, Look look);
 
-/// The settings screen's fullscreen switch, showing whether fullscreen is on.
-void paintFullscreenToggle(const Canvas& canvas, bool on, Look look);
+/// A switch of the settings screen (fullscreen, sound, music): its label and icon on a pill,
+/// green with the knob right when on, grey with the knob left when off.
+void paintSwitch(const Canvas& canvas, const char* label, IconFn icon, bool on, Look look);
 
 }  // namespace artgen

@@ -223,10 +223,18 @@ void addMenus(Table& t) {
     t.button("btn_arrow_next", 512, 288, nextAspect, arrowButton(iconArrowRight, nextArrowLeft, 0.8));
     t.button("btn_arrow_prev", 512, 288, nextAspect, arrowButton(iconArrowLeft, 0.2, prevArrowRight));
     t.looks("btn_locked", lockedW, lockedH, lockedAspect, paintLockedMark);
-    t.looks("btn_fullscreen_on", 768, 256, 0,
-            [](const Canvas& c, Look l) { paintFullscreenToggle(c, true, l); });
-    t.looks("btn_fullscreen_off", 768, 256, 0,
-            [](const Canvas& c, Look l) { paintFullscreenToggle(c, false, l); });
+    // The settings switches are shown a third of the screen wide and a seventh high.
+    constexpr double switchAspect = (16.0 / 3) / (9.0 / 7);
+    struct SwitchArt {
+        const char* name;
+        const char* label;
+        IconFn icon;
+    };
+    for (const SwitchArt& s : {SwitchArt{"btn_fullscreen", "FULLSCREEN", iconScreen},
+                               SwitchArt{"btn_sound", "SOUND", iconSpeaker}, SwitchArt{"btn_music", "MUSIC", iconNotes}})
+        for (bool on : {true, false})
+            t.looks(std::string(s.name) + (on ? "_on" : "_off"), 768, 256, switchAspect,
+                    [s, on](const Canvas& c, Look l) { paintSwitch(c, s.label, s.icon, on, l); });
 
     constexpr int levelsPerPage = 12;
     for (int level = 1; level <= 100; ++level) {

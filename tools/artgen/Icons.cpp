@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <utility>
 
 #include "Palette.hpp"
 #include "Shapes.hpp"
@@ -182,6 +183,47 @@ void iconScreen(cairo_t* cr, double cx, double cy, double s) {
         }
     }
     rimmedLine(cr, s, 0.12 * s);
+}
+
+void iconSpeaker(cairo_t* cr, double cx, double cy, double s) {
+    // The cone: a box and a flare, pushed left to leave room for the waves.
+    const double x = cx - 0.18 * s;
+    cairo_new_path(cr);
+    cairo_move_to(cr, x - 0.3 * s, cy - 0.13 * s);
+    cairo_line_to(cr, x - 0.12 * s, cy - 0.13 * s);
+    cairo_line_to(cr, x + 0.12 * s, cy - 0.34 * s);
+    cairo_line_to(cr, x + 0.12 * s, cy + 0.34 * s);
+    cairo_line_to(cr, x - 0.12 * s, cy + 0.13 * s);
+    cairo_line_to(cr, x - 0.3 * s, cy + 0.13 * s);
+    cairo_close_path(cr);
+    rimAndFill(cr, s);
+    for (double r : {0.22, 0.4}) {
+        cairo_new_path(cr);
+        cairo_arc(cr, x + 0.12 * s, cy, r * s, -0.8, 0.8);
+        rimmedLine(cr, s, 0.08 * s);
+    }
+}
+
+void iconNotes(cairo_t* cr, double cx, double cy, double s) {
+    // Stems and the beam first, the note heads over them.
+    const double left = cx - 0.22 * s, right = cx + 0.26 * s;
+    const double top = cy - 0.38 * s, slant = 0.08 * s;
+    cairo_new_path(cr);
+    cairo_move_to(cr, left, cy + 0.22 * s);
+    cairo_line_to(cr, left, top + slant);
+    cairo_line_to(cr, right, top);
+    cairo_line_to(cr, right, cy + 0.14 * s);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    rimmedLine(cr, s, 0.09 * s);
+    for (auto [x, y] : {std::pair{left, cy + 0.24 * s}, std::pair{right, cy + 0.16 * s}}) {
+        cairo_new_path(cr);
+        cairo_save(cr);
+        cairo_translate(cr, x - 0.1 * s, y);
+        cairo_scale(cr, 1.3, 1.0);
+        cairo_arc(cr, 0, 0, 0.11 * s, 0, 2 * std::numbers::pi);
+        cairo_restore(cr);
+        rimAndFill(cr, s);
+    }
 }
 
 void iconPadlock(cairo_t* cr, double cx, double cy, double s) {

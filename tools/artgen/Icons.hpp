@@ -21,6 +21,10 @@ void iconCheck(cairo_t* cr, double cx, double cy, double size);
 void iconCross(cairo_t* cr, double cx, double cy, double size);
 void iconPause(cairo_t* cr, double cx, double cy, double size);
 void iconScreen(cairo_t* cr, double cx, double cy, double size);
+/// A loudspeaker with two sound waves.
+void iconSpeaker(cairo_t* cr, double cx, double cy, double size);
+/// Two beamed music notes.
+void iconNotes(cairo_t* cr, double cx, double cy, double size);
 /// A gold padlock; `size` is its full height, shackle included.
 void iconPadlock(cairo_t* cr, double cx, double cy, double size);
 
