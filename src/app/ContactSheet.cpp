@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -11,6 +12,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/LevelRange.hpp"
+#include "app/solver/PlaytestCommand.hpp"
 #include "app/solver/SolverGame.hpp"
 #include "platform/sdl/OffscreenRenderer.hpp"
 #include "platform/sdl/SdlPtr.hpp"
@@ -58,6 +60,9 @@ CLI::App* ContactSheet::add(CLI::App& app, ContactSheetOptions& o) {
     cmd->add_option("file", o.file, "The PNG to write")->required();
     cmd->add_option("--levels", o.levels, "Levels by scene suffix: N, A-B or a comma list (default 0-99)");
     cmd->add_option("--columns", o.columns, "Thumbnails a row (default 10)")->check(CLI::Range(1, 100));
+    cmd->add_option("--tries", o.tries, "Player-model tries a level for the win rate (default 40, 0: none)")
+        ->check(CLI::Range(0, 10000));
+    cmd->add_option("--seed", o.seed, "Seed of the player model's tries (default 1, as playtest)");
     return cmd;
 }
 
@@ -78,6 +83,9 @@ int ContactSheet::run(const ContactSheetOptions& o) {
     }
     SDL_FillRect(sheet.get(), nullptr, kSheetBackground);
 
+    std::vector<LevelTries> played;
+    if (o.tries > 0) played = PlaytestCommand::measure(*levels, o.tries, o.seed, PlaytestCommand::kMostJobs);
+
     Log log;
     log.setSink([](std::string_view line) { std::cerr << line << '\n'; });
     OffscreenRenderer renderer(log);
@@ -97,6 +105,9 @@ int ContactSheet::run(const ContactSheetOptions& o) {
             caption.name = "caption";
             caption.rect = {kCaption.x + shift, kCaption.y + shift, kCaption.w, kCaption.h};
             caption.text = name + "   " + std::to_string(DragBall::chance) + " shots";
+            if (!played.empty() && played[n].error.empty() && !played[n].tries.empty())
+                caption.text += "   won " + std::to_string(std::lround(100.0 * played[n].wins() /
+                                                                      static_cast<double>(played[n].tries.size()))) + "%";
             caption.label.size = kCaptionTextSize;
             caption.label.color = color;
             caption.label.align = TextAlign::Left;

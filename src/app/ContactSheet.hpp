@@ -1,10 +1,12 @@
 #pragma once
-// `smileshot contact-sheet FILE.png [--levels 0-99] [--columns 10]`
+// `smileshot contact-sheet FILE.png [--levels 0-99] [--columns 10] [--tries 40] [--seed 1]`
 //
 // One PNG with a thumbnail of every chosen level as its first frame looks at 1280x720 (HUD
-// included), drawn by the off-screen renderer, each labelled with its scene name and budget.
-// For looking over the whole game's layouts at once.
+// included), drawn by the off-screen renderer, each labelled with its scene name, its budget
+// and how often the player model wins it (the tries of `smileshot playtest` with the same
+// seed; --tries 0 leaves the win rate out). For looking over the whole game at once.
 
+#include <cstdint>
 #include <string>
 
 namespace CLI {
@@ -17,6 +19,8 @@ struct ContactSheetOptions {
     std::string file;
     std::string levels = "0-99";
     int columns = 10;
+    int tries = 40;
+    std::uint32_t seed = 1;
 };
 
 class ContactSheet {

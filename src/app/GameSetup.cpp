@@ -9,6 +9,7 @@
 #include "playfield/particleDestroy.hpp"
 
 // level
+#include "level/FirstShotHint.hpp"
 #include "level/gameMnanger.hpp"
 #include "level/pauseButton.hpp"
 
@@ -36,6 +37,7 @@ void registerBehaviours(BehaviourRegistry& registry) {
     // level
     registry.add<gameMnanger>("gameMnanger");
     registry.add<pauseButton>("pauseButton");
+    registry.add<FirstShotHint>("FirstShotHint");
     // frontend
     registry.add<MainMenu>("MainMenu");
     registry.add<levelSelection>("levelSelection");

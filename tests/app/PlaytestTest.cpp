@@ -58,6 +58,7 @@ nlohmann::json finalState(const std::string& scene, const std::string& text) {
 }
 
 TEST(Playtest, EveryTryIsAScriptTheRunnerPlaysToTheSameEndWithShotsFromRestWithinTheBudget) {
+    int wins = 0, losses = 0;
     for (int index : {0, 12, 77}) {
         const std::string name = LevelRange::sceneName(index);
         for (int n = 0; n < kTries; ++n) {
@@ -66,6 +67,7 @@ TEST(Playtest, EveryTryIsAScriptTheRunnerPlaysToTheSameEndWithShotsFromRestWithi
             ASSERT_TRUE(t.ok()) << t.error().message;
             const auto state = finalState(name, t->played.text(name));
             EXPECT_EQ(state["vars"]["gameMnanger.gameOver"].get<bool>(), t->won);
+            (t->won ? wins : losses) += 1;
             EXPECT_EQ(state["vars"]["Destroyer.star"].get<int>(), t->stars);
             EXPECT_EQ(static_cast<int>(t->played.shots.size()), t->shots);
 
@@ -84,6 +86,8 @@ TEST(Playtest, EveryTryIsAScriptTheRunnerPlaysToTheSameEndWithShotsFromRestWithi
             }
         }
     }
+    EXPECT_GT(wins, 0) << "both ends of a level were played";
+    EXPECT_GT(losses, 0);
 }
 
 }  // namespace

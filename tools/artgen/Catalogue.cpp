@@ -143,6 +143,7 @@ void addProps(Table& t) {
     t.add("particle_hit", particleSize, particleSize, 0, paintParticleHit);
     t.add("particle_star", particleSize, particleSize, 0, paintParticleStar);
     t.add("particle_dot", particleSize, particleSize, 0, paintParticleDot);
+    t.add("hint_hand", smallSprite, smallSprite, 0, paintHintHand);
 }
 
 void addProgressMarks(Table& t) {

@@ -158,9 +158,9 @@ void paintHelpWindow(const Canvas& canvas) {
     };
     const Rule rules[] = {
         {"Drag from your ball to aim, then let go to shoot. A longer pull is a stronger shot.", 0},
-        {"Make every face smile to win, before your shots run out.", 1},
+        {"Make every yellow face smile before your shots run out. Some start with hits taken.", 1},
         {"Each star you collect is worth 100 points.", 2},
-        {"Blue faces only count hits from your own ball.", 3},
+        {"Blue faces never need to smile: they are in the way, and they bounce.", 3},
         {"Touch the green pad to move the sliding blocks.", 4},
         {"Pause with II. Escape asks before you leave a level.", 5},
     };

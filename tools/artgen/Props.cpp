@@ -228,6 +228,45 @@ void paintParticleStar(const Canvas& canvas) {
     paintStarShape(canvas.cr(), s / 2, s / 2, s * 0.46);
 }
 
+void paintHintHand(const Canvas& canvas) {
+    cairo_t* cr = canvas.cr();
+    const double s = canvas.width();
+    const double line = s * 0.035;
+    cairo_save(cr);
+    // Drawn upright, then leant so the finger points up and to the left.
+    cairo_translate(cr, s * 0.18, s * 0.1);
+    cairo_rotate(cr, -0.6);
+    auto part = [&](auto&& path) {
+        cairo_new_path(cr);
+        path();
+        setColor(cr, white);
+        cairo_fill_preserve(cr);
+        setColor(cr, ink);
+        cairo_set_line_width(cr, line);
+        cairo_stroke(cr);
+    };
+    // Palm and curled fingers, then the thumb, then the pointing finger on top.
+    part([&] { roundedRect(cr, -s * 0.16, s * 0.3, s * 0.42, s * 0.4, s * 0.12); });
+    part([&] { ellipse(cr, -s * 0.17, s * 0.42, s * 0.08, s * 0.13); });
+    part([&] { roundedRect(cr, -s * 0.07, s * 0.0, s * 0.14, s * 0.46, s * 0.07); });
+    for (int k = 0; k < 2; ++k) {
+        cairo_new_path(cr);
+        cairo_move_to(cr, s * (0.1 + 0.08 * k), s * 0.34);
+        cairo_line_to(cr, s * (0.1 + 0.08 * k), s * 0.44);
+        cairo_set_line_width(cr, line * 0.8);
+        cairo_stroke(cr);
+    }
+    cairo_restore(cr);
+    // Two taps' rings at the fingertip: "press here".
+    for (double r : {0.07, 0.12}) {
+        cairo_new_path(cr);
+        circle(cr, s * 0.18, s * 0.1, s * r);
+        setColor(cr, withAlpha(white, 0.8));
+        cairo_set_line_width(cr, line * 0.6);
+        cairo_stroke(cr);
+    }
+}
+
 void paintParticleDot(const Canvas& canvas) {
     cairo_t* cr = canvas.cr();
     const double s = canvas.width(), c = s / 2;

@@ -19,6 +19,8 @@ void paintObstacle(const Canvas& canvas);
 void paintParticleHit(const Canvas& canvas);
 void paintParticleStar(const Canvas& canvas);
 void paintParticleDot(const Canvas& canvas);
+/// A white cartoon hand pointing up and to the left, its fingertip at (0.18, 0.1) of the picture.
+void paintHintHand(const Canvas& canvas);
 /// Level backgrounds 1 to 4: calm skies and patterns that stay behind the balls.
 void paintLevelBackground(const Canvas& canvas, int which);
 

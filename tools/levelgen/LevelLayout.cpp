@@ -46,8 +46,9 @@ constexpr Area kFreeSpots{-8.0f, 8.0f, -4.2f, 4.2f};
 // growing with the plan's spread.
 constexpr float kGatherBase = 1.1f, kGatherBySpread = 8.0f;
 constexpr float kFaceGapBase = 0.15f, kFaceGapBySpread = 0.9f;
-// Decoys: most sit among the faces, the rest anywhere.
-constexpr float kDecoyAmongFaces = 0.6f;
+// Decoys: blue faces in the way, some among the faces, some on the way to them, the rest anywhere.
+constexpr float kDecoyAmongFaces = 0.5f;
+constexpr float kDecoyOnTheWay = 0.35f;
 constexpr float kDecoyNearBase = 2.5f, kDecoyNearBySpread = 5.0f;
 
 // Fixed blocks: bars, posts and square blocks, mostly on the way from the player to the faces.
@@ -58,6 +59,12 @@ constexpr float kBlockSmallest = 0.7f, kBlockLargest = 1.2f;
 constexpr float kBlockOnTheWay = 0.7f;                   // the share of blocks placed there
 constexpr float kOnTheWayNearest = 0.25f, kOnTheWayFarthest = 0.85f;  // share of the way
 constexpr float kOnTheWayAcross = 2.0f, kOnTheWayUpDown = 2.5f;      // scatter about the way
+constexpr float kDecoyAcross = 1.2f;                                 // a blue face keeps closer to it
+
+// Stars: off the straight way to the faces, yet in plain sight of the start and not too far.
+constexpr float kStarOffTheWay = 1.6f;
+constexpr float kStarNearest = 3.0f, kStarFarthest = 10.0f;
+constexpr float kSightStep = 0.2f;  // the line of sight is checked at points this far apart
 
 // A pocket's gate lies on a wall between these (along the bottom and top walls it keeps to the
 // right of the score, which covers the top left).
@@ -69,6 +76,8 @@ constexpr float kFlush = 0.01f;          // a glide ending this close to a wall 
 constexpr float kPocketSideRoom = 0.35f;
 constexpr float kPocketDepthRoom = 0.9f;
 constexpr float kPocketWall = 0.3f;
+// A face in a pocket can only be hit by the player ball: it starts with half its hits taken.
+constexpr int kPocketHeadStart = 2;
 
 /// mt19937 is the same everywhere; its library distributions are not, so draw our own.
 class Rng {
@@ -232,7 +241,8 @@ private:
     bool placeFaces() {
         const float r = plan_.faceRadius;
         for (std::size_t i = 0; i < pocketFaces_.size(); ++i)
-            content_.faces.push_back({"face" + std::to_string(i + 1), pocketFaces_[i], r, false});
+            content_.faces.push_back(
+                {"face" + std::to_string(i + 1), pocketFaces_[i], r, false, std::max(startOf(i), kPocketHeadStart)});
 
         // The free faces gather round one centre; the spread widens the gathering.
         const float gather = kGatherBase + plan_.spread * kGatherBySpread;
@@ -259,8 +269,8 @@ private:
             }
             if (static_cast<int>(pocketFaces_.size() + spots.size()) < plan_.tested) continue;
             for (std::size_t i = 0; i < spots.size(); ++i) {
-                const std::size_t n = content_.faces.size() + 1;
-                content_.faces.push_back({"face" + std::to_string(n), spots[i], r, false});
+                const std::size_t n = content_.faces.size();
+                content_.faces.push_back({"face" + std::to_string(n + 1), spots[i], r, false, startOf(n)});
             }
             for (const Shape& s : faces) taken_.push_back(s);
             for (const Vec2& p : pocketFaces_) taken_.push_back(circleAt(p, r));
@@ -285,7 +295,7 @@ private:
                 }
                 // Mostly between the player and the faces, where they shape the shots.
                 Vec2 p;
-                if (rng_.chance(kBlockOnTheWay)) {
+                if (plan_.teaching || rng_.chance(kBlockOnTheWay)) {
                     const float f = rng_.range(kOnTheWayNearest, kOnTheWayFarthest);
                     p = {content_.player.x + (centre_.x - content_.player.x) * f +
                              rng_.range(-kOnTheWayAcross, kOnTheWayAcross),
@@ -308,20 +318,78 @@ private:
 
     bool placeDecoys() {
         for (int n = 0; n < plan_.decoys; ++n) {
-            const float around = rng_.chance(kDecoyAmongFaces) ? kDecoyNearBase + plan_.spread * kDecoyNearBySpread : 0;
-            if (!placeCircle(plan_.faceRadius, around, [&](Vec2 p) {
-                    content_.faces.push_back({"decoy" + std::to_string(n + 1), p, plan_.faceRadius, true});
-                }))
-                return false;
+            auto put = [&](Vec2 p) { content_.faces.push_back({"decoy" + std::to_string(n + 1), p, plan_.faceRadius, true, 0}); };
+            const float where = plan_.teaching ? 0.0f : rng_.unit();
+            if (where < kDecoyOnTheWay) {
+                if (placeOnTheWay(plan_.faceRadius, put)) continue;
+            } else if (where < kDecoyOnTheWay + kDecoyAmongFaces) {
+                if (placeCircle(plan_.faceRadius, kDecoyNearBase + plan_.spread * kDecoyNearBySpread, put)) continue;
+            }
+            if (!placeCircle(plan_.faceRadius, 0, put)) return false;
         }
         return true;
     }
 
+    /// A star is worth a shot of its own: away from the straight way to the faces, in plain
+    /// sight of the start.
     bool placeStars() {
         for (int n = 0; n < plan_.stars; ++n) {
-            if (!placeCircle(LevelLayout::kStarRadius, 0, [&](Vec2 p) { content_.stars.push_back(p); })) return false;
+            bool placed = false;
+            for (int i = 0; i < kTriesPerObject && !placed; ++i) {
+                const Vec2 p = rng_.in(kFreeSpots);
+                const Shape s = circleAt(p, LevelLayout::kStarRadius);
+                const float fromStart = length(p.x - content_.player.x, p.y - content_.player.y);
+                if (fromStart < kStarNearest || fromStart > kStarFarthest) continue;
+                if (distanceToWay(p) < kStarOffTheWay || !fits(s, kBallGap, kBallGap) || !inSightOfStart(p)) continue;
+                taken_.push_back(s);
+                content_.stars.push_back(p);
+                placed = true;
+            }
+            if (!placed) return false;
         }
         return true;
+    }
+
+    /// From the player's start to the faces' centre.
+    float distanceToWay(Vec2 p) const {
+        const Vec2 a = content_.player, b = centre_;
+        const float dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
+        const float f = len2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / len2, 0.0f, 1.0f) : 0.0f;
+        return length(p.x - (a.x + dx * f), p.y - (a.y + dy * f));
+    }
+
+    /// The player ball rolling straight from its start to `p` passes every block and face.
+    bool inSightOfStart(Vec2 p) const {
+        const Vec2 a = content_.player;
+        const float d = length(p.x - a.x, p.y - a.y);
+        const int steps = static_cast<int>(d / kSightStep);
+        for (int k = 1; k < steps; ++k) {
+            const float f = static_cast<float>(k) / static_cast<float>(steps);
+            const Shape ball = circleAt({a.x + (p.x - a.x) * f, a.y + (p.y - a.y) * f}, LevelLayout::kPlayerRadius);
+            for (std::size_t o = 1; o < taken_.size(); ++o)  // taken_[0] is the room around the start
+                if (gap(ball, taken_[o]) < 0) return false;
+        }
+        return true;
+    }
+
+    /// A circle between the player and the faces, close to the straight way.
+    template <class Put>
+    bool placeOnTheWay(float radius, Put put) {
+        for (int i = 0; i < kTriesPerObject; ++i) {
+            const float f = rng_.range(kOnTheWayNearest, kOnTheWayFarthest);
+            const Vec2 p{content_.player.x + (centre_.x - content_.player.x) * f + rng_.range(-kDecoyAcross, kDecoyAcross),
+                         content_.player.y + (centre_.y - content_.player.y) * f + rng_.range(-kDecoyAcross, kDecoyAcross)};
+            const Shape s = circleAt(p, radius);
+            if (!fits(s, kBallGap, kBallGap)) continue;
+            taken_.push_back(s);
+            put(p);
+            return true;
+        }
+        return false;
+    }
+
+    int startOf(std::size_t face) const {
+        return face < plan_.startTouches.size() ? plan_.startTouches[face] : 0;
     }
 
     bool placeTrigger() {

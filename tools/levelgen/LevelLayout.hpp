@@ -1,6 +1,6 @@
 #pragma once
 // Places a level's objects inside the walls from its plan and a seed: the player ball, the
-// faces (tested ones first), star pickups, fixed obstacles and pockets shut by sliding gates
+// faces (tested ones first), star pickups off the way to the faces but in plain sight of the start, fixed obstacles and pockets shut by sliding gates
 // with their "block" trigger. Nothing overlaps, nothing sits outside the walls or under the HUD
 // and pause icon, and no gap is so narrow that a ball could wedge in it.
 //
@@ -22,6 +22,7 @@ struct PlacedFace {
     Vec2 position;
     float radius = 0.5f;
     bool decoy = false;  ///< a changeSprites face, counting only the player's hits
+    int touches = 0;     ///< hits taken before the level starts
 };
 
 struct PlacedBox {

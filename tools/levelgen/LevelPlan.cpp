@@ -9,34 +9,39 @@ namespace smile::levelgen {
 
 namespace {
 
-// Each prop appears at its first level and grows by one every so many levels counted from
-// `countFrom`, up to a most.
+// Each prop is taught by a level of its own, holding that prop alone, and then comes back
+// growing by one every so many levels, up to a most.
 struct Growth {
-    int first, countFrom, every, most;
-    int at(int index) const { return index < first ? 0 : std::min(most, 1 + (index - countFrom) / every); }
+    int first, every, most;
+    int at(int index) const { return index < first ? 0 : std::min(most, 1 + (index - first) / every); }
 };
-constexpr Growth kStars{1, 0, 35, 3};  // the win panel shows at most three
-constexpr Growth kObstacles{4, 4, 18, 5};
-constexpr Growth kDecoys{7, 7, 30, 3};
+constexpr int kFirstStar = 2;      // level 3
+constexpr int kFirstBlock = 5;     // level 6
+constexpr int kFirstDecoy = 8;     // level 9: a blue face in the way
+constexpr int kFirstGate = 13;     // level 14
+constexpr Growth kObstacles{kFirstBlock, 20, 4};
+constexpr Growth kDecoys{kFirstDecoy, 30, 3};
+constexpr int kLevelsPerGroup = 10;
+// Stars on three levels of every ten, off the way to the faces; two a level in the second half.
+constexpr int kStarLevels[] = {2, 4, 7};  // places within a group of ten
+constexpr int kTwoStarsFrom = 50;
+// Gates every third level once taught, so plain layouts stay in the mix; two at once late on.
+constexpr int kGateEvery = 3, kFirstTwoGates = 70;
 
-// Gates come every third level once introduced, so plain layouts stay in the mix; two at once
-// late in the game.
-constexpr int kFirstGate = 18, kGateEvery = 3, kFirstTwoGates = 70;
+// Hits the tested faces start with, on average: half of the four on the first level, none from
+// kNoHeadStart on.
+constexpr float kFirstHeadStart = 2.0f;
+constexpr int kNoHeadStart = 30;
 
-/// A value that steps up at given levels: `values[i]` from level `from[i]` on.
-struct Steps {
-    int from[4];
-    int values[4];
-    int at(int index) const {
-        int v = values[0];
-        for (int i = 0; i < 4; ++i)
-            if (index >= from[i]) v = values[i];
-        return v;
-    }
-};
-// Spare shots: a hand can never repeat a found shot to the pixel, so every level keeps one.
-constexpr Steps kSlack{{0, 10, 10, 10}, {2, 1, 1, 1}};
-constexpr Steps kMinShots{{0, 20, 45, 75}, {1, 2, 3, 4}};   // the fewest shots a layout may need
+// A person's win rate by group of ten levels; the first five levels ask more than the next.
+constexpr float kFirstLevelsTarget = 0.85f, kFirstLevelsFloor = 0.76f;
+constexpr int kFirstLevels = 5;
+constexpr float kGroupTargets[] = {0.66f, 0.56f, 0.49f, 0.43f, 0.38f, 0.33f, 0.29f, 0.25f, 0.21f, 0.17f};
+constexpr float kFirstGroupFloor = 0.56f;  // levels 6 to 10
+constexpr float kBreather = 0.08f;         // the first level of a group is a little kinder
+constexpr float kLowestFloor = 0.10f;      // no level below this
+// One good shot may win a level, but a first level should forgive a miss or two.
+constexpr int kFirstGroupLeastBudget = 3, kLeastBudget = 2;
 
 constexpr const char* kBackgrounds[] = {"bg_level1", "bg_level2", "bg_level3", "bg_level4"};
 constexpr int kLevelsPerBackground = 25;
@@ -44,12 +49,14 @@ constexpr int kLastBackground = 3;
 
 constexpr float kLargestFace = 0.55f, kSmallestFace = 0.45f;
 constexpr float kLiveliest = 0.65f, kDullest = 0.45f;  // face restitution, first to last level
-constexpr float kSpreadRise = 1.05f;                   // spread at the last level, before the tooth
+constexpr float kSpreadRise = 0.8f;                    // spread at the last level, before the tooth
 constexpr float kToothHeight = 0.2f;
 constexpr int kToothLength = 10;
 constexpr float kHundredths = 100;
 
 float lerp(float a, float b, float t) { return a + (b - a) * t; }
+
+bool teaches(int index) { return index == kFirstStar || index == kFirstBlock || index == kFirstDecoy || index == kFirstGate; }
 
 }  // namespace
 
@@ -59,10 +66,25 @@ LevelPlan LevelPlan::forIndex(int index) {
     const float t = static_cast<float>(index) / (kLevels - 1);  // 0 at the first level, 1 at the last
     p.tested = static_cast<int>(BallGroups::testedBalls(*BallGroups::ofLevel(index + 1)));
 
-    p.stars = kStars.at(index);
+    // Head start: spread over the faces, the first ones getting the odd hit.
+    const float start = std::max(0.0f, kFirstHeadStart * (1 - static_cast<float>(index) / kNoHeadStart));
+    const int whole = static_cast<int>(start);
+    const int extra = static_cast<int>(std::lround((start - static_cast<float>(whole)) * static_cast<float>(p.tested)));
+    for (int f = 0; f < p.tested; ++f) p.startTouches.push_back(whole + (f < extra ? 1 : 0));
+
+    const int place = index % kLevelsPerGroup;
+    if (index >= kFirstStar && std::find(std::begin(kStarLevels), std::end(kStarLevels), place) != std::end(kStarLevels))
+        p.stars = index >= kTwoStarsFrom ? 2 : 1;
     p.obstacles = kObstacles.at(index);
     p.decoys = kDecoys.at(index);
-    if (index >= kFirstGate && index % kGateEvery == kFirstGate % kGateEvery) p.gates = index >= kFirstTwoGates ? 2 : 1;
+    if (index >= kFirstGate && (index - kFirstGate) % kGateEvery == 0) p.gates = index >= kFirstTwoGates ? 2 : 1;
+    // A teaching level holds its new prop alone.
+    p.teaching = teaches(index);
+    if (p.teaching) {
+        if (index != kFirstStar) p.stars = 0;
+        if (index != kFirstBlock) p.obstacles = 0;
+        if (index != kFirstDecoy) p.decoys = 0;
+    }
 
     p.background = kBackgrounds[std::min(index / kLevelsPerBackground, kLastBackground)];
     // To the hundredth, as the scene file writes it, so a face's pocket fits it exactly.
@@ -71,8 +93,16 @@ LevelPlan LevelPlan::forIndex(int index) {
     // A saw tooth over each run of ten on a rising line: every tenth opens a little easier.
     const float tooth = static_cast<float>(index % kToothLength) / (kToothLength - 1) - 0.5f;
     p.spread = std::clamp(t * kSpreadRise + kToothHeight * tooth, 0.0f, 1.0f);
-    p.slack = kSlack.at(index);
-    p.minShots = kMinShots.at(index);
+
+    const int group = index / kLevelsPerGroup;
+    if (index < kFirstLevels) {
+        p.winTarget = kFirstLevelsTarget;
+        p.winFloor = kFirstLevelsFloor;
+    } else {
+        p.winTarget = kGroupTargets[group] + (place == 0 ? kBreather : 0.0f);
+        p.winFloor = group == 0 ? kFirstGroupFloor : kLowestFloor;
+    }
+    p.leastBudget = group == 0 ? kFirstGroupLeastBudget : kLeastBudget;
     return p;
 }
 

@@ -1,30 +1,38 @@
 #pragma once
-// What a level holds, by its place in the game: how many faces are tested, which props appear
-// and how hard the layout is. Difficulty and the set of props grow over the 100 levels; the
-// layout itself comes from a seed (LevelLayout).
+// What a level holds, by its place in the game: how many faces are tested and how many hits
+// each still needs, which props appear and how spread out the faces are, and how often a
+// person should win it. The layout itself comes from a seed (LevelLayout); the budget is
+// measured with the player model until the level is won about as often as its place asks.
 
 #include <string>
+#include <vector>
 
 namespace smile::levelgen {
 
 struct LevelPlan {
     int index = 0;         ///< scene suffix NN, 0..99 ("level" + NN)
     int tested = 3;        ///< faces the level's ball group tests (ballMove, first in `balls`)
+    /// Hits each tested face has taken when the level starts (`touches`), in `balls` order.
+    std::vector<int> startTouches;
     int decoys = 0;        ///< blue changeSprites faces, listed after the tested ones
     int stars = 0;
     int obstacles = 0;     ///< fixed blocks inside the field
     int gates = 0;         ///< tested faces shut in a pocket that a "block" trigger opens
+    /// The level that brings in a prop holds it alone, and where it cannot be missed: a block
+    /// or a blue face right on the way to the faces.
+    bool teaching = false;
     std::string background = "bg_level1";
     float faceRadius = 0.5f;
     float faceRestitution = 0.6f;
     /// 0: the faces sit close together in one group; 1: spread over the whole field.
     float spread = 0;
-    /// Shots allowed before a solution is known; the final budget comes from the solution.
-    int searchBudget = 12;
-    /// Shots granted on top of the solution's.
-    int slack = 1;
-    /// A layout the solver wins in fewer shots is too easy for its place and is drawn again.
-    int minShots = 1;
+    /// Share of a person's tries that should win: the budget is the fewest shots that give it.
+    float winTarget = 0.5f;
+    /// Below this share the level is too hard for its place, whatever the seed.
+    float winFloor = 0.05f;
+    /// The fewest shots the level gives: a layout that a person wins more often than its target
+    /// with fewer is too easy for its place.
+    int leastBudget = 2;
 
     static constexpr int kLevels = 100;
     /// The plan of scene suffix `index` (0..99).

@@ -14,6 +14,7 @@ using Json = nlohmann::ordered_json;
 constexpr double kGrid = 100;  // positions and sizes are written to the hundredth
 constexpr float kBlockRestitution = 0.5f;
 constexpr float kGateRestitution = 0.4f;
+constexpr int kFirstLevel = 0;
 
 // Draw order: pads under everything, faces under the player.
 constexpr int kPadOrder = -1;
@@ -33,6 +34,8 @@ Json face(const PlacedFace& f, float restitution) {
     Json fields{{"present", look + "present"}, {"vAngry", look + "vangry"}, {"angry", look + "angry"},
                 {"cry", look + "cry"},         {"smile", look + "smile"},   {"happy", look + "happy"},
                 {"particleEffects", "hitBurst"}};
+    // A head start: the face has taken these hits already and shows it on its first touch.
+    if (f.touches > 0) fields["touches"] = f.touches;
     // Every face carries "Balls", so faces knocked into one another count as hits.
     return Json{{"name", f.name},
                 {"tag", "Balls"},
@@ -98,6 +101,10 @@ std::string LevelWriter::sceneText(const LevelPlan& plan, const LevelContent& co
     for (const PlacedBox& b : content.obstacles) objects.push_back(obstacle(b));
     for (std::size_t i = 0; i < content.stars.size(); ++i)
         objects.push_back(star("star" + std::to_string(i + 1), content.stars[i]));
+    // The very first level shows how a shot is made, dragging towards the first face.
+    if (plan.index == kFirstLevel && !content.faces.empty())
+        objects.push_back({{"name", "firstShotHint"},
+                           {"behaviours", {{"FirstShotHint", {{"hintHand", "hint_hand"}, {"towards", xy(content.faces.front().position)}}}}}});
 
     std::ostringstream out;
     out << "{\n  \"prefabs\": [\"level\"],\n  \"objects\": [\n";

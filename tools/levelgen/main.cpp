@@ -1,16 +1,23 @@
 // levelgen: writes the level scenes level00 .. level99 from the shared "level" prefab.
 //
-//   levelgen [--levels 0-99] [--scenes DIR] [--seeds FILE] [--budgets-from DIR | --check-solutions DIR]
+//   levelgen [--levels 0-99] [--scenes DIR] [--table FILE] [--tune [--next-seed]] [--check-solutions DIR]
 //
 // Each level's layout comes from its plan (what the level holds at its place in the game) and
-// its seed. Without --budgets-from a level gets a generous search budget for the solver; with
-// it, the budget is the shot count of DIR/levelNN.txt plus the level's slack. Every written
-// level is loaded back through the game's loader and checked before the next one.
+// the seed in the level table; its budget is the table's. Every written level is loaded back
+// through the game's loader and checked before the next one.
 //
-// --check-solutions writes nothing: it prints "retry NN SEED" for every level whose solution is
-// missing or wins in fewer shots than the level's place in the game asks for, with the next
-// seed to try (tools/levelgen/make-levels.sh puts it into the seed table).
+// --tune measures instead of trusting the table: for a few seeds it writes the level with a
+// generous budget, lets the player model play it, and keeps the seed and budget whose win rate
+// comes closest to what the level's place asks; the table is written back after every level
+// and the level's old solution is removed.
+// --next-seed starts that search past the table's seed (a level the solver could not finish).
+//
+// --check-solutions writes nothing: it prints "retry NN" for every level whose solution is
+// missing or needs more shots than the level gives (tools/levelgen/make-levels.sh tunes those
+// again from the next seed).
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -19,11 +26,12 @@
 
 #include "app/HeadlessRunner.hpp"
 #include "app/LevelRange.hpp"
+#include "app/solver/PlaytestCommand.hpp"
 #include "levelgen/LevelLayout.hpp"
 #include "levelgen/LevelPlan.hpp"
+#include "levelgen/LevelTable.hpp"
 #include "levelgen/LevelWriter.hpp"
 #include "levelgen/SceneCheck.hpp"
-#include "levelgen/SeedTable.hpp"
 
 namespace {
 
@@ -32,8 +40,25 @@ using namespace smile::levelgen;
 
 constexpr int kBadInput = 2;
 constexpr int kFailed = 1;
-constexpr int kSeedTries = 50;        // layouts tried from one seed before giving up
+constexpr int kSeedTries = 50;             // layouts tried from one seed before giving up
 constexpr std::uint32_t kSeedStep = 1000;  // the next seed tried, so tries never meet another level's
+
+// Tuning. The player model plays with its own seed, not the one the README's run uses, so that
+// run is a fresh measurement rather than the one the budgets were fitted to.
+constexpr int kTuneBudget = 12;         // shots a level is measured with: the most it may give
+constexpr int kTuneTries = 100;
+constexpr std::uint32_t kTuneSeed = 1000;
+constexpr std::uint32_t kCheckSeed = 2000;
+constexpr int kTuneJobs = 4;
+constexpr int kSeedsPerLevel = 10;      // layouts measured before the closest is taken
+constexpr float kCloseEnough = 0.05f;   // a win rate this near the target ends the search
+constexpr int kLongBudget = 10;         // budgets above this are a little less welcome
+constexpr float kLongBudgetCost = 0.02f;  // per shot above kLongBudget, as win-rate distance
+constexpr float kTooHard = 1.0f;        // added to the distance of a level short of its floor
+
+const char* kTableHeader =
+    "# Layout seed and budget per level, \"NN SEED BUDGET\", written by levelgen --tune: the budget is the\n"
+    "# fewest shots with which the player model wins the level about as often as its place asks.\n";
 
 /// The shots of a solution script (its `release` lines), or nothing when it cannot be read.
 std::optional<int> solutionShots(const std::string& path, std::string& why) {
@@ -52,16 +77,82 @@ std::optional<int> solutionShots(const std::string& path, std::string& why) {
     return shots;
 }
 
+/// Writes one level and checks it through the game's loader; the error says what failed.
+Status writeLevel(const LevelPlan& plan, std::uint32_t seed, int chances, const std::string& scenes,
+                  const SceneCheck& check) {
+    const std::string name = LevelRange::sceneName(plan.index);
+    std::optional<LevelContent> content;
+    for (int t = 0; t < kSeedTries && !content; ++t) content = LevelLayout::build(plan, seed + t * kSeedStep);
+    if (!content) return Error{name + ": no layout fits from seed " + std::to_string(seed) + "; give the level another seed"};
+    const std::string path = (std::filesystem::path(scenes) / (name + ".json")).string();
+    std::ofstream out(path, std::ios::trunc);
+    out << LevelWriter::sceneText(plan, *content, chances);
+    out.close();
+    if (!out) return Error{path + ": cannot write"};
+    return check.level(name);
+}
+
+struct Choice {
+    std::uint32_t seed = 0;
+    int budget = kTuneBudget;
+    float rate = 0;
+    float distance = 1e9f;  ///< from the target, with the costs above
+};
+
+/// The budget that brings the measured tries closest to the plan's target, never below its floor
+/// when any budget reaches it.
+Choice chooseBudget(const LevelPlan& plan, const LevelTries& tries, std::uint32_t seed) {
+    const float n = static_cast<float>(tries.tries.size());
+    auto rate = [&](int b) { return static_cast<float>(tries.winsWithin(b)) / n; };
+    Choice c;
+    c.seed = seed;
+    int b = plan.leastBudget;
+    while (b < kTuneBudget && rate(b) < plan.winTarget) ++b;
+    if (b > plan.leastBudget && rate(b - 1) >= plan.winFloor && plan.winTarget - rate(b - 1) < rate(b) - plan.winTarget)
+        --b;
+    c.budget = b;
+    c.rate = rate(b);
+    c.distance = std::fabs(c.rate - plan.winTarget) + (c.rate < plan.winFloor ? kTooHard : 0.0f) +
+                 kLongBudgetCost * static_cast<float>(std::max(0, b - kLongBudget));
+    return c;
+}
+
+Result<Choice> tune(const LevelPlan& plan, std::uint32_t firstSeed, const std::string& scenes, const SceneCheck& check) {
+    Choice best;
+    for (int a = 0; a < kSeedsPerLevel; ++a) {
+        const std::uint32_t seed = firstSeed + static_cast<std::uint32_t>(a);
+        if (Status s = writeLevel(plan, seed, kTuneBudget, scenes, check); !s) return s.error();
+        const auto measured = PlaytestCommand::measure({plan.index}, kTuneTries, kTuneSeed, kTuneJobs);
+        if (!measured.front().error.empty()) return Error{measured.front().error};
+        const Choice c = chooseBudget(plan, measured.front(), seed);
+        if (c.distance < best.distance) best = c;
+        if (best.distance < kCloseEnough) break;
+    }
+    // A second look with other tries: the closest of several measurements is a little lucky.
+    for (;;) {
+        if (Status s = writeLevel(plan, best.seed, best.budget, scenes, check); !s) return s.error();
+        if (best.budget >= kTuneBudget) break;
+        const auto again = PlaytestCommand::measure({plan.index}, kTuneTries, kCheckSeed, kTuneJobs);
+        if (!again.front().error.empty()) return Error{again.front().error};
+        const float rate = static_cast<float>(again.front().wins()) / static_cast<float>(kTuneTries);
+        if (rate >= plan.winFloor) break;
+        ++best.budget;
+    }
+    return best;
+}
+
 int run(int argc, char** argv) {
     CLI::App app{"Writes the level scenes from the shared level prefab."};
-    std::string levels = "0-99", scenes = SMILE_SCENES_DIR, seeds = SMILE_LEVELGEN_SEEDS;
-    std::optional<std::string> budgetsFrom, checkSolutions;
+    std::string levels = "0-99", scenes = SMILE_SCENES_DIR, tablePath = SMILE_LEVELGEN_TABLE;
+    std::optional<std::string> checkSolutions;
+    bool tuneLevels = false, nextSeed = false;
     app.add_option("--levels", levels, "Levels to write, by scene suffix: N, A-B or a comma list (default 0-99)");
     app.add_option("--scenes", scenes, "Scene folder, holding prefabs/level.json (default: the game's)");
-    app.add_option("--seeds", seeds, "Seed table, one 'NN SEED' a line");
-    auto* budgets = app.add_option("--budgets-from", budgetsFrom, "Folder of solutions: budget = solution shots + slack");
-    app.add_option("--check-solutions", checkSolutions, "Folder of solutions: list the levels to draw again")
-        ->excludes(budgets);
+    app.add_option("--table", tablePath, "Level table, one 'NN SEED BUDGET' a line");
+    auto* tuneFlag = app.add_flag("--tune", tuneLevels, "Choose seed and budget with the player model (the game's scenes)");
+    app.add_flag("--next-seed", nextSeed, "With --tune: start past the table's seed")->needs(tuneFlag);
+    app.add_option("--check-solutions", checkSolutions, "Folder of solutions: list the levels to tune again")
+        ->excludes(tuneFlag);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -73,25 +164,28 @@ int run(int argc, char** argv) {
         std::cerr << chosen.error().message << '\n';
         return kBadInput;
     }
-    auto table = SeedTable::load(seeds);
+    auto table = LevelTable::load(tablePath);
     if (!table) {
         std::cerr << table.error().message << '\n';
+        return kBadInput;
+    }
+    if (tuneLevels && std::filesystem::path(scenes) != std::filesystem::path(SMILE_SCENES_DIR)) {
+        std::cerr << "--tune plays the game's own scenes: it cannot tune levels in " << scenes << '\n';
         return kBadInput;
     }
     SceneCheck check(scenes);
 
     if (checkSolutions) {
         for (int index : *chosen) {
-            const LevelPlan plan = LevelPlan::forIndex(index);
             const std::string name = LevelRange::sceneName(index);
             std::string why;
             const auto shots = solutionShots(*checkSolutions + "/" + name + ".txt", why);
-            if (shots && *shots >= plan.minShots) continue;
-            std::cerr << name << ": " << (shots ? "solved in " + std::to_string(*shots) + " shots, fewer than " +
-                                                      std::to_string(plan.minShots)
-                                                : why)
+            const int budget = table->budgetFor(index).value_or(kTuneBudget);
+            if (shots && *shots <= budget) continue;
+            std::cerr << name << ": "
+                      << (shots ? "solved in " + std::to_string(*shots) + " shots, more than " + std::to_string(budget) : why)
                       << '\n';
-            std::cout << "retry " << index << ' ' << table->seedFor(index) + 1 << '\n';
+            std::cout << "retry " << index << '\n';
         }
         return 0;
     }
@@ -99,40 +193,35 @@ int run(int argc, char** argv) {
     for (int index : *chosen) {
         const LevelPlan plan = LevelPlan::forIndex(index);
         const std::string name = LevelRange::sceneName(index);
-        int chances = plan.searchBudget;
-        if (budgetsFrom) {
-            std::string why;
-            const auto shots = solutionShots(*budgetsFrom + "/" + name + ".txt", why);
-            if (!shots) {
-                std::cerr << why << '\n';
+        std::uint32_t seed = table->seedFor(index);
+        int chances = table->budgetFor(index).value_or(kTuneBudget);
+        float rate = -1;
+        if (tuneLevels) {
+            auto tuned = tune(plan, nextSeed ? seed + 1 : seed, scenes, check);
+            if (!tuned) {
+                std::cerr << tuned.error().message << '\n';
                 return kFailed;
             }
-            chances = *shots + plan.slack;
-        }
-
-        const std::uint32_t seed = table->seedFor(index);
-        std::optional<LevelContent> content;
-        for (int t = 0; t < kSeedTries && !content; ++t) content = LevelLayout::build(plan, seed + t * kSeedStep);
-        if (!content) {
-            std::cerr << name << ": no layout fits from seed " << seed << "; give the level another seed\n";
-            return kFailed;
-        }
-
-        const std::string path = (std::filesystem::path(scenes) / (name + ".json")).string();
-        std::ofstream out(path, std::ios::trunc);
-        out << LevelWriter::sceneText(plan, *content, chances);
-        out.close();
-        if (!out) {
-            std::cerr << path << ": cannot write\n";
-            return kFailed;
-        }
-        if (Status s = check.level(name); !s) {
+            seed = tuned->seed;
+            chances = tuned->budget;
+            // A solution of the layout that was there before proves nothing now.
+            std::filesystem::remove(std::filesystem::path(scenes) / "solutions" / (name + ".txt"));
+            rate = tuned->rate;
+            table->set(index, {seed, chances});
+            if (Status s = table->save(tablePath, kTableHeader); !s) {
+                std::cerr << s.error().message << '\n';
+                return kFailed;
+            }
+        } else if (Status s = writeLevel(plan, seed, chances, scenes, check); !s) {
             std::cerr << s.error().message << '\n';
             return kFailed;
         }
-        std::cerr << name << ": " << plan.tested << " tested, " << plan.decoys << " decoys, " << plan.stars
-                  << " stars, " << plan.obstacles << " obstacles, " << plan.gates << " gates, " << chances
-                  << " shots (seed " << seed << ")\n";
+        std::cerr << name << ": " << plan.tested << " tested, " << plan.decoys << " decoys, " << plan.stars << " stars, "
+                  << plan.obstacles << " obstacles, " << plan.gates << " gates, " << chances << " shots (seed " << seed
+                  << ")";
+        if (rate >= 0)
+            std::cerr << ", won " << std::lround(rate * 100) << "% (target " << std::lround(plan.winTarget * 100) << "%)";
+        std::cerr << '\n';
     }
     return 0;
 }
