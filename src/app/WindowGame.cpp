@@ -58,7 +58,9 @@ Status WindowGame::open(const WindowOptions& options) {
         settings_ = ownSettings_.get();
     }
 
-    const bool fullscreen = options.fullscreen || settings_->get(SettingMenu::kFullscreenKey) != 0;
+    fullscreenSetting_ = settings_->get(SettingMenu::kFullscreenKey) != 0;
+    restoreFullscreen_ = options.restoreFullscreen;
+    const bool fullscreen = options.fullscreen || (restoreFullscreen_ && fullscreenSetting_);
     auto opened = Window::open(kTitle, options.width, options.height, fullscreen, log_);
     if (!opened) return fail(kExitNoWindow, opened.error().message);
     window_ = std::move(opened.value());
@@ -101,7 +103,9 @@ bool WindowGame::step() {
     last_ = now;
     engine_->frame(dt, input_);
     const bool wantFullscreen = settings_->get(SettingMenu::kFullscreenKey) != 0;
-    if (wantFullscreen != window_->fullscreen()) window_->setFullscreen(wantFullscreen);
+    if (restoreFullscreen_ ? wantFullscreen != window_->fullscreen() : wantFullscreen != fullscreenSetting_)
+        window_->setFullscreen(wantFullscreen);
+    fullscreenSetting_ = wantFullscreen;
     window_->present(engine_->scene(), engine_->drawList());
     return !finished();
 }

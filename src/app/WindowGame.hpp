@@ -70,6 +70,8 @@ private:
     std::unique_ptr<Engine> engine_;
     InputState input_;
     std::uint64_t last_ = 0;
+    bool restoreFullscreen_ = true;
+    bool fullscreenSetting_ = false;
     int exitStatus_ = kExitOk;
 };
 

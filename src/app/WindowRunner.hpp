@@ -11,6 +11,9 @@ struct WindowOptions {
     std::optional<std::string> saveDir;
     int width = 1280, height = 720;
     bool fullscreen = false;
+    /// Opens fullscreen when the stored setting says so. Off where fullscreen is granted only in
+    /// answer to a tap (a browser): the setting then takes effect when it changes.
+    bool restoreFullscreen = true;
 };
 
 /// Runs until the player quits. Returns the process exit status.

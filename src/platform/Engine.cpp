@@ -14,6 +14,12 @@ namespace {
 constexpr double kMaxCatchUp = 0.25;
 // A step is due when the accumulated time reaches it within this margin.
 constexpr double kStepEpsilon = 1e-9;
+#if defined(__EMSCRIPTEN__)
+// A page without threads loads the next scene at the start of the frame after the request.
+constexpr std::launch kBackgroundLaunch = std::launch::deferred;
+#else
+constexpr std::launch kBackgroundLaunch = std::launch::async;
+#endif
 
 /// The pictures of the scene's visible sprites: what its first frame draws of the world.
 std::vector<std::string> shownSpritePictures(const SceneDef& def) {
@@ -92,7 +98,7 @@ void Engine::applyPendingLoad() {
             backgroundName_ = name;
             // The loader is read-only and creates behaviours only to validate their fields, so
             // parsing may run off the game thread; the swap stays on it.
-            background_ = std::async(std::launch::async, [this, name] {
+            background_ = std::async(kBackgroundLaunch, [this, name] {
                 auto def = loader_.loadByName(name);
                 if (def && config_.pictures) config_.pictures->warm(shownSpritePictures(*def));
                 return def;
@@ -108,7 +114,7 @@ void Engine::applyPendingLoad() {
     }
     if (background_.valid()) {
         const bool ready = config_.waitForBackgroundLoads ||
-                           background_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+                           background_.wait_for(std::chrono::seconds(0)) != std::future_status::timeout;
         if (ready) swapIn(background_.get());
     }
 }

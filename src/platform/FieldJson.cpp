@@ -9,6 +9,8 @@
 #include <set>
 #include <string_view>
 
+#include "platform/internal/FloatText.hpp"
+
 namespace smile {
 
 using nlohmann::json;
@@ -296,11 +298,7 @@ json dumpFields(Behaviour& b) {
 json floatToJson(float v) {
     if (!std::isfinite(v)) return json(nullptr);
     // The shortest decimal that reads back as this float, then as a double: dumps stay short.
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf - 1, v);
-    if (ec != std::errc{}) return json(static_cast<double>(v));
-    *end = '\0';
-    return json(std::strtod(buf, nullptr));
+    return json(std::strtod(shortestText(v).c_str(), nullptr));
 }
 
 namespace fieldjson {

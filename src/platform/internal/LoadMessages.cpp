@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/FieldJson.hpp"
+#include "platform/internal/FloatText.hpp"
 
 namespace smile::loading {
 
@@ -34,11 +35,7 @@ std::string q(std::string_view s) {
 
 std::string describe(const OJson& j) { return fieldjson::describe(Json(j)); }
 
-std::string numberText(float v) {
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    return ec == std::errc{} ? std::string(buf, end) : std::to_string(v);
-}
+std::string numberText(float v) { return shortestText(v); }
 
 std::string dirLabel(const std::string& dir) {
     fs::path p = fs::path(dir).lexically_normal();

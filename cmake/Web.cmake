@@ -1,0 +1,47 @@
+# The web build: the game compiled to WebAssembly with emscripten, against the C libraries
+# scripts/web/libs.sh builds from Debian's sources (SMILE_WEB_PREFIX). The art is drawn by a
+# native build (SMILE_WEB_ART); tests, benchmarks and tools stay native.
+
+set(SMILE_WEB_PREFIX "" CACHE PATH "Where scripts/web/libs.sh installed the web libraries")
+set(SMILE_WEB_ART "" CACHE PATH "The asset folder of a native build (its art)")
+set(SMILE_WEB_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf" CACHE FILEPATH "The game's font")
+if(NOT IS_DIRECTORY "${SMILE_WEB_PREFIX}/lib" OR NOT IS_DIRECTORY "${SMILE_WEB_ART}")
+  message(FATAL_ERROR "the web build needs -DSMILE_WEB_PREFIX=<libraries> and -DSMILE_WEB_ART=<native assets>: use scripts/web.sh")
+endif()
+
+# Inside the page's file system the game finds its data where a native build would look.
+set(SMILE_WEB_ASSETS /assets)
+set(SMILE_WEB_SCENES /scenes)
+
+file(GLOB_RECURSE WEB_GAME_SOURCES CONFIGURE_DEPENDS
+  src/platform/*.cpp src/playfield/*.cpp src/level/*.cpp src/frontend/*.cpp src/ads/*.cpp)
+set(WEB_APP_SOURCES src/app/GameSetup.cpp src/app/WindowGame.cpp src/app/WindowRunner.cpp src/app/web/WebMain.cpp)
+
+add_executable(smileshot ${WEB_GAME_SOURCES} ${WEB_APP_SOURCES})
+target_include_directories(smileshot PRIVATE src "${SMILE_WEB_PREFIX}/include" "${SMILE_WEB_PREFIX}/include/SDL2")
+target_compile_definitions(smileshot PRIVATE
+  SMILE_ASSET_DIR="${SMILE_WEB_ASSETS}" SMILE_SCENES_DIR="${SMILE_WEB_SCENES}")
+# The scene loader catches the JSON library's exceptions.
+target_compile_options(smileshot PRIVATE -fexceptions)
+
+set(WEB_LIBS SDL2_ttf SDL2_image SDL2_mixer freetype SDL2 box2d sqlite3 z)
+set(WEB_LINK_LIBS)
+foreach(lib ${WEB_LIBS})
+  find_library(WEB_LIB_${lib} NAMES ${lib} lib${lib} ${lib}-static PATHS "${SMILE_WEB_PREFIX}/lib" NO_DEFAULT_PATH REQUIRED)
+  list(APPEND WEB_LINK_LIBS "${WEB_LIB_${lib}}")
+endforeach()
+target_link_libraries(smileshot PRIVATE ${WEB_LINK_LIBS} idbfs.js)
+
+# The first screen's data is packaged with the program; the rest follows in a second package.
+set(WEB_DATA "${CMAKE_BINARY_DIR}/data")
+target_link_options(smileshot PRIVATE
+  -fexceptions
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sSTACK_SIZE=1MB
+  -sEXPORTED_RUNTIME_METHODS=['FS','callMain'] -sINVOKE_RUN=0 -sEXIT_RUNTIME=0
+  -sFORCE_FILESYSTEM=1
+  "SHELL:--preload-file ${SMILE_WEB_ART}@${SMILE_WEB_ASSETS}"
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/scenes@${SMILE_WEB_SCENES}"
+  "SHELL:--preload-file ${SMILE_WEB_FONT}@${SMILE_WEB_FONT}")
+set_target_properties(smileshot PROPERTIES SUFFIX ".js")
+add_custom_command(TARGET smileshot POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/index.html)
