@@ -15,7 +15,7 @@ set(SMILE_WEB_SCENES /scenes)
 
 file(GLOB_RECURSE WEB_GAME_SOURCES CONFIGURE_DEPENDS
   src/platform/*.cpp src/playfield/*.cpp src/level/*.cpp src/frontend/*.cpp src/ads/*.cpp)
-set(WEB_APP_SOURCES src/app/GameSetup.cpp src/app/WindowGame.cpp src/app/WindowRunner.cpp src/app/web/WebMain.cpp)
+set(WEB_APP_SOURCES src/app/GameSetup.cpp src/app/StateDump.cpp src/app/WindowGame.cpp src/app/WindowRunner.cpp src/app/web/WebMain.cpp)
 
 add_executable(smileshot ${WEB_GAME_SOURCES} ${WEB_APP_SOURCES})
 target_include_directories(smileshot PRIVATE src "${SMILE_WEB_PREFIX}/include" "${SMILE_WEB_PREFIX}/include/SDL2")
@@ -27,8 +27,10 @@ target_compile_options(smileshot PRIVATE -fexceptions)
 set(WEB_LIBS SDL2_ttf SDL2_image SDL2_mixer freetype SDL2 box2d sqlite3 z)
 set(WEB_LINK_LIBS)
 foreach(lib ${WEB_LIBS})
-  find_library(WEB_LIB_${lib} NAMES ${lib} lib${lib} ${lib}-static PATHS "${SMILE_WEB_PREFIX}/lib" NO_DEFAULT_PATH REQUIRED)
-  list(APPEND WEB_LINK_LIBS "${WEB_LIB_${lib}}")
+  if(NOT EXISTS "${SMILE_WEB_PREFIX}/lib/lib${lib}.a")
+    message(FATAL_ERROR "the web libraries lack lib${lib}.a: run scripts/web.sh")
+  endif()
+  list(APPEND WEB_LINK_LIBS "${SMILE_WEB_PREFIX}/lib/lib${lib}.a")
 endforeach()
 target_link_libraries(smileshot PRIVATE ${WEB_LINK_LIBS} idbfs.js)
 
@@ -36,9 +38,10 @@ target_link_libraries(smileshot PRIVATE ${WEB_LINK_LIBS} idbfs.js)
 set(WEB_DATA "${CMAKE_BINARY_DIR}/data")
 target_link_options(smileshot PRIVATE
   -fexceptions
-  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sSTACK_SIZE=1MB
-  -sEXPORTED_RUNTIME_METHODS=['FS','callMain'] -sINVOKE_RUN=0 -sEXIT_RUNTIME=0
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sTOTAL_STACK=1MB
+  -sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString'] -sEXIT_RUNTIME=0
   -sFORCE_FILESYSTEM=1
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
   "SHELL:--preload-file ${SMILE_WEB_ART}@${SMILE_WEB_ASSETS}"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/scenes@${SMILE_WEB_SCENES}"
   "SHELL:--preload-file ${SMILE_WEB_FONT}@${SMILE_WEB_FONT}")

@@ -9,7 +9,9 @@
 #include <iostream>
 #include <string>
 
+#include "app/StateDump.hpp"
 #include "app/WindowGame.hpp"
+#include "platform/Engine.hpp"
 
 namespace {
 
@@ -18,6 +20,7 @@ constexpr const char* kWatchedFiles[] = {"/save/progress.db", "/save/progress.db
 
 smile::WindowGame* game = nullptr;
 std::string lastSeen;
+int framesShown = 0;
 
 // What the save files look like now: a committed write changes it.
 std::string saveFilesStamp() {
@@ -50,6 +53,9 @@ void step() {
         return;
     }
     flushIfWritten();
+    // What the page's tests read: frames drawn, and when the first one was.
+    if (++framesShown == 1) EM_ASM(Module.smileFirstFrameAt = performance.now(););
+    EM_ASM({ Module.smileFrame = $0; }, framesShown);
 }
 
 }  // namespace
@@ -70,23 +76,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE void smileWebStart(int width, int height) {
     emscripten_set_main_loop(step, 0, 0);
 }
 
+// The last frame's draw list as the headless runner prints it, for the page's tests.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* smileWebDraws() {
+    static std::string text;
+    text = game ? smile::jsonLine(smile::drawsJson(game->engine().drawList())) : "[]";
+    return text.c_str();
+}
+
 int main() {
     // The saved progress is read from IndexedDB before the game opens its store.
     EM_ASM({
-        FS.mkdir(UTF8ToString($0));
-        FS.mount(IDBFS, {}, UTF8ToString($0));
-        let flushing = false, again = false;
-        Module.smileFlush = function() {
-            if (flushing) { again = true; return; }
-            flushing = true;
-            FS.syncfs(false, function(err) {
-                flushing = false;
-                if (err) console.error('saving progress failed: ' + err);
-                if (again) { again = false; Module.smileFlush(); }
-            });
-        };
-        FS.syncfs(true, function(err) {
-            if (err) console.error('reading saved progress failed: ' + err);
+        Module.smileMountSave(UTF8ToString($0), function() {
             const canvas = Module.canvas;
             Module._smileWebStart(canvas.clientWidth || 1280, canvas.clientHeight || 720);
         });

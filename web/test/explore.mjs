@@ -1,0 +1,18 @@
+import http from 'node:http'; import fs from 'node:fs'; import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+const root = process.argv[2];
+const types = {'.html':'text/html','.js':'text/javascript','.wasm':'application/wasm','.data':'application/octet-stream'};
+const server = http.createServer((req, res) => { const f = path.join(root, decodeURIComponent(new URL(req.url,'http://x').pathname)); 
+  const g = f.endsWith('/')?f+'index.html':f; fs.readFile(g, (e, d) => { if (e) { res.writeHead(404); res.end(); return; } res.writeHead(200, {'Content-Type': types[path.extname(g)]||'application/octet-stream'}); res.end(d); }); });
+await new Promise(r => server.listen(0, '127.0.0.1', r));
+const url = `http://127.0.0.1:${server.address().port}/`;
+const browser = await puppeteer.launch({executablePath: '/usr/bin/chromium', headless: true, args: ['--no-sandbox','--disable-gpu','--no-first-run','--disable-background-networking','--disable-component-update','--disable-sync'], userDataDir: '/tmp/smile-prof'});
+const page = await browser.newPage();
+page.on('console', m => console.log('console:', m.text()));
+await page.setViewport({width: 1280, height: 720});
+await page.goto(url);
+await page.waitForFunction(() => window.Module && Module.smileFrame > 30, {timeout: 20000});
+console.log(await page.evaluate(() => ({first: Module.smileFirstFrameAt, frame: Module.smileFrame, cw: Module.canvas.width, ch: Module.canvas.height, css: Module.canvas.clientWidth})));
+console.log(await page.evaluate(() => Module.UTF8ToString(Module._smileWebDraws())));
+await page.screenshot({path: '/tmp/web-menu.png'});
+await browser.close(); server.close();
