@@ -61,4 +61,7 @@ mkdir -p "$cache/build/sqlite"
   emcc -O2 -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_OMIT_WAL -c sqlite3.c -o sqlite3.o &&
   emar rcs "$prefix/lib/libsqlite3.a" sqlite3.o && cp sqlite3.h sqlite3ext.h "$prefix/include/")
 
+# The JSON library is header-only: the system's copy serves the web build too.
+cp -r /usr/include/nlohmann "$prefix/include/"
+
 touch "$cache/.done"

@@ -6,12 +6,14 @@
 
 namespace artgen {
 
-Canvas::Canvas(int pixelWidth, int pixelHeight, double shownAspect)
-    : pixelWidth_(pixelWidth),
-      pixelHeight_(pixelHeight),
+int scaledPixels(int pixels, double scale) { return std::max(1, static_cast<int>(std::lround(pixels * scale))); }
+
+Canvas::Canvas(int pixelWidth, int pixelHeight, double shownAspect, double pixelScale)
+    : pixelWidth_(scaledPixels(pixelWidth, pixelScale)),
+      pixelHeight_(scaledPixels(pixelHeight, pixelScale)),
       width_(shownAspect > 0 ? pixelHeight * shownAspect : pixelWidth),
       height_(pixelHeight),
-      surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixelWidth, pixelHeight)),
+      surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixelWidth_, pixelHeight_)),
       cr_(cairo_create(surface_)) {
     cairo_scale(cr_, scaleX(), scaleY());
     cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);

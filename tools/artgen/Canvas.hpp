@@ -18,8 +18,9 @@ namespace artgen {
 class Canvas {
 public:
     /// `shownAspect` is width / height of the rectangle the picture is shown in; 0 means the
-    /// pixel aspect itself (no squeeze).
-    Canvas(int pixelWidth, int pixelHeight, double shownAspect = 0);
+    /// pixel aspect itself (no squeeze). `pixelScale` draws the same picture into that many
+    /// times the pixels (the web build's smaller art); the logical space does not change.
+    Canvas(int pixelWidth, int pixelHeight, double shownAspect = 0, double pixelScale = 1);
     ~Canvas();
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
@@ -43,6 +44,9 @@ private:
     cairo_surface_t* surface_;
     cairo_t* cr_;
 };
+
+/// A picture's pixel count along one axis when drawn `scale` times as large (at least 1).
+int scaledPixels(int pixels, double scale);
 
 /// Builds a path in logical coordinates on the given context.
 using PathFn = std::function<void(cairo_t*)>;

@@ -1,13 +1,15 @@
-// artgen OUTDIR [--doc ART.md] [--list]
+// artgen OUTDIR [--doc ART.md] [--list] [--scale S]
 //
 // Draws every picture of the game into OUTDIR/NAME.png, then checks its own work: every name
 // in its table must exist as a PNG of the right size, and every name that docs/ART.md lists
 // must be in the table. Any miss exits non-zero, so the build stops instead of shipping a game
-// with holes in its art.
+// with holes in its art. --scale draws every picture at S times its pixel size (the web build's
+// download is smaller; the game stretches pictures to their rectangles anyway).
 
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -29,7 +31,7 @@ namespace {
 // The document beside this tool in the source tree: tools/artgen/ -> docs/ART.md.
 const fs::path defaultDoc = fs::path(__FILE__).parent_path().parent_path().parent_path() / "docs" / "ART.md";
 
-void drawAll(const std::vector<Asset>& assets, const fs::path& outDir) {
+void drawAll(const std::vector<Asset>& assets, const fs::path& outDir, double scale) {
     // Fontconfig and cairo's font caches are set up once here, before the threads race for them.
     {
         Canvas warm(8, 8);
@@ -45,7 +47,7 @@ void drawAll(const std::vector<Asset>& assets, const fs::path& outDir) {
     auto worker = [&] {
         for (std::size_t i = nextJob++; i < order.size(); i = nextJob++) {
             const Asset& a = *order[i];
-            Canvas canvas(a.width, a.height, a.shownAspect);
+            Canvas canvas(a.width, a.height, a.shownAspect, scale);
             a.paint(canvas);
             if (!canvas.writePng((outDir / (a.name + ".png")).string()))
                 std::fprintf(stderr, "artgen: could not write %s.png\n", a.name.c_str());
@@ -72,16 +74,16 @@ bool pngSize(const fs::path& path, int& w, int& h) {
     return true;
 }
 
-int checkWritten(const std::vector<Asset>& assets, const fs::path& outDir) {
+int checkWritten(const std::vector<Asset>& assets, const fs::path& outDir, double scale) {
     int problems = 0;
     for (const Asset& a : assets) {
         int w = 0, h = 0;
         if (!pngSize(outDir / (a.name + ".png"), w, h)) {
             std::fprintf(stderr, "artgen: %s.png was not written\n", a.name.c_str());
             ++problems;
-        } else if (w != a.width || h != a.height) {
+        } else if (w != scaledPixels(a.width, scale) || h != scaledPixels(a.height, scale)) {
             std::fprintf(stderr, "artgen: %s.png is %dx%d, expected %dx%d\n", a.name.c_str(), w,
-                         h, a.width, a.height);
+                         h, scaledPixels(a.width, scale), scaledPixels(a.height, scale));
             ++problems;
         }
     }
@@ -135,17 +137,24 @@ int main(int argc, char** argv) {
     fs::path outDir;
     fs::path doc = defaultDoc;
     bool docGiven = false, list = false;
+    double scale = 1;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--doc" && i + 1 < argc) {
             doc = argv[++i];
             docGiven = true;
+        } else if (arg == "--scale" && i + 1 < argc) {
+            scale = std::atof(argv[++i]);
+            if (!(scale > 0 && scale <= 1)) {
+                std::fprintf(stderr, "artgen: --scale takes a number in (0, 1]\n");
+                return 2;
+            }
         } else if (arg == "--list") {
             list = true;
         } else if (outDir.empty() && !arg.starts_with("-")) {
             outDir = arg;
         } else {
-            std::fprintf(stderr, "usage: artgen OUTDIR [--doc ART.md] [--list]\n");
+            std::fprintf(stderr, "usage: artgen OUTDIR [--doc ART.md] [--list] [--scale S]\n");
             return 2;
         }
     }
@@ -155,7 +164,7 @@ int main(int argc, char** argv) {
         if (outDir.empty()) return 0;
     }
     if (outDir.empty()) {
-        std::fprintf(stderr, "usage: artgen OUTDIR [--doc ART.md] [--list]\n");
+        std::fprintf(stderr, "usage: artgen OUTDIR [--doc ART.md] [--list] [--scale S]\n");
         return 2;
     }
     int problems = duplicates(assets);
@@ -167,8 +176,8 @@ int main(int argc, char** argv) {
     }
     std::error_code ec;
     fs::create_directories(outDir, ec);
-    drawAll(assets, outDir);
-    problems += checkWritten(assets, outDir);
+    drawAll(assets, outDir, scale);
+    problems += checkWritten(assets, outDir, scale);
     if (problems > 0) {
         std::fprintf(stderr, "artgen: %d problem(s)\n", problems);
         return 1;

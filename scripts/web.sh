@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Builds the game for the web into build-web/ (index.html, smileshot.js/.wasm/.data): installs
+# emscripten and what the build needs when missing, builds the C libraries from Debian's own
+# sources once into a cache outside the tree ($SMILE_WEB_CACHE, default ~/.cache/smileshot-web),
+# draws the art with a native build's art generator, and links the game.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root="$PWD"
+
+packages=(emscripten dpkg-dev tcl pngquant)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"
+  elif command -v sudo >/dev/null && sudo -n true 2>/dev/null; then sudo "$@"
+  else
+    echo "web.sh: this needs root; run as root:  $*" >&2
+    exit 1
+  fi
+}
+if [ "${#missing[@]}" -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 update -qq
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The libraries come from the same archive and suites as this machine's packages: a deb-src
+# entry of our own beside the machine's deb entries.
+if ! apt-cache showsrc libsdl2 2>/dev/null | grep -q '^Version:'; then
+  src_list=/etc/apt/sources.list.d/smileshot-src.sources
+  entries="$(grep -hE '^(URIs|Suites|Components|Signed-By):' /etc/apt/sources.list.d/debian.sources 2>/dev/null | head -n4 || true)"
+  if [ -z "$entries" ]; then
+    echo "web.sh: no Debian sources found to copy into $src_list; add a deb-src entry for this machine's archive" >&2
+    exit 1
+  fi
+  echo "Adding Debian source packages ($src_list)"
+  printf 'Types: deb-src\n%s\n' "$entries" | as_root tee "$src_list" >/dev/null
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 update -qq
+fi
+
+# emscripten's Debian cache is read-only: a writable copy lives in the library cache.
+cache_root="${SMILE_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/smileshot-web}"
+mkdir -p "$cache_root"
+export EM_CACHE="$cache_root/emcache" EM_FROZEN_CACHE="" NODE_PATH=/usr/share/nodejs
+[ -d "$EM_CACHE" ] || cp -r /usr/share/emscripten/cache "$EM_CACHE"
+
+# One cache folder per set of library versions and build recipe.
+versions="$(for p in libsdl2 libsdl2-image libsdl2-ttf libsdl2-mixer freetype box2d sqlite3 zlib; do
+  apt-cache showsrc --only-source "$p" | awk '/^Version:/ {print $2; exit}'; done)"
+key="$( (echo "$versions"; dpkg-query -W -f='${Version}' emscripten; cat scripts/web/libs.sh) | sha256sum | cut -c1-16)"
+libs="$cache_root/libs-$key"
+if [ ! -e "$libs/.done" ]; then
+  echo "Building the web libraries into $libs (once; a few minutes)"
+  scripts/web/libs.sh "$libs"
+fi
+
+# The art, drawn smaller for the download and reduced to a palette.
+scripts/setup.sh build
+cmake --build build --target artgen
+art="$root/build-web/art"
+if [ ! -e "$art/.stamp" ] || [ build/artgen -nt "$art/.stamp" ]; then
+  echo "Drawing the web art"
+  rm -rf "$art"
+  build/artgen "$art" --scale 0.6667 >/dev/null
+  # pngquant exits 98/99 for a picture it leaves as it was (already small, or no gain).
+  (cd "$art" && ls ./*.png | xargs -P "$(nproc)" -n 16 pngquant --quality 50-95 --speed 6 --force --ext .png \
+    --skip-if-larger || true)
+  touch "$art/.stamp"
+fi
+
+emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DSMILE_WEB_PREFIX="$libs/prefix" \
+  -DSMILE_WEB_ART="$art" >/dev/null
+cmake --build build-web -j"$(nproc)"
+echo "Built build-web/index.html: serve the folder, e.g. python3 -m http.server -d build-web 8000 --bind 127.0.0.1,"
+echo "and open http://127.0.0.1:8000/"
