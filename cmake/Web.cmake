@@ -17,7 +17,8 @@ file(GLOB_RECURSE WEB_GAME_SOURCES CONFIGURE_DEPENDS
   src/platform/*.cpp src/playfield/*.cpp src/level/*.cpp src/frontend/*.cpp src/ads/*.cpp)
 set(WEB_APP_SOURCES src/app/GameSetup.cpp src/app/StateDump.cpp src/app/WindowGame.cpp src/app/WindowRunner.cpp src/app/web/WebMain.cpp)
 
-add_executable(smileshot ${WEB_GAME_SOURCES} ${WEB_APP_SOURCES})
+include(cmake/StarTable.cmake)
+add_executable(smileshot ${WEB_GAME_SOURCES} ${WEB_APP_SOURCES} ${SMILE_STAR_TABLE})
 target_include_directories(smileshot PRIVATE src "${SMILE_WEB_PREFIX}/include" "${SMILE_WEB_PREFIX}/include/SDL2")
 target_compile_definitions(smileshot PRIVATE
   SMILE_ASSET_DIR="${SMILE_WEB_ASSETS}" SMILE_SCENES_DIR="${SMILE_WEB_SCENES}")

@@ -82,9 +82,11 @@ DecodedPicture decodePicture(const std::string& path) {
 }
 
 unsigned usableProcessors() {
+#if !defined(__EMSCRIPTEN__)  // a page has no affinity: one thread
     cpu_set_t set;
     CPU_ZERO(&set);
     if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+#endif
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
