@@ -1,6 +1,7 @@
 #pragma once
 // Per-object platform components: physics body, sprite renderer, line renderer, particle burst.
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -26,11 +27,25 @@ struct SpriteRenderer {
 
 /// A straight line between two world points, with a width at each end.
 struct LineRenderer {
+    /// A colour at a fraction of the way from point 0 (0) to point 1 (1).
+    struct Stop {
+        float at = 0;
+        Color color;
+    };
+    static constexpr int kMostStops = 12;
+
     Vec3 points[2];
     float startWidth = 0.1f;
     float endWidth = 0.1f;
     bool enabled = true;
     Color color{255, 255, 255, 230};
+    /// With two or more stops (ascending `at`), the line's colour runs through them instead of
+    /// `color`; before the first and after the last it keeps theirs.
+    std::array<Stop, kMostStops> stops{};
+    int stopCount = 0;
+    /// A short bar across the line at this fraction of the way, none outside 0..1.
+    float markAt = -1;
+    Color markColor{255, 255, 255, 255};
 
     void setPosition(int index, Vec3 p) { points[index & 1] = p; }
 };

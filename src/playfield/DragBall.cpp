@@ -1,6 +1,8 @@
 #include "playfield/DragBall.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <string>
 
 #include "level/gameMnanger.hpp"
@@ -33,6 +35,39 @@ constexpr float kSoftestShot = 0.35f;
 float shotVolume(float length) {
     const float pull = std::clamp(length / kFullPullLength, 0.0f, 1.0f);
     return kSoftestShot + (1 - kSoftestShot) * pull;
+}
+
+// The aim line's heat: force (as a share of a strong shot) to colour, cool blue through yellow
+// at a strong shot to red at a very strong one.
+struct Heat {
+    float share;
+    Color color;
+};
+constexpr Heat kHeat[] = {
+    {0.0f, {90, 170, 255, 235}},
+    {0.5f, {110, 230, 210, 235}},
+    {1.0f, {255, 224, 70, 240}},
+    {1.6f, {255, 140, 40, 245}},
+    {2.2f, {255, 60, 60, 250}},
+};
+constexpr Color kStrongMark{255, 255, 255, 255};
+constexpr int kMarkSearchSteps = 24;  // halvings to find where the pull turns strong
+
+Color heatOf(float force) {
+    const float share = std::fabs(force) / DragBall::kStrongShotForce;
+    if (share <= kHeat[0].share) return kHeat[0].color;
+    for (std::size_t n = 1; n < std::size(kHeat); ++n) {
+        if (share > kHeat[n].share) continue;
+        const Heat& lo = kHeat[n - 1];
+        const Heat& hi = kHeat[n];
+        const float t = (share - lo.share) / (hi.share - lo.share);
+        auto mix = [t](unsigned char a, unsigned char b) {
+            return static_cast<unsigned char>(std::lround(a + (b - a) * t));
+        };
+        return {mix(lo.color.r, hi.color.r), mix(lo.color.g, hi.color.g), mix(lo.color.b, hi.color.b),
+                mix(lo.color.a, hi.color.a)};
+    }
+    return std::end(kHeat)[-1].color;
 }
 }  // namespace
 
@@ -138,6 +173,7 @@ void DragBall::update() {
                 setLineShown(true);
             }
             DrawLine({lastpoint.x, lastpoint.y, lastpoint.z - kLineStartBack}, currentPoint);
+            showPower();
         }
         setLineShown(true);
         drag = false;
@@ -177,6 +213,39 @@ void DragBall::DrawLine(Vec3 p0, Vec3 p1) {
         line->setPosition(1, p1);
     }
     Length = Vec3::distance(p0, p1) - kLengthOffset;
+}
+
+float DragBall::shotForce(Vec3 ball, Vec3 aimed) {
+    const Vec3 lineStart{ball.x, ball.y, ball.z - kLineStartBack};
+    const float length = Vec3::distance(lineStart, aimed) - kLengthOffset;
+    const Vec3 direction = (aimed - ball).normalized();
+    return kShotForce * length * std::hypot(direction.x, direction.y);
+}
+
+void DragBall::showPower() {
+    if (!line) return;
+    // The line runs on screen from the ball to the aimed point; a point part of the way along
+    // is where the pointer would be for a weaker pull, at the aimed point's depth.
+    auto aimedAt = [&](float t) {
+        return Vec3{lastpoint.x + (currentPoint.x - lastpoint.x) * t, lastpoint.y + (currentPoint.y - lastpoint.y) * t,
+                    currentPoint.z};
+    };
+    auto forceAt = [&](float t) { return std::fabs(shotForce(lastpoint, aimedAt(t))); };
+    line->stopCount = LineRenderer::kMostStops;
+    for (int n = 0; n < LineRenderer::kMostStops; ++n) {
+        const float t = static_cast<float>(n) / (LineRenderer::kMostStops - 1);
+        line->stops[n] = {t, heatOf(forceAt(t))};
+    }
+    line->markColor = kStrongMark;
+    line->markAt = -1;
+    if (forceAt(1) < kStrongShotForce) return;
+    // The force grows with the pull, so halving finds where it turns strong.
+    float weak = 0, strong = 1;
+    for (int n = 0; n < kMarkSearchSteps; ++n) {
+        const float mid = (weak + strong) / 2;
+        (forceAt(mid) < kStrongShotForce ? weak : strong) = mid;
+    }
+    line->markAt = strong;
 }
 
 void DragBall::wait(float sec) {

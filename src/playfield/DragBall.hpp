@@ -64,10 +64,19 @@ public:
     /// Sets the aim line's points and widths, and Length to their distance minus 7.
     void DrawLine(Vec3 p0, Vec3 p1);
 
+    /// The force a release gives a ball at `ball` aimed at `aimed`: 250 x Length x the x-y part
+    /// of the normalised direction, negative when Length is (the shot then pushes away).
+    static float shotForce(Vec3 ball, Vec3 aimed);
+    /// Force from which the aim line calls a shot strong, and marks where the pull reaches it.
+    static constexpr float kStrongShotForce = 900.0f;
+
 private:
     /// Starts the delayed task that sets DragBall::end to 2 after `sec` seconds of game time.
     void wait(float sec);
     void grantRefund(std::int32_t shots, std::int32_t& grants);
+    /// Colours the aim line from the ball out by the force a release at each point would give,
+    /// cool to hot, and marks where that force becomes strong. Points and widths stay as set.
+    void showPower();
     bool lineShown() const { return line && line->enabled; }
     void setLineShown(bool shown) {
         if (line) line->enabled = shown;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -94,6 +95,54 @@ TEST_F(DragBallTest, PressAndReleaseInOneFrameAimDrawAndFire) {
     h.frames(1);
     EXPECT_NEAR(velocity().x, expectedSpeedAt(4), expectedSpeedAt(4) * 1e-3);
     EXPECT_NEAR(velocity().y, 0, 1e-5);
+}
+
+TEST_F(DragBallTest, AimLineShowsTheShotsRealForceWithAMarkWhereItTurnsStrong) {
+    struct Case {
+        float x;      // aimed at (x, 0) on the surface
+        bool strong;  // the release gives at least a strong shot's force
+    };
+    for (const Case c : {Case{1.5f, false}, Case{4, false}, Case{8.5f, true}}) {
+        SCOPED_TRACE("aim at x = " + std::to_string(c.x));
+        load();
+        pointAt(c.x, 0);
+        h.press();
+        h.frames(1);
+        const LineRenderer& l = line();
+        ASSERT_TRUE(l.enabled);
+        // The picture of the power leaves the line's own geometry alone.
+        EXPECT_EQ(l.points[0], (Vec3{0, 0, -5}));
+        EXPECT_NEAR(l.points[1].x, c.x, 1e-4);
+        EXPECT_FLOAT_EQ(l.startWidth, 0.15f);
+        EXPECT_FLOAT_EQ(l.endWidth, 0.35f);
+
+        ASSERT_GE(l.stopCount, 2);
+        EXPECT_EQ(l.stops[0].at, 0);
+        EXPECT_EQ(l.stops[l.stopCount - 1].at, 1);
+        for (int n = 1; n < l.stopCount; ++n) {
+            EXPECT_GT(l.stops[n].at, l.stops[n - 1].at);
+            EXPECT_GE(l.stops[n].color.r, l.stops[n - 1].color.r) << "hotter further out, stop " << n;
+        }
+        const Color tip = l.stops[l.stopCount - 1].color;
+        const float force = DragBall::shotForce({0, 0, 0}, l.points[1]);
+        EXPECT_EQ(force >= DragBall::kStrongShotForce, c.strong) << force;
+        if (c.strong) {
+            EXPECT_GT(tip.r, tip.b) << "a strong shot's tip is hot";
+            ASSERT_GT(l.markAt, 0);
+            ASSERT_LT(l.markAt, 1);
+            const float atMark = DragBall::shotForce({0, 0, 0}, {c.x * l.markAt, 0, l.points[1].z});
+            EXPECT_NEAR(atMark, DragBall::kStrongShotForce, DragBall::kStrongShotForce * 1e-3);
+        } else {
+            EXPECT_GT(tip.b, tip.r) << "a weak shot's tip is cool";
+            EXPECT_LT(l.markAt, 0) << "no mark while the pull is short of strong";
+        }
+
+        // The force the colours stand for is the one the release applies.
+        h.release();
+        h.frames(2);
+        EXPECT_NEAR(velocity().x, kStep * force / kBallMass / (1 + kStep * 0.8f), expectedSpeedAt(c.x) * 1e-3);
+        EXPECT_NEAR(velocity().x, expectedSpeedAt(c.x), expectedSpeedAt(c.x) * 1e-3);
+    }
 }
 
 TEST_F(DragBallTest, AimingRedrawsTheLineEveryFrameUntilRelease) {

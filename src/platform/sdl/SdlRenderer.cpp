@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlRenderer.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -30,6 +31,13 @@ constexpr int kMaxFontPixels = 1024;
 constexpr float kMinLinePixels = 1e-3f;
 constexpr int kQuadVertices = 4;
 constexpr int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
+// A line's quad between two knots, as the strip's vertices: two at the knot, two at the next,
+// in the corner order of a single quad.
+constexpr int kStripCorner[kQuadVertices] = {0, 1, 3, 2};
+// The bar across a line: this many times the line's width there, this long along it.
+constexpr float kMarkWidthOfLine = 1.9f;
+constexpr float kMarkLength = 0.08f;  // world units
+constexpr float kMarkLeastPixels = 2.0f;
 // Pictures up to this many screens wide or high are kept stretched for the software renderer.
 constexpr float kMostPrescaled = 2;
 // Pictures kept between frames take at most this many screens' worth of pixels (a page's
@@ -153,16 +161,51 @@ void SdlRenderer::drawLines(const Scene& scene, const ViewTransform& view, SDL_F
         const SDL_FRect bounds{std::min(a.x, b.x) - reach, std::min(a.y, b.y) - reach,
                                std::fabs(dx) + 2 * reach, std::fabs(dy) + 2 * reach};
         if (!onScreen(bounds, screen)) continue;
-        // The quad's sides run along the line; its ends are the widths across it.
+        // Quads whose sides run along the line, one between each pair of colour stops; their
+        // ends are the widths across it, which change evenly from point 0 to point 1.
         const float nx = -dy / length, ny = dx / length;
-        const SDL_Color c = toSdl(line->color);
-        const SDL_Vertex v[kQuadVertices] = {
-            {{a.x + nx * halfA, a.y + ny * halfA}, c, {0, 0}},
-            {{a.x - nx * halfA, a.y - ny * halfA}, c, {0, 0}},
-            {{b.x - nx * halfB, b.y - ny * halfB}, c, {0, 0}},
-            {{b.x + nx * halfB, b.y + ny * halfB}, c, {0, 0}},
-        };
-        SDL_RenderGeometry(renderer_, nullptr, v, kQuadVertices, kQuadIndices, std::size(kQuadIndices));
+        auto at = [&](float t) { return Vec2{a.x + dx * t, a.y + dy * t}; };
+        auto halfAt = [&](float t) { return halfA + (halfB - halfA) * t; };
+        std::array<LineRenderer::Stop, LineRenderer::kMostStops + 2> knots;
+        int count = 0;
+        if (line->stopCount < 2) {
+            knots[count++] = {0, line->color};
+            knots[count++] = {1, line->color};
+        } else {
+            const int stops = std::min(line->stopCount, LineRenderer::kMostStops);
+            if (line->stops[0].at > 0) knots[count++] = {0, line->stops[0].color};
+            for (int i = 0; i < stops; ++i)
+                knots[count++] = {std::clamp(line->stops[i].at, 0.0f, 1.0f), line->stops[i].color};
+            if (knots[count - 1].at < 1) knots[count++] = {1, line->stops[stops - 1].color};
+        }
+        std::array<SDL_Vertex, 2 * (LineRenderer::kMostStops + 2)> v;
+        for (int k = 0; k < count; ++k) {
+            const Vec2 p = at(knots[k].at);
+            const float half = halfAt(knots[k].at);
+            const SDL_Color c = toSdl(knots[k].color);
+            v[2 * k] = {{p.x + nx * half, p.y + ny * half}, c, {0, 0}};
+            v[2 * k + 1] = {{p.x - nx * half, p.y - ny * half}, c, {0, 0}};
+        }
+        std::array<int, 6 * (LineRenderer::kMostStops + 1)> indices;
+        int used = 0;
+        for (int k = 0; k + 1 < count; ++k)
+            for (int corner : kQuadIndices) indices[used++] = 2 * k + kStripCorner[corner];
+        SDL_RenderGeometry(renderer_, nullptr, v.data(), 2 * count, indices.data(), used);
+
+        if (line->markAt >= 0 && line->markAt <= 1) {
+            const Vec2 m = at(line->markAt);
+            const float across = halfAt(line->markAt) * kMarkWidthOfLine;
+            const float along = std::max(kMarkLeastPixels, kMarkLength * ppu) / 2;
+            const float ux = dx / length, uy = dy / length;
+            const SDL_Color c = toSdl(line->markColor);
+            const SDL_Vertex bar[kQuadVertices] = {
+                {{m.x - ux * along + nx * across, m.y - uy * along + ny * across}, c, {0, 0}},
+                {{m.x - ux * along - nx * across, m.y - uy * along - ny * across}, c, {0, 0}},
+                {{m.x + ux * along - nx * across, m.y + uy * along - ny * across}, c, {0, 0}},
+                {{m.x + ux * along + nx * across, m.y + uy * along + ny * across}, c, {0, 0}},
+            };
+            SDL_RenderGeometry(renderer_, nullptr, bar, kQuadVertices, kQuadIndices, std::size(kQuadIndices));
+        }
     }
 }
 
