@@ -16,24 +16,29 @@ constexpr const char* kStatePrefix = "state ";
 
 Result<ReplayVerdict> SolutionReplay::run(int index, const std::string& scriptText,
                                           std::optional<int> savedLevelBefore) {
-    const std::string name = LevelRange::sceneName(index);
     std::istringstream in(scriptText);
     auto script = parseScript(in);
-    if (!script) return Error{name + ": " + script.error().message};
+    if (!script) return Error{LevelRange::sceneName(index) + ": " + script.error().message};
+    return play(index, std::move(*script), savedLevelBefore);
+}
+
+Result<ReplayVerdict> SolutionReplay::play(int index, std::vector<ScriptCommand> script,
+                                           std::optional<int> savedLevelBefore) {
+    const std::string name = LevelRange::sceneName(index);
     ReplayVerdict verdict;
-    for (const ScriptCommand& c : *script) verdict.shots += c.kind == ScriptCommand::Kind::Release;
+    for (const ScriptCommand& c : script) verdict.shots += c.kind == ScriptCommand::Kind::Release;
     if (savedLevelBefore) {
         ScriptCommand set;
         set.kind = ScriptCommand::Kind::StoreSet;
         set.a = gameMnanger::kSavedLevelKey;
         set.value = *savedLevelBefore;
-        script->insert(script->begin(), set);
+        script.insert(script.begin(), set);
     }
 
     HeadlessOptions options;
     options.scene = name;
     std::ostringstream out, err;
-    if (int status = runHeadless(options, *script, out, err, {}); status != 0)
+    if (int status = runHeadless(options, script, out, err, {}); status != 0)
         return Error{name + ": the headless run ended with status " + std::to_string(status) + ": " + err.str()};
 
     std::istringstream lines(out.str());

@@ -4,6 +4,9 @@
 
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "app/HeadlessRunner.hpp"
 
 #include "platform/Result.hpp"
 
@@ -22,6 +25,9 @@ public:
     /// what went wrong (a bad script, a failed run, no state line).
     static Result<ReplayVerdict> run(int index, const std::string& scriptText,
                                      std::optional<int> savedLevelBefore = std::nullopt);
+    /// The same for a script already read.
+    static Result<ReplayVerdict> play(int index, std::vector<ScriptCommand> script,
+                                      std::optional<int> savedLevelBefore = std::nullopt);
 };
 
 }  // namespace smile

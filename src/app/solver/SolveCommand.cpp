@@ -13,6 +13,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/LevelRange.hpp"
+#include "app/solver/RobustReplay.hpp"
 #include "app/solver/SolutionReplay.hpp"
 #include "app/solver/SolverGame.hpp"
 #include "app/solver/SolverPool.hpp"
@@ -34,6 +35,7 @@ struct LevelReport {
     int index = 0;
     bool done = false;  ///< solved and verified, or (with --verify) verified
     int shots = 0, budget = 0;
+    RobustVerdict robust;  ///< with --robust, the jittered replays of the solution
     double seconds = 0;
     std::string note;
 };
@@ -71,6 +73,13 @@ bool readFile(const std::string& path, std::string& text) {
     return true;
 }
 
+std::string robustNote(const LevelReport& r) {
+    if (r.robust.replays == 0) return {};
+    char text[64];
+    std::snprintf(text, sizeof text, ", robust %d/%d (%.0f%%)", r.robust.wins, r.robust.replays, 100 * r.robust.rate());
+    return text;
+}
+
 /// Checks a replay: the win panel is up and the level's number is stored as the progress.
 std::string replayProblem(int index, const std::string& text, int budget, int& shots) {
     auto verdict = SolutionReplay::run(index, text);
@@ -83,6 +92,25 @@ std::string replayProblem(int index, const std::string& text, int budget, int& s
     if (shots > budget)
         return "the solution takes " + std::to_string(shots) + " shots, the level allows " + std::to_string(budget);
     return {};
+}
+
+/// Plays the jittered copies of a solution on the pool; an error when a copy cannot be played.
+Result<RobustVerdict> robustReplays(int index, const std::string& text, int replays, SolverPool& pool) {
+    std::istringstream in(text);
+    auto script = parseScript(in);
+    if (!script) return Error{LevelRange::sceneName(index) + ": " + script.error().message};
+    std::vector<Result<bool>> wins(static_cast<std::size_t>(replays), Result<bool>(false));
+    std::vector<std::function<void()>> tasks;
+    for (int copy = 1; copy <= replays; ++copy)
+        tasks.push_back([&, copy] { wins[static_cast<std::size_t>(copy - 1)] = RobustReplay::copyWins(index, *script, copy); });
+    pool.runAll(std::move(tasks));
+    RobustVerdict v;
+    for (Result<bool>& w : wins) {
+        if (!w) return w.error();
+        ++v.replays;
+        v.wins += *w;
+    }
+    return v;
 }
 
 LevelReport solveLevel(int index, const SolveOptions& o, const std::string& outDir, SolverPool& pool,
@@ -105,8 +133,13 @@ LevelReport solveLevel(int index, const SolveOptions& o, const std::string& outD
         std::string text;
         if (!readFile(path, text)) return finish(path + ": cannot read the solution");
         if (std::string why = replayProblem(index, text, r.budget, r.shots); !why.empty()) return finish(why);
+        if (o.robust) {
+            auto robust = robustReplays(index, text, o.replays, pool);
+            if (!robust) return finish(robust.error().message);
+            r.robust = *robust;
+        }
         r.done = true;
-        return finish("verified");
+        return finish("verified" + robustNote(r));
     }
 
     SearchOptions search;
@@ -130,14 +163,31 @@ LevelReport solveLevel(int index, const SolveOptions& o, const std::string& outD
     out << text;
     out.close();
     if (!out) return finish(path + ": cannot write");
+    if (o.robust) {
+        auto robust = robustReplays(index, text, o.replays, pool);
+        if (!robust) return finish(robust.error().message);
+        r.robust = *robust;
+    }
     r.done = true;
-    return finish("solved in " + std::to_string(r.shots) + " shots (budget " + std::to_string(r.budget) + ")");
+    return finish("solved in " + std::to_string(r.shots) + " shots (budget " + std::to_string(r.budget) + ")" +
+                  robustNote(r));
 }
 
-void printSummary(const std::vector<LevelReport>& reports, double seconds, int threads) {
-    std::cout << "tenth   levels  done  avg shots  avg budget\n";
+void printSummary(const std::vector<LevelReport>& reports, double seconds, int threads, bool robust) {
+    if (robust) {
+        std::cout << "level    shots  budget  robust wins  rate\n";
+        for (const LevelReport& r : reports) {
+            if (!r.done) continue;
+            char line[96];
+            std::snprintf(line, sizeof line, "%-8s %5d  %6d  %5d/%-5d  %3.0f%%\n", LevelRange::sceneName(r.index).c_str(),
+                          r.shots, r.budget, r.robust.wins, r.robust.replays, 100 * r.robust.rate());
+            std::cout << line;
+        }
+    }
+    std::cout << "tenth   levels  done  avg shots  avg budget" << (robust ? "  robust  lowest" : "") << "\n";
     for (int tenth = 0; tenth * kLevelsPerTenth <= LevelRange::kLastIndex; ++tenth) {
-        int levels = 0, done = 0, shots = 0, budget = 0;
+        int levels = 0, done = 0, shots = 0, budget = 0, wins = 0, replays = 0;
+        double lowest = 1;
         for (const LevelReport& r : reports) {
             if (r.index / kLevelsPerTenth != tenth) continue;
             ++levels;
@@ -145,16 +195,25 @@ void printSummary(const std::vector<LevelReport>& reports, double seconds, int t
             ++done;
             shots += r.shots;
             budget += r.budget;
+            wins += r.robust.wins;
+            replays += r.robust.replays;
+            lowest = std::min(lowest, r.robust.rate());
         }
         if (levels == 0) continue;
-        char line[96];
-        std::snprintf(line, sizeof line, "%02d-%02d   %6d  %4d  %9.2f  %10.2f\n", tenth * kLevelsPerTenth,
+        char line[128];
+        std::snprintf(line, sizeof line, "%02d-%02d   %6d  %4d  %9.2f  %10.2f", tenth * kLevelsPerTenth,
                       tenth * kLevelsPerTenth + kLevelsPerTenth - 1, levels, done,
                       done ? static_cast<double>(shots) / done : 0.0, done ? static_cast<double>(budget) / done : 0.0);
         std::cout << line;
+        if (robust) {
+            std::snprintf(line, sizeof line, "  %5.0f%%  %5.0f%%", replays ? 100.0 * wins / replays : 0.0,
+                          done ? 100 * lowest : 0.0);
+            std::cout << line;
+        }
+        std::cout << '\n';
     }
     std::cout << "total time " << static_cast<int>(seconds + 0.5) << " s on " << threads << " threads ("
-              << std::thread::hardware_concurrency() << " cores)\n";
+              << SolverPool::usableCpus() << " usable cores)\n";
 }
 
 }  // namespace
@@ -162,11 +221,16 @@ void printSummary(const std::vector<LevelReport>& reports, double seconds, int t
 CLI::App* SolveCommand::add(CLI::App& app, SolveOptions& o) {
     CLI::App* cmd = app.add_subcommand("solve", "Find, check and write a winning shot sequence for each level");
     cmd->add_option("--levels", o.levels, "Levels by scene suffix: N, A-B or a comma list (default 0-99)");
-    cmd->add_option("--jobs", o.jobs, "Worker threads (default: one per core)")->check(CLI::Range(1, 256));
+    cmd->add_option("--jobs,--threads", o.jobs, "Worker threads (default: one per core this process may use)")
+        ->check(CLI::Range(1, 256));
     cmd->add_option("--out", o.out, "Folder of the solution scripts (default: scenes/solutions)");
     cmd->add_option("--beam", o.beamWidth, "Shot sequences kept per step (default 8)")->check(CLI::Range(1, 64));
     cmd->add_option("--max-shots", o.maxShots, "Longest sequence searched (default 10)")->check(CLI::Range(1, 30));
     cmd->add_flag("--verify", o.verifyOnly, "Only replay the solutions already written");
+    cmd->add_flag("--robust", o.robust,
+                  "Also replay each solution with every aim moved by up to 3 px and every wait lengthened by up to 60 "
+                  "frames, and report the share of wins");
+    cmd->add_option("--replays", o.replays, "Jittered replays a level with --robust (default 40)")->check(CLI::Range(1, 1000));
     return cmd;
 }
 
@@ -183,7 +247,7 @@ int SolveCommand::run(const SolveOptions& o) {
         std::cerr << "--out: cannot make the folder '" << outDir << "': " << ec.message() << '\n';
         return kBadInput;
     }
-    const int threads = o.jobs > 0 ? o.jobs : std::max(1u, std::thread::hardware_concurrency());
+    const int threads = o.jobs > 0 ? o.jobs : SolverPool::usableCpus();
 
     ProgressLog log;
     SolverPool pool(threads);
@@ -207,7 +271,7 @@ int SolveCommand::run(const SolveOptions& o) {
     for (std::thread& t : drivers) t.join();
 
     std::sort(reports.begin(), reports.end(), [](const LevelReport& a, const LevelReport& b) { return a.index < b.index; });
-    printSummary(reports, log.elapsed(), threads);
+    printSummary(reports, log.elapsed(), threads, o.robust);
     bool all = true;
     for (const LevelReport& r : reports) all = all && r.done;
     return all ? 0 : kUnsolved;

@@ -1,13 +1,16 @@
 #pragma once
-// `smileshot solve [--levels 0-99] [--jobs N] [--out DIR] [--beam N] [--max-shots N] [--verify]`
+// `smileshot solve [--levels 0-99] [--jobs N] [--out DIR] [--beam N] [--max-shots N] [--verify] [--robust [--replays N]]`
 //
 // Searches a winning shot sequence for each level (SolverSearch), replays it through the
 // headless runner and writes it, only when the replay wins, to DIR/levelNN.txt. With --verify
-// it only replays the solutions already in DIR. A line per level and step goes to stderr; a
-// summary per tenth of the game ends the run. Exit status 0 when every level was solved (or
+// it only replays the solutions already in DIR. With --robust each solution is also replayed
+// jittered (RobustReplay) and the share of wins is reported per level and per tenth. A line
+// per level and step goes to stderr; a summary per tenth of the game ends the run. Exit status 0 when every level was solved (or
 // verified), 1 otherwise.
 
 #include <string>
+
+#include "app/solver/RobustReplay.hpp"
 
 namespace CLI {
 class App;
@@ -22,6 +25,8 @@ struct SolveOptions {
     int beamWidth = 8;
     int maxShots = 10;
     bool verifyOnly = false;
+    bool robust = false;  ///< report how the solutions stand jittered replays
+    int replays = RobustReplay::kDefaultReplays;
 };
 
 class SolveCommand {

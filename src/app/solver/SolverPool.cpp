@@ -3,7 +3,20 @@
 #include <algorithm>
 #include <memory>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 namespace smile {
+
+int SolverPool::usableCpus() {
+#if defined(__linux__)
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+#endif
+    return std::max(1u, std::thread::hardware_concurrency());
+}
 
 SolverPool::SolverPool(int threads) {
     for (int i = 0; i < std::max(threads, 1); ++i) workers_.emplace_back([this] { work(); });

@@ -26,6 +26,10 @@ public:
     /// from several threads at once; never from inside a task.
     void runAll(std::vector<std::function<void()>> tasks);
 
+    /// The cores this process may run on (its CPU affinity), at least 1: under `taskset -c 0,1`
+    /// that is 2, whatever the machine has.
+    static int usableCpus();
+
     int threads() const { return static_cast<int>(workers_.size()); }
 
 private:
