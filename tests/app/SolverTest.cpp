@@ -1,17 +1,22 @@
 // The level solver: its game plays exactly like the headless runner, its aim pixels are
-// shots and not clicks, its scripts replay to the wins it found, and `solve --verify` refuses
-// a script that does not win.
+// shots and not clicks, its scripts replay to the wins it found, playing on from a snapshot
+// finds exactly what replaying finds, a person's misses are drawn the same way every time, and
+// `solve --verify` refuses a script that does not win.
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "app/HeadlessRunner.hpp"
 #include "app/LevelRange.hpp"
+#include "app/solver/RobustReplay.hpp"
+#include "app/solver/ShotJitter.hpp"
+#include "app/solver/ShotTrials.hpp"
 #include "app/solver/SolutionReplay.hpp"
 #include "app/solver/SolveCommand.hpp"
 #include "app/solver/SolverCandidates.hpp"
@@ -146,20 +151,147 @@ TEST(SolverCandidates, AreOnScreenOffTheButtonsAndEachOnce) {
     }
 }
 
-TEST(SolverSearch, SolvesTheFirstLevelAndTheRunnerPlaysItsScriptToTheWin) {
+TEST(ShotJitter, CopiesAreSmallMissesDrawnTheSameEveryTime) {
+    for (int shot = 0; shot < 8; ++shot) {
+        const Jitter exact = ShotJitter(7, 0).at(shot);
+        EXPECT_EQ(exact.dx, 0);
+        EXPECT_EQ(exact.dy, 0);
+        EXPECT_EQ(exact.extraWait, 0);
+    }
+    int moved = 0, later = 0, leftOrUp = 0, draws = 0;
+    for (int copy = 1; copy <= 50; ++copy)
+        for (int shot = 0; shot < 6; ++shot) {
+            const Jitter j = ShotJitter(7, copy).at(shot);
+            const Jitter again = ShotJitter(7, copy).at(shot);
+            EXPECT_EQ(j.dx, again.dx);
+            EXPECT_EQ(j.dy, again.dy);
+            EXPECT_EQ(j.extraWait, again.extraWait);
+            EXPECT_LE(j.dx * j.dx + j.dy * j.dy, ShotJitter::kAimPixels * ShotJitter::kAimPixels);
+            EXPECT_GE(j.extraWait, 0);
+            EXPECT_LE(j.extraWait, ShotJitter::kMostExtraWait);
+            moved += j.dx != 0 || j.dy != 0;
+            later += j.extraWait > 0;
+            leftOrUp += j.dx < 0 || j.dy < 0;
+            ++draws;
+        }
+    // Misses go every way and most shots miss a little.
+    EXPECT_GT(moved, draws * 3 / 4);
+    EXPECT_GT(later, draws * 3 / 4);
+    EXPECT_GT(leftOrUp, draws / 3);
+    const Jitter a = ShotJitter(7, 1).at(0), b = ShotJitter(8, 1).at(0), c = ShotJitter(7, 2).at(0);
+    EXPECT_FALSE(a.dx == b.dx && a.dy == b.dy && a.extraWait == b.extraWait) << "the seed picks the copies";
+    EXPECT_FALSE(a.dx == c.dx && a.dy == c.dy && a.extraWait == c.extraWait) << "copies differ";
+}
+
+TEST(RobustReplay, MovesEveryAimAndLengthensEveryWaitAndNothingElse) {
+    std::istringstream in(twoShots().text("level00"));
+    auto script = parseScript(in);
+    ASSERT_TRUE(script.ok());
+    const ShotJitter jitter(3, 5);
+    const std::vector<ScriptCommand> moved = RobustReplay::jittered(*script, jitter);
+    ASSERT_EQ(moved.size(), script->size());
+    int moves = 0, waits = 0;
+    for (std::size_t i = 0; i < moved.size(); ++i) {
+        const ScriptCommand& was = (*script)[i];
+        const ScriptCommand& now = moved[i];
+        ASSERT_EQ(now.kind, was.kind);
+        if (was.kind == ScriptCommand::Kind::Move) {
+            const Jitter j = jitter.at(moves++);
+            EXPECT_EQ(now.x, was.x + static_cast<float>(j.dx));
+            EXPECT_EQ(now.y, was.y + static_cast<float>(j.dy));
+        } else if (was.kind == ScriptCommand::Kind::Frames) {
+            EXPECT_EQ(now.count, was.count + jitter.at(waits++).extraWait);
+        }
+    }
+    EXPECT_EQ(moves, 2);
+    EXPECT_EQ(waits, 3);  // before each shot, and after the last
+
+    auto never = RobustReplay::run(0, "frames 1\nstate\n", 3);
+    ASSERT_TRUE(never.ok()) << never.error().message;
+    EXPECT_EQ(never->replays, 3);
+    EXPECT_EQ(never->wins, 0);
+    EXPECT_FALSE(RobustReplay::run(0, "frames many\n", 3).ok());
+}
+
+void expectSameOutcome(const ShotOutcome& a, const ShotOutcome& b, const std::string& what) {
+    EXPECT_EQ(a.valid, b.valid) << what;
+    EXPECT_EQ(a.rested, b.rested) << what;
+    EXPECT_EQ(a.won, b.won) << what;
+    EXPECT_EQ(a.opened, b.opened) << what;
+    EXPECT_EQ(a.frames, b.frames) << what;
+    EXPECT_EQ(a.progress, b.progress) << what;
+    EXPECT_EQ(a.stars, b.stars) << what;
+    EXPECT_EQ(a.view.player.x, b.view.player.x) << what;
+    EXPECT_EQ(a.view.player.y, b.view.player.y) << what;
+    ASSERT_EQ(a.view.balls.size(), b.view.balls.size()) << what;
+    for (std::size_t i = 0; i < a.view.balls.size(); ++i) {
+        EXPECT_EQ(a.view.balls[i].name, b.view.balls[i].name) << what;
+        EXPECT_EQ(a.view.balls[i].position.x, b.view.balls[i].position.x) << what << " " << a.view.balls[i].name;
+        EXPECT_EQ(a.view.balls[i].position.y, b.view.balls[i].position.y) << what << " " << a.view.balls[i].name;
+        EXPECT_EQ(a.view.balls[i].touches, b.view.balls[i].touches) << what << " " << a.view.balls[i].name;
+    }
+    EXPECT_EQ(a.view.buttons.size(), b.view.buttons.size()) << what;
+}
+
+TEST(ShotTrials, ASnapshotPlaysEveryCandidateExactlyAsAReplayDoes) {
+    const std::vector<Shot> earlier{{900, 300, 150}};
+    std::vector<AimPixel> aims;
+    {
+        SolverGame game;
+        const ShotTrials probe("level00", 11, false);
+        ASSERT_TRUE(probe.prepare(game, earlier, 0).ok());
+        aims = SolverCandidates::from(game.view());
+    }
+    ASSERT_GT(aims.size(), 12u);
+    aims.resize(12);
+    const ShotTrials replayed("level00", 11, false), snapshot("level00", 11, true, 1);
+    for (int copy : {0, 3}) {
+        const std::vector<ShotOutcome> a = replayed.play(earlier, copy, aims);
+        const std::vector<ShotOutcome> b = snapshot.play(earlier, copy, aims);
+        ASSERT_EQ(a.size(), aims.size());
+        ASSERT_EQ(b.size(), aims.size());
+        int hits = 0;
+        for (std::size_t i = 0; i < aims.size(); ++i) {
+            EXPECT_TRUE(a[i].valid);
+            expectSameOutcome(a[i], b[i], "copy " + std::to_string(copy) + " aim " + std::to_string(i));
+            hits += a[i].progress;
+        }
+        EXPECT_GT(hits, 0) << "the shots did something, or the comparison proves little";
+    }
+}
+
+TEST(SolverSearch, FindsWithSnapshotsExactlyWhatReplayingFindsAndTheRunnerWinsWithIt) {
     SolverPool pool(2);
     SearchOptions options;
     options.maxShots = 4;
-    const SearchResult found = SolverSearch("level00", pool, options).run();
-    ASSERT_TRUE(found.error.empty()) << found.error;
-    ASSERT_TRUE(found.solved);
-    EXPECT_LE(static_cast<int>(found.script.shots.size()), found.budget);
+    options.beamWidth = 2;
+    options.copies = 4;
+    options.checkCopies = 4;
+    options.snapshotFromShots = 1;
+    options.snapshots = false;
+    const SearchResult replayed = SolverSearch("level00", pool, options).run();
+    options.snapshots = true;
+    const SearchResult snapshot = SolverSearch("level00", pool, options).run();
+    ASSERT_TRUE(replayed.error.empty()) << replayed.error;
+    ASSERT_TRUE(replayed.solved);
+    ASSERT_TRUE(snapshot.solved);
+    EXPECT_GE(replayed.script.shots.size(), 2u) << "no snapshot was needed";
+    EXPECT_EQ(snapshot.script.text("level00"), replayed.script.text("level00"));
+    EXPECT_EQ(snapshot.simulations, replayed.simulations);
+    EXPECT_EQ(snapshot.copiesWon, replayed.copiesWon);
+    EXPECT_EQ(replayed.copies, 8);
+    EXPECT_LE(static_cast<int>(replayed.script.shots.size()), replayed.budget);
 
-    auto verdict = SolutionReplay::run(0, found.script.text("level00"), 0);
+    auto verdict = SolutionReplay::run(0, snapshot.script.text("level00"), 0);
     ASSERT_TRUE(verdict.ok()) << verdict.error().message;
     EXPECT_TRUE(verdict->winPanel);
     EXPECT_EQ(verdict->savedLevel, 1);
-    EXPECT_EQ(verdict->shots, static_cast<int>(found.script.shots.size()));
+    EXPECT_EQ(verdict->shots, static_cast<int>(snapshot.script.shots.size()));
+}
+
+TEST(SolverPool, CountsTheCoresThisProcessMayUse) {
+    EXPECT_GE(SolverPool::usableCpus(), 1);
+    EXPECT_LE(SolverPool::usableCpus(), static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
 }
 
 class SolveVerify : public ::testing::Test {

@@ -28,6 +28,7 @@ constexpr int kBadInput = 2;
 constexpr int kUnsolved = 1;
 constexpr int kLevelsPerTenth = 10;
 constexpr int kHitsToSmile = 4;
+constexpr int kLevelsPerWorker = 2;
 
 using Clock = std::chrono::steady_clock;
 
@@ -145,6 +146,8 @@ LevelReport solveLevel(int index, const SolveOptions& o, const std::string& outD
     SearchOptions search;
     search.beamWidth = o.beamWidth;
     search.maxShots = o.maxShots;
+    search.copies = o.copies;
+    search.snapshots = !o.replayPrefix;
     search.progress = [&log](const std::string& line) { log.line(line); };
     SearchResult found = SolverSearch(name, pool, search).run();
     r.budget = found.budget;
@@ -169,7 +172,9 @@ LevelReport solveLevel(int index, const SolveOptions& o, const std::string& outD
         r.robust = *robust;
     }
     r.done = true;
-    return finish("solved in " + std::to_string(r.shots) + " shots (budget " + std::to_string(r.budget) + ")" +
+    return finish("solved in " + std::to_string(r.shots) + " shots (budget " + std::to_string(r.budget) + "), " +
+                  std::to_string(found.copiesWon) + "/" + std::to_string(found.copies) + " copies won" +
+                  (found.robust ? "" : " (not robust)") + ", " + std::to_string(found.simulations) + " shots simulated" +
                   robustNote(r));
 }
 
@@ -224,8 +229,13 @@ CLI::App* SolveCommand::add(CLI::App& app, SolveOptions& o) {
     cmd->add_option("--jobs,--threads", o.jobs, "Worker threads (default: one per core this process may use)")
         ->check(CLI::Range(1, 256));
     cmd->add_option("--out", o.out, "Folder of the solution scripts (default: scenes/solutions)");
-    cmd->add_option("--beam", o.beamWidth, "Shot sequences kept per step (default 8)")->check(CLI::Range(1, 64));
+    cmd->add_option("--beam", o.beamWidth, "Shot sequences kept per step (default 4)")->check(CLI::Range(1, 64));
     cmd->add_option("--max-shots", o.maxShots, "Longest sequence searched (default 10)")->check(CLI::Range(1, 30));
+    cmd->add_option("--copies", o.copies,
+                    "Jittered copies every promising shot is judged on; 1 judges only the exact shot (default 12)")
+        ->check(CLI::Range(1, 64));
+    cmd->add_flag("--replay-prefix", o.replayPrefix,
+                  "Replay the level for every simulated shot instead of playing on from a snapshot (same results, slower)");
     cmd->add_flag("--verify", o.verifyOnly, "Only replay the solutions already written");
     cmd->add_flag("--robust", o.robust,
                   "Also replay each solution with every aim moved by up to 3 px and every wait lengthened by up to 60 "
@@ -264,9 +274,10 @@ int SolveCommand::run(const SolveOptions& o) {
             log.line(LevelRange::sceneName(r.index) + ": " + (r.done ? "" : "FAILED: ") + r.note + secs);
         }
     };
-    // Drivers mostly wait on their batches, so there may be as many as workers.
+    // Drivers mostly wait on their batches, and a level's batches come one after another: two
+    // levels a worker keep the workers busy while a level picks its next batch.
     std::vector<std::thread> drivers;
-    const std::size_t driverCount = std::min(order.size(), static_cast<std::size_t>(threads));
+    const std::size_t driverCount = std::min(order.size(), static_cast<std::size_t>(threads) * kLevelsPerWorker);
     for (std::size_t d = 0; d < driverCount; ++d) drivers.emplace_back(drive);
     for (std::thread& t : drivers) t.join();
 

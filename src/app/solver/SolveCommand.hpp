@@ -22,8 +22,10 @@ struct SolveOptions {
     std::string levels = "0-99";
     int jobs = 0;  ///< worker threads; 0: one per core
     std::string out;  ///< default: the game's scenes/solutions
-    int beamWidth = 8;
+    int beamWidth = 4;
     int maxShots = 10;
+    int copies = 12;            ///< jittered copies a shot is judged on
+    bool replayPrefix = false;  ///< no snapshots: replay each simulated shot from the start
     bool verifyOnly = false;
     bool robust = false;  ///< report how the solutions stand jittered replays
     int replays = RobustReplay::kDefaultReplays;

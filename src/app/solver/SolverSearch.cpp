@@ -2,96 +2,57 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 #include <tuple>
+#include <utility>
 
 #include "app/solver/SolverCandidates.hpp"
 #include "app/solver/SolverGame.hpp"
 #include "level/LevelValidator.hpp"
 #include "platform/Scene.hpp"
-#include "playfield/Destroyer.hpp"
 #include "playfield/DragBall.hpp"
 
 namespace smile {
 
 namespace {
 
-constexpr int kMinWait = 20;           // frames after a shot before the balls count as resting
-constexpr float kRestSpeed = 0.15f;    // world units per second
-constexpr int kMostFramesToPanel = 900;  // the win panel follows the win by 6.5 s (390 frames)
-constexpr int kTailFrames = 30;        // run on after the progress is stored
 constexpr int kLastTouch = 4;
 // Ranking weights: hits first; a face brought to its smile, and gates opened, as part-hits.
 constexpr int kPerHit = 10;
 constexpr int kPerSmile = 5;
 constexpr int kGatesOpened = 25;
-constexpr float kSameSpot = 0.25f;     // two children whose balls lie this close are one
-
-struct Outcome {
-    bool valid = false;
-    Shot shot;
-    int candidate = 0;  ///< place in the candidate list, for a stable order
-    int progress = 0, smiling = 0, stars = 0;
-    bool won = false, opened = false;
-    GameView view;
-};
+constexpr float kSameSpot = 0.25f;  // two children whose balls lie this close are one
+constexpr int kShortlistPerBeam = 3;  // children judged on every copy, per place in the beam
+constexpr int kWinnerFirstCopies = 3;  // every win is first judged on this many copies
+constexpr int kWinnerShortlist = 16;   // the wins judged on all the copies
+constexpr int kFinalists = 4;          // the wins judged on the fresh copies as well
+constexpr int kSettleFrames = 20;      // waited past the slowest copy's rest before the next shot
+constexpr std::size_t kAimsPerTask = 32;
+// A win that does not hold on enough copies is bettered by one more shot or not at all: the
+// deeper steps cost the most and hardly ever pay.
+constexpr int kDepthsPastFirstWin = 1;
 
 struct Node {
     std::vector<Shot> shots;
-    Outcome last;  ///< how the game stood after the last shot
+    ShotOutcome last;  ///< how the game stood after the last shot, as aimed
 };
 
-int smilingTested(const GameView& v) {
-    int n = 0;
-    for (const BallView& b : v.balls) n += b.tested && b.touches >= kLastTouch;
-    return n;
-}
+/// One aim from one node, and how it played on each copy run so far.
+struct Child {
+    int node = 0;
+    AimPixel aim;
+    std::vector<ShotOutcome> copies;  ///< by copy number; invalid ones not run (yet)
 
-/// Plays the level from its creation: the earlier shots as recorded, then one more at `aim`,
-/// then frames until the balls rest or the shot's window ends; on a win, on until the win
-/// panel has stored the progress.
-Outcome simulate(const std::string& level, const std::vector<Shot>& earlier, AimPixel aim) {
-    SolverGame game;
-    Outcome o;
-    if (!game.start(level)) return o;
-    game.frames(SolverScript::kLeadFrames);
-    for (const Shot& s : earlier) {
-        game.shoot(s.x, s.y);
-        game.frames(s.waitFrames);
-    }
-    game.shoot(aim.x, aim.y);
-    int n = 0;
-    while (n < SolverSearch::kShotWindow) {
-        game.frames(1);
-        ++n;
-        if (game.winStarted()) {
-            o.won = true;
-            break;
-        }
-        if (n >= kMinWait && game.fastestSpeed() < kRestSpeed) break;
-    }
-    if (o.won) {
-        for (int extra = 0; !game.progressStored() && extra < kMostFramesToPanel; ++extra, ++n) game.frames(1);
-        o.won = game.progressStored();
-        game.frames(kTailFrames);
-        n += kTailFrames;
-    }
-    o.shot = {aim.x, aim.y, n};
-    o.progress = game.testedProgress();
-    o.opened = game.gatesOpened();
-    o.stars = Destroyer::star;
-    o.view = game.view();
-    o.smiling = smilingTested(o.view);
-    o.valid = true;
-    return o;
-}
+    const ShotOutcome& nominal() const { return copies.front(); }
+};
 
-int score(const Outcome& o, bool hasGates) {
+int score(const ShotOutcome& o, bool hasGates) {
     return o.progress * kPerHit + o.smiling * kPerSmile + (hasGates && o.opened ? kGatesOpened : 0);
 }
 
 /// Where everything lies, coarsely: children that agree here are not worth keeping twice.
-std::vector<int> spotKey(const Outcome& o) {
+std::vector<int> spotKey(const ShotOutcome& o) {
     auto cell = [](float v) { return static_cast<int>(std::lround(v / kSameSpot)); };
     std::vector<int> key{o.progress, o.opened, cell(o.view.player.x), cell(o.view.player.y)};
     for (const BallView& b : o.view.balls) {
@@ -100,6 +61,29 @@ std::vector<int> spotKey(const Outcome& o) {
         key.push_back(b.touches);
     }
     return key;
+}
+
+int wins(const Child& c) {
+    return static_cast<int>(std::count_if(c.copies.begin(), c.copies.end(), [](const ShotOutcome& o) { return o.valid && o.won; }));
+}
+
+/// The mean over the copies run; a copy that never came to rest counts nothing.
+double meanScore(const Child& c, bool hasGates) {
+    int sum = 0, n = 0;
+    for (const ShotOutcome& o : c.copies) {
+        if (!o.valid) continue;
+        ++n;
+        if (o.rested) sum += score(o, hasGates);
+    }
+    return n ? static_cast<double>(sum) / n : 0.0;
+}
+
+/// Frames the sequence waits after this shot: past every copy's rest, or every copy's win panel.
+int waitAfter(const Child& c, bool won) {
+    int most = 0;
+    for (const ShotOutcome& o : c.copies)
+        if (o.valid && (!won || o.won)) most = std::max(most, o.frames);
+    return won ? most : most + kSettleFrames;
 }
 
 }  // namespace
@@ -112,6 +96,10 @@ SearchResult SolverSearch::run() {
     auto say = [&](const std::string& line) {
         if (options_.progress) options_.progress(level_ + ": " + line);
     };
+    const int copies = std::max(1, options_.copies);
+    const int allCopies = copies > 1 ? copies + options_.checkCopies : 1;
+    const int enough = static_cast<int>(std::ceil(kRobustShare * allCopies));
+    const ShotTrials trials(level_, options_.seed, options_.snapshots, options_.snapshotFromShots);
 
     Node root;
     bool hasGates = false;
@@ -129,82 +117,134 @@ SearchResult SolverSearch::run() {
         result.tested = game.testedBalls();
         game.frames(SolverScript::kLeadFrames);
         root.last.view = game.view();
-        root.last.valid = true;
+        root.last.valid = root.last.rested = true;
         hasGates = root.last.view.gatesShut;
     }
     const int maxShots = std::min(options_.maxShots, result.budget);
     const int goal = result.tested * kLastTouch;
 
     std::vector<Node> beam{root};
-    for (int depth = 1; depth <= maxShots; ++depth) {
-        // Every child of every node in the beam, simulated on the pool.
-        struct Job {
-            const Node* parent;
-            AimPixel aim;
-            int index;
-        };
-        std::vector<Job> jobs;
-        for (const Node& n : beam) {
-            const std::vector<AimPixel> aims = SolverCandidates::from(n.last.view);
-            for (std::size_t i = 0; i < aims.size(); ++i) jobs.push_back({&n, aims[i], static_cast<int>(i)});
-        }
-        std::vector<Outcome> outcomes(jobs.size());
+    std::vector<Child> children;
+    // Plays the children named in `picked` on copies [first, last) of their sequences, on the
+    // pool: one task per node, copy and handful of aims, so a snapshot serves a whole handful.
+    auto judge = [&](const std::vector<std::size_t>& picked, int first, int last) {
+        std::map<std::pair<int, int>, std::vector<std::size_t>> groups;  // (node, copy) -> children
+        for (int copy = first; copy < std::min(last, allCopies); ++copy)
+            for (std::size_t c : picked) groups[{children[c].node, copy}].push_back(c);
         std::vector<std::function<void()>> tasks;
-        tasks.reserve(jobs.size());
-        for (std::size_t j = 0; j < jobs.size(); ++j)
-            tasks.push_back([&, j] {
-                outcomes[j] = simulate(level_, jobs[j].parent->shots, jobs[j].aim);
-                outcomes[j].candidate = jobs[j].index;
-            });
-        pool_.runAll(std::move(tasks));
-        result.simulations += static_cast<long long>(jobs.size());
-
-        // A win at this depth: the fewest shots this search finds. Prefer more stars, then the
-        // shorter game.
-        const Outcome* best = nullptr;
-        std::size_t bestJob = 0;
-        for (std::size_t j = 0; j < outcomes.size(); ++j) {
-            const Outcome& o = outcomes[j];
-            if (!o.valid || !o.won) continue;
-            if (!best || std::tie(o.stars, best->shot.waitFrames) > std::tie(best->stars, o.shot.waitFrames)) {
-                best = &o;
-                bestJob = j;
+        for (const auto& [key, members] : groups)
+            for (std::size_t from = 0; from < members.size(); from += kAimsPerTask) {
+                const std::vector<std::size_t> part(members.begin() + static_cast<std::ptrdiff_t>(from),
+                                                    members.begin() + static_cast<std::ptrdiff_t>(std::min(members.size(), from + kAimsPerTask)));
+                const int node = key.first, copy = key.second;
+                tasks.push_back([&, part, node, copy] {
+                    std::vector<AimPixel> aims;
+                    for (std::size_t c : part) aims.push_back(children[c].aim);
+                    std::vector<ShotOutcome> got = trials.play(beam[static_cast<std::size_t>(node)].shots, copy, aims);
+                    for (std::size_t i = 0; i < part.size(); ++i) children[part[i]].copies[static_cast<std::size_t>(copy)] = std::move(got[i]);
+                });
+                result.simulations += static_cast<long long>(part.size());
             }
-        }
-        if (best) {
-            result.solved = true;
-            result.script.shots = jobs[bestJob].parent->shots;
-            result.script.shots.push_back(best->shot);
-            result.bestProgress = goal;
-            say("step " + std::to_string(depth) + ": solved, " + std::to_string(jobs.size()) + " tried");
-            return result;
-        }
+        pool_.runAll(std::move(tasks));
+    };
 
-        // Keep the best few distinct children.
-        std::vector<std::size_t> order;
-        for (std::size_t j = 0; j < outcomes.size(); ++j)
-            if (outcomes[j].valid) order.push_back(j);
-        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-            const Outcome& x = outcomes[a];
-            const Outcome& y = outcomes[b];
+    // The best win so far, when none held on enough copies.
+    std::optional<std::pair<std::vector<Shot>, int>> fallback;
+    std::optional<int> firstWin;
+    for (int depth = 1; depth <= maxShots; ++depth) {
+        children.clear();
+        for (std::size_t n = 0; n < beam.size(); ++n)
+            for (AimPixel aim : SolverCandidates::from(beam[n].last.view))
+                children.push_back({static_cast<int>(n), aim, std::vector<ShotOutcome>(static_cast<std::size_t>(allCopies))});
+        std::vector<std::size_t> all(children.size());
+        for (std::size_t c = 0; c < all.size(); ++c) all[c] = c;
+        judge(all, 0, 1);
+        const std::size_t tried = children.size();
+
+        // Wins as aimed, and the most promising of the rest, each distinct.
+        std::vector<std::size_t> won, rest;
+        for (std::size_t c : all) {
+            const ShotOutcome& o = children[c].nominal();
+            if (!o.valid) continue;
+            if (o.won)
+                won.push_back(c);
+            else if (o.rested)
+                rest.push_back(c);
+        }
+        std::stable_sort(rest.begin(), rest.end(), [&](std::size_t a, std::size_t b) {
+            const ShotOutcome& x = children[a].nominal();
+            const ShotOutcome& y = children[b].nominal();
             const int sx = score(x, hasGates), sy = score(y, hasGates);
             if (sx != sy) return sx > sy;
-            return x.shot.waitFrames < y.shot.waitFrames;
+            return x.frames < y.frames;
+        });
+        std::vector<std::size_t> shortlist;
+        std::set<std::vector<int>> seen;
+        for (std::size_t c : rest) {
+            if (static_cast<int>(shortlist.size()) >= options_.beamWidth * kShortlistPerBeam) break;
+            if (seen.insert(spotKey(children[c].nominal())).second) shortlist.push_back(c);
+        }
+
+        // Every win on a few copies, the shortlist on all; then the wins that held best on the rest.
+        judge(won, 1, kWinnerFirstCopies);
+        judge(shortlist, 1, copies);
+        auto better = [&](std::size_t a, std::size_t b) {
+            const Child& x = children[a];
+            const Child& y = children[b];
+            return std::make_tuple(wins(x), x.nominal().stars, -x.nominal().frames) >
+                   std::make_tuple(wins(y), y.nominal().stars, -y.nominal().frames);
+        };
+        std::stable_sort(won.begin(), won.end(), better);
+        if (won.size() > static_cast<std::size_t>(kWinnerShortlist)) won.resize(kWinnerShortlist);
+        judge(won, kWinnerFirstCopies, copies);
+        // The few that held best, on fresh copies too: the best of many on the same copies is
+        // luckier there than it will be in a person's hands.
+        std::stable_sort(won.begin(), won.end(), better);
+        if (won.size() > static_cast<std::size_t>(kFinalists)) won.resize(kFinalists);
+        judge(won, copies, allCopies);
+        std::stable_sort(won.begin(), won.end(), better);
+
+        if (!won.empty()) {
+            if (!firstWin) firstWin = depth;
+            const Child& best = children[won.front()];
+            const int held = wins(best);
+            if (!fallback || held > fallback->second) {
+                std::vector<Shot> shots = beam[static_cast<std::size_t>(best.node)].shots;
+                shots.push_back({best.aim.x, best.aim.y, waitAfter(best, true)});
+                fallback = {std::move(shots), held};
+            }
+            if (held >= enough) {
+                say("step " + std::to_string(depth) + ": solved, " + std::to_string(held) + "/" + std::to_string(allCopies) +
+                    " copies won, " + std::to_string(tried) + " tried");
+                break;
+            }
+        }
+
+        // Search on from the best few, by their mean over the copies.
+        std::stable_sort(shortlist.begin(), shortlist.end(), [&](std::size_t a, std::size_t b) {
+            return meanScore(children[a], hasGates) > meanScore(children[b], hasGates);
         });
         std::vector<Node> next;
-        std::set<std::vector<int>> seen;
-        for (std::size_t j : order) {
+        for (std::size_t c : shortlist) {
             if (static_cast<int>(next.size()) >= options_.beamWidth) break;
-            if (!seen.insert(spotKey(outcomes[j])).second) continue;
-            Node child{jobs[j].parent->shots, outcomes[j]};
-            child.shots.push_back(outcomes[j].shot);
+            Node child{beam[static_cast<std::size_t>(children[c].node)].shots, children[c].nominal()};
+            child.shots.push_back({children[c].aim.x, children[c].aim.y, waitAfter(children[c], false)});
             next.push_back(std::move(child));
         }
-        if (next.empty()) break;
+        say("step " + std::to_string(depth) + ": best " + std::to_string(next.empty() ? 0 : next.front().last.progress) + "/" +
+            std::to_string(goal) + " hits, " + std::to_string(tried) + " tried" +
+            (fallback ? ", best win held on " + std::to_string(fallback->second) + "/" + std::to_string(allCopies) : ""));
+        if (next.empty() || (firstWin && depth >= *firstWin + kDepthsPastFirstWin)) break;
         beam = std::move(next);
-        result.bestProgress = beam.front().last.progress;
-        say("step " + std::to_string(depth) + ": best " + std::to_string(result.bestProgress) + "/" +
-            std::to_string(goal) + " hits, " + std::to_string(jobs.size()) + " tried");
+        result.bestProgress = std::max(result.bestProgress, beam.front().last.progress);
+    }
+    if (fallback) {
+        result.solved = true;
+        result.script.shots = fallback->first;
+        result.copiesWon = fallback->second;
+        result.copies = allCopies;
+        result.robust = fallback->second >= enough;
+        result.bestProgress = goal;
     }
     return result;
 }
