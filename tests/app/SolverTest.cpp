@@ -260,7 +260,21 @@ TEST(ShotTrials, ASnapshotPlaysEveryCandidateExactlyAsAReplayDoes) {
     }
 }
 
+/// The first level whose shipped solution takes two shots or more: its search plays shots
+/// after a shared one, where snapshots come in.
+int firstTwoShotLevel() {
+    for (int index = 0; index < 20; ++index) {
+        std::ifstream in(std::string(SMILE_SCENES_DIR) + "/solutions/" + LevelRange::sceneName(index) + ".txt");
+        int releases = 0;
+        for (std::string line; std::getline(in, line);) releases += line == "release";
+        if (releases >= 2) return index;
+    }
+    return 0;
+}
+
 TEST(SolverSearch, FindsWithSnapshotsExactlyWhatReplayingFindsAndTheRunnerWinsWithIt) {
+    const int index = firstTwoShotLevel();
+    const std::string level = LevelRange::sceneName(index);
     SolverPool pool(2);
     SearchOptions options;
     options.maxShots = 4;
@@ -269,23 +283,23 @@ TEST(SolverSearch, FindsWithSnapshotsExactlyWhatReplayingFindsAndTheRunnerWinsWi
     options.checkCopies = 4;
     options.snapshotFromShots = 1;
     options.snapshots = false;
-    const SearchResult replayed = SolverSearch("level00", pool, options).run();
+    const SearchResult replayed = SolverSearch(level, pool, options).run();
     options.snapshots = true;
-    const SearchResult snapshot = SolverSearch("level00", pool, options).run();
+    const SearchResult snapshot = SolverSearch(level, pool, options).run();
     ASSERT_TRUE(replayed.error.empty()) << replayed.error;
     ASSERT_TRUE(replayed.solved);
     ASSERT_TRUE(snapshot.solved);
-    EXPECT_GE(replayed.script.shots.size(), 2u) << "no snapshot was needed";
-    EXPECT_EQ(snapshot.script.text("level00"), replayed.script.text("level00"));
+    EXPECT_GE(replayed.script.shots.size(), 2u) << level << ": no snapshot was needed";
+    EXPECT_EQ(snapshot.script.text(level), replayed.script.text(level));
     EXPECT_EQ(snapshot.simulations, replayed.simulations);
     EXPECT_EQ(snapshot.copiesWon, replayed.copiesWon);
     EXPECT_EQ(replayed.copies, 8);
     EXPECT_LE(static_cast<int>(replayed.script.shots.size()), replayed.budget);
 
-    auto verdict = SolutionReplay::run(0, snapshot.script.text("level00"), 0);
+    auto verdict = SolutionReplay::run(index, snapshot.script.text(level), 0);
     ASSERT_TRUE(verdict.ok()) << verdict.error().message;
     EXPECT_TRUE(verdict->winPanel);
-    EXPECT_EQ(verdict->savedLevel, 1);
+    EXPECT_EQ(verdict->savedLevel, index + 1);
     EXPECT_EQ(verdict->shots, static_cast<int>(snapshot.script.shots.size()));
 }
 
