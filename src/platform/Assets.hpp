@@ -28,6 +28,7 @@ struct ButtonStyle {
 };
 
 enum class TextAlign { Left, Center, Right };
+enum class TextVerticalAlign { Top, Middle, Bottom };
 
 /// Text look for labels. `size` is the font height as a fraction of the label rectangle's height,
 /// so text follows the screen size.
@@ -37,6 +38,10 @@ struct LabelStyle {
     float size = 0.5f;
     Color color{};
     TextAlign align = TextAlign::Center;
+    TextVerticalAlign valign = TextVerticalAlign::Middle;
+    /// When above 0: the font height as a fraction of the screen's height, in place of `size`,
+    /// so one style reads the same in rectangles of different heights.
+    float screenSize = 0;
 };
 
 /// A template object of the scene, copied in by `SceneContext::instantiate`.

@@ -39,6 +39,15 @@ const char* alignName(TextAlign a) {
     return "center";
 }
 
+const char* valignName(TextVerticalAlign a) {
+    switch (a) {
+        case TextVerticalAlign::Top: return "top";
+        case TextVerticalAlign::Bottom: return "bottom";
+        case TextVerticalAlign::Middle: break;
+    }
+    return "middle";
+}
+
 json colorToJson(Color c) { return json::array({c.r, c.g, c.b, c.a}); }
 
 /// Reads the fields a behaviour binds from one JSON object. Stops at the first problem, so the
@@ -124,7 +133,25 @@ public:
                 return;
             }
         }
-        warnUnknown(base, *j, {"font", "size", "color", "align"});
+        if (auto it = j->find("valign"); it != j->end() && !it->is_null()) {
+            std::string a;
+            if (!check(base + ".valign", fieldjson::read(*it, a))) return;
+            if (a == "top") s.valign = TextVerticalAlign::Top;
+            else if (a == "middle") s.valign = TextVerticalAlign::Middle;
+            else if (a == "bottom") s.valign = TextVerticalAlign::Bottom;
+            else {
+                fail(base + ".valign", "expected \"top\", \"middle\" or \"bottom\", got " + fieldjson::describe(*it));
+                return;
+            }
+        }
+        if (auto it = j->find("screenSize"); it != j->end() && !it->is_null()) {
+            if (!check(base + ".screenSize", fieldjson::read(*it, s.screenSize))) return;
+            if (!(s.screenSize > 0)) {
+                fail(base + ".screenSize", "must be above 0, got " + fieldjson::describe(*it));
+                return;
+            }
+        }
+        warnUnknown(base, *j, {"font", "size", "color", "align", "valign", "screenSize"});
         v = s;
     }
 
@@ -253,10 +280,14 @@ public:
             put(name, json{{"normal", v.normal}, {"hover", v.hover}, {"pressed", v.pressed}});
     }
     void field(std::string_view name, LabelStyle& v, Need) override {
-        put(name, json{{"font", v.font},
-                       {"size", floatToJson(v.size)},
-                       {"color", colorToJson(v.color)},
-                       {"align", alignName(v.align)}});
+        json style{{"font", v.font},
+                   {"size", floatToJson(v.size)},
+                   {"color", colorToJson(v.color)},
+                   {"align", alignName(v.align)}};
+        // Written only when set, so dumps of styles without them read as before.
+        if (v.valign != TextVerticalAlign::Middle) style["valign"] = valignName(v.valign);
+        if (v.screenSize > 0) style["screenSize"] = floatToJson(v.screenSize);
+        put(name, style);
     }
     // An unset template dumps as null, which reads back as absent.
     void field(std::string_view name, Template& v, Need) override {

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -145,6 +149,90 @@ TEST(LevelScripts, NoCountsNoNewHitOnAFaceTheBallRestsOn) {
     EXPECT_EQ(before, 1);
     EXPECT_EQ(after, before) << "a kinematic switch is not a new contact";
     EXPECT_NEAR(object(dumps[1], "player")["position"][1].get<double>(), -3.1, 0.01) << "still resting";
+}
+
+/// A screenshot's pixels, RGB, row by row.
+struct Picture {
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> rgb;
+    /// Colours differing by more than antialiasing and noise could.
+    bool differs(const Picture& o, int x, int y) const {
+        const std::size_t i = (static_cast<std::size_t>(y) * w + x) * 3;
+        return std::abs(rgb[i] - o.rgb[i]) + std::abs(rgb[i + 1] - o.rgb[i + 1]) + std::abs(rgb[i + 2] - o.rgb[i + 2]) > 48;
+    }
+};
+
+Picture readPng(const std::string& path) {
+    Picture p;
+    SDL_Surface* raw = IMG_Load(path.c_str());
+    if (!raw) return p;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGB24, 0);
+    SDL_FreeSurface(raw);
+    if (!s) return p;
+    p.w = s->w;
+    p.h = s->h;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
+        p.rgb.insert(p.rgb.end(), row, row + s->w * 3);
+    }
+    SDL_FreeSurface(s);
+    return p;
+}
+
+/// Pixels where two same-sized screenshots differ, inside `r` or, with `inside` false, outside it.
+int differing(const Picture& a, const Picture& b, const nlohmann::json& r, bool inside = true) {
+    int n = 0;
+    for (int y = 0; y < a.h; ++y)
+        for (int x = 0; x < a.w; ++x) {
+            const bool in = x + 0.5 >= r[0].get<double>() && x + 0.5 < r[0].get<double>() + r[2].get<double>() &&
+                            y + 0.5 >= r[1].get<double>() && y + 0.5 < r[1].get<double>() + r[3].get<double>();
+            if (in == inside && a.differs(b, x, y)) ++n;
+        }
+    return n;
+}
+
+std::string screenshotPath(const std::string& name) {
+    return (std::filesystem::temp_directory_path() / ("smileshot-" + name + ".png")).string();
+}
+
+TEST(LevelScripts, BallsInTheTopCornersShowThroughTheHud) {
+    // The same level with and without a ball under each HUD icon.
+    const std::string with = screenshotPath("hud-with"), without = screenshotPath("hud-without");
+    const auto draws = lines(runScriptText("hud_corners", "hud-with", "frames 2\ndraws\nscreenshot " + with + "\n"), "draws");
+    runScriptText("level00", "hud-without", "frames 2\nscreenshot " + without + "\n");
+    const Picture a = readPng(with), b = readPng(without);
+    ASSERT_EQ(draws.size(), 1u);
+    ASSERT_GT(a.w, 0);
+    ASSERT_EQ(a.w, b.w);
+    // A ball is a tenth of the screen's height across; most of its disc must show.
+    const double ballArea = 3.14159 * (a.h / 20.0) * (a.h / 20.0);
+    for (const char* icon : {"score", "shots"}) {
+        const auto d = entry(draws[0], icon);
+        ASSERT_FALSE(d.is_null()) << icon;
+        EXPECT_GT(differing(a, b, d["rect"]), 0.75 * ballArea) << icon;
+    }
+    std::filesystem::remove(with);
+    std::filesystem::remove(without);
+}
+
+TEST(LevelScripts, TheWinPanelsTotalIsDrawnInsideItsBox) {
+    // Two wins of level00 that differ only in the total stored before: the pixels that differ
+    // are the total's.
+    const std::string winning = "frames 1\nmove 1000 360\npress\nrelease\nframes 150\nmove 801 631\npress\nrelease\n"
+                                "frames 150\nmove 818 202\npress\nrelease\nframes 550\nmove 0 0\nframes 1\ndraws\n";
+    const std::string small = screenshotPath("total-small"), large = screenshotPath("total-large");
+    const auto draws = lines(runScriptText("level00", "total-small", "store-set TotalScore 0\n" + winning + "screenshot " + small + "\n"), "draws");
+    runScriptText("level00", "total-large", "store-set TotalScore 88800\n" + winning + "screenshot " + large + "\n");
+    const Picture a = readPng(small), b = readPng(large);
+    ASSERT_EQ(draws.size(), 1u);
+    ASSERT_GT(a.w, 0);
+    ASSERT_EQ(a.w, b.w);
+    const auto box = entry(draws[0], "displayScores");
+    ASSERT_FALSE(box.is_null());
+    EXPECT_GT(differing(a, b, box["rect"]), 0) << "the total is drawn";
+    EXPECT_EQ(differing(a, b, box["rect"], false), 0) << "and nowhere outside its box";
+    std::filesystem::remove(small);
+    std::filesystem::remove(large);
 }
 
 TEST(LevelScripts, Level05IsLostShowsTheLosePanelAndRestartReloadsIt) {

@@ -111,6 +111,10 @@ TEST_F(SceneLoaderTest, BadFilesGiveOneLineNamingFileObjectAndField) {
          {"object 'gm'", "field 'Probe.gameWin'", "asset name"}},
         {"bad label alignment", withObject(R"({"name": "gm", "behaviours": {"Probe": {"chances": 1, "font01": {"align": "middle"}}}})"),
          {"object 'gm'", "field 'Probe.font01.align'"}},
+        {"bad vertical alignment", withObject(R"({"name": "gm", "behaviours": {"Probe": {"chances": 1, "font01": {"valign": "left"}}}})"),
+         {"object 'gm'", "field 'Probe.font01.valign'"}},
+        {"text of no height", withObject(R"({"name": "gm", "behaviours": {"Probe": {"chances": 1, "font01": {"screenSize": 0}}}})"),
+         {"object 'gm'", "field 'Probe.font01.screenSize'", "above 0"}},
         {"unknown object in a list", R"({"objects": [{"name": "ball1"},
             {"name": "gm", "behaviours": {"Probe": {"chances": 1, "balls": ["ball1", "ghost"]}}}]})",
          {"object 'gm'", "field 'Probe.balls'", "no object named 'ghost'"}},
@@ -235,7 +239,8 @@ TEST(FieldJson, DumpReadsBackToTheSameFields) {
     const auto fields = nlohmann::json::parse(R"({
         "chances": 4, "speed": 0.1, "armed": true, "aim": [1.5, -2], "home": [0, 1, 2],
         "title": "Level", "gameWin": "gameWin", "angry": "face_angry", "next": "next",
-        "font01": {"font": "DejaVuSans", "size": 0.25, "color": [0, 10, 20], "align": "right"},
+        "font01": {"font": "DejaVuSans", "size": 0.25, "color": [0, 10, 20], "align": "right",
+                   "valign": "top", "screenSize": 0.05},
         "effect": "boom", "balls": ["ball1", "ball2"]})");
     Probe probe;
     Status applied = applyFields(probe, fields, "t.json: object 'x'", nullptr);
@@ -249,6 +254,8 @@ TEST(FieldJson, DumpReadsBackToTheSameFields) {
     EXPECT_EQ(dumped["speed"].dump(), "0.1");
     EXPECT_EQ(dumped["next"], "next");
     EXPECT_EQ(dumped["font01"]["align"], "right");
+    EXPECT_EQ(dumped["font01"]["valign"], "top");
+    EXPECT_EQ(dumped["font01"]["screenSize"].dump(), "0.05");
     EXPECT_EQ(dumped["balls"], (nlohmann::json{"ball1", "ball2"}));
     EXPECT_EQ(dumped["gameWin"], "gameWin");
 

@@ -52,32 +52,75 @@ void caption(cairo_t* cr, const char* text, double x, double y, double size, dou
 
 }  // namespace
 
-// The game writes the HUD numbers from about the middle of each icon rightwards, a little
-// below its middle: the symbol keeps to the left and the caption sits above the number.
+// The game writes the HUD numbers from about the middle of each picture rightwards, in its
+// upper half: the symbol keeps to the left and the caption sits under the number. The HUD lies
+// over the play field's top corners, so it is see-through: a faint chip, and a symbol drawn
+// half-transparent, so a ball beneath still shows.
+constexpr double hudChipAlpha = 0.22;
+constexpr double hudSymbolAlpha = 0.55;
+
+void paintHudChip(cairo_t* cr, double W, double H) {
+    const double x = W * 0.02, y = H * 0.1, w = W * 0.96, h = H * 0.8;
+    cairo_new_path(cr);
+    roundedRect(cr, x, y, w, h, h * 0.3);
+    setColor(cr, withAlpha(ink, hudChipAlpha));
+    cairo_fill_preserve(cr);
+    setColor(cr, withAlpha(white, hudChipAlpha));
+    cairo_set_line_width(cr, H * 0.02);
+    cairo_stroke(cr);
+}
+
+template <class Paint>
+void paintHalfSeen(cairo_t* cr, Paint&& paint) {
+    cairo_push_group(cr);
+    paint();
+    cairo_pop_group_to_source(cr);
+    cairo_paint_with_alpha(cr, hudSymbolAlpha);
+}
+
 void paintHudScore(const Canvas& canvas) {
     cairo_t* cr = canvas.cr();
     const double W = canvas.width(), H = canvas.height();
-    const double r = H * 0.4, cx = H * 0.48, cy = H * 0.5;
-    softShadow(canvas, [&](cairo_t* c) { circle(c, cx, cy, r); }, 0, H * 0.04, H * 0.06,
-               withAlpha(ink, 0.4));
-    cairo_new_path(cr);
-    circle(cr, cx, cy, r);
-    glossyFill(cr, cx, cy, r, lighten(purple, 0.4), purple, darken(purple, 0.3));
-    setColor(cr, ink);
-    cairo_set_line_width(cr, H * 0.05);
-    cairo_stroke(cr);
-    paintStarShape(cr, cx, cy, r * 0.78);
-    caption(cr, "SCORE", W * 0.5, H * 0.2, H * 0.24, W * 0.45);
+    const double r = H * 0.34, cx = H * 0.48, cy = H * 0.5;
+    paintHudChip(cr, W, H);
+    paintHalfSeen(cr, [&] {
+        cairo_new_path(cr);
+        circle(cr, cx, cy, r);
+        glossyFill(cr, cx, cy, r, lighten(purple, 0.4), purple, darken(purple, 0.3));
+        setColor(cr, ink);
+        cairo_set_line_width(cr, H * 0.05);
+        cairo_stroke(cr);
+        paintStarShape(cr, cx, cy, r * 0.78);
+    });
+    caption(cr, "SCORE", W * 0.5, H * 0.76, H * 0.2, W * 0.45);
 }
 
+// Not a ball: a shot is drawn as the aim it takes, a target.
 void paintHudShots(const Canvas& canvas) {
     cairo_t* cr = canvas.cr();
     const double W = canvas.width(), H = canvas.height();
-    const double r = H * 0.4, cx = H * 0.48, cy = H * 0.5;
-    softShadow(canvas, [&](cairo_t* c) { circle(c, cx, cy, r); }, 0, H * 0.04, H * 0.06,
-               withAlpha(ink, 0.4));
-    paintFace(cr, cx, cy, r, playerBall, Expression::Determined);
-    caption(cr, "SHOTS", W * 0.57, H * 0.2, H * 0.24, W * 0.42);
+    const double r = H * 0.34, cx = H * 0.48, cy = H * 0.5;
+    paintHudChip(cr, W, H);
+    paintHalfSeen(cr, [&] {
+        cairo_new_path(cr);
+        circle(cr, cx, cy, r);
+        glossyFill(cr, cx, cy, r, lighten(orange, 0.4), orange, darken(orange, 0.3));
+        setColor(cr, ink);
+        cairo_set_line_width(cr, H * 0.05);
+        cairo_stroke(cr);
+        for (double ring : {0.66, 0.34}) {
+            cairo_new_path(cr);
+            circle(cr, cx, cy, r * ring);
+            setColor(cr, white);
+            cairo_set_line_width(cr, H * 0.045);
+            cairo_stroke(cr);
+        }
+        cairo_new_path(cr);
+        circle(cr, cx, cy, r * 0.12);
+        setColor(cr, white);
+        cairo_fill(cr);
+    });
+    caption(cr, "SHOTS", W * 0.57, H * 0.76, H * 0.2, W * 0.42);
 }
 
 void paintWinPanel(const Canvas& canvas) {

@@ -256,7 +256,7 @@ void SdlRenderer::drawGui(const DrawList& draws, SDL_FRect screen) {
 void SdlRenderer::drawLabel(const DrawEntry& entry) {
     const LabelStyle& style = entry.label;
     if (entry.text.empty()) return;
-    const float wanted = style.size * entry.rect.h;
+    const float wanted = style.screenSize > 0 ? style.screenSize * static_cast<float>(screen_.h) : style.size * entry.rect.h;
     if (!std::isfinite(wanted) || wanted <= 0) return;
     const int pixels = static_cast<int>(
         std::lround(std::clamp(wanted, static_cast<float>(kMinFontPixels), static_cast<float>(kMaxFontPixels))));
@@ -270,7 +270,9 @@ void SdlRenderer::drawLabel(const DrawEntry& entry) {
     float x = entry.rect.x;
     if (style.align == TextAlign::Center) x += (entry.rect.w - w) / 2;
     if (style.align == TextAlign::Right) x += entry.rect.w - w;
-    const float y = entry.rect.y + (entry.rect.h - h) / 2;
+    float y = entry.rect.y + (entry.rect.h - h) / 2;
+    if (style.valign == TextVerticalAlign::Top) y = entry.rect.y;
+    if (style.valign == TextVerticalAlign::Bottom) y = entry.rect.y + entry.rect.h - h;
 
     const float offset = std::max(kMinShadowOffset, pixels * kShadowOffsetPerPixel);
     const SDL_FRect shadow{x + offset, y + offset, w, h};
