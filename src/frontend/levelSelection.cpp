@@ -119,9 +119,9 @@ constexpr float kStarMarkSize = 0.34f;      // one star
 constexpr float kStarMarkStep = 0.92f;      // centre to centre, of a star's size
 constexpr float kStarRowCentreY = 0.79f;    // the row's middle, from the button's top
 constexpr float kStarRowMostWidth = 0.8f;   // of the button's width; more stars get smaller
-constexpr float kFinishedMarkSize = 0.36f;
-constexpr float kFinishedMarkRight = 0.1f;  // from the right edge to the badge
-constexpr float kFinishedMarkTop = 0.05f;   // from the top edge to the badge
+constexpr float kFinishedMarkSize = 0.29f;
+constexpr float kFinishedMarkRight = 0.06f; // from the right edge to the badge
+constexpr float kFinishedMarkTop = 0.04f;   // from the top edge to the badge
 
 // --- pages and progress -------------------------------------------------------------------
 
