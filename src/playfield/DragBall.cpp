@@ -55,7 +55,7 @@ constexpr int kMarkSearchSteps = 24;  // halvings to find where the pull turns s
 
 Color heatOf(float force) {
     const float share = std::fabs(force) / DragBall::kStrongShotForce;
-    if (share <= kHeat[0].share) return kHeat[0].color;
+    if (!(share > kHeat[0].share)) return kHeat[0].color;  // also a force that is not a number
     for (std::size_t n = 1; n < std::size(kHeat); ++n) {
         if (share > kHeat[n].share) continue;
         const Heat& lo = kHeat[n - 1];
