@@ -728,6 +728,31 @@ TEST_F(WorldFixture, LinesAreTaperedQuadsBetweenWorldPoints) {
     EXPECT_TRUE(isColour(pixelAt(world(), 100, 50), def.camera.background));
 }
 
+TEST_F(WorldFixture, ALinesColourRunsThroughItsStopsAndItsMarkIsABarAcross) {
+    ObjectDef& o = def.objects.emplace_back();
+    o.name = "aim";
+    build();
+    LineRenderer& line = object("aim").addLineRenderer();
+    line.setPosition(0, {-8, 0, 0});  // screen (20, 50)
+    line.setPosition(1, {8, 0, 0});   // screen (180, 50)
+    line.startWidth = line.endWidth = 1;  // 10 px
+    line.color = kGreen;
+    line.stops[0] = {0.25f, kBlue};
+    line.stops[1] = {0.75f, kRed};
+    line.stopCount = 2;
+    line.markAt = 0.5f;  // screen x 100
+    const SDL_Surface* s = world();
+    EXPECT_TRUE(isColour(pixelAt(s, 30, 50), kBlue)) << "before the first stop: its colour";
+    EXPECT_TRUE(isColour(pixelAt(s, 170, 50), kRed)) << "after the last stop: its colour";
+    const auto between = pixelAt(s, 80, 50);
+    EXPECT_FALSE(isColour(between, kBlue) || isColour(between, kRed) || isColour(between, kGreen)) << "a blend";
+    EXPECT_TRUE(isColour(pixelAt(s, 100, 42), line.markColor)) << "the mark reaches past the line's edge";
+    EXPECT_TRUE(isColour(pixelAt(s, 110, 42), def.camera.background)) << "and is short along it";
+    line.markAt = -1;
+    line.stopCount = 0;
+    EXPECT_TRUE(isColour(pixelAt(world(), 100, 50), kGreen)) << "no stops: the line's one colour";
+}
+
 TEST_F(WorldFixture, DegenerateLinesDrawNothing) {
     ObjectDef& o = def.objects.emplace_back();
     o.name = "aim";
