@@ -31,7 +31,7 @@ bool parseSize(const std::string& text, int& w, int& h) {
 
 int runApp(int argc, char** argv) {
     CLI::App app{"Smile Shot: drag from the ball to aim, release to shoot, cheer every face up to a smile."};
-    app.set_version_flag("--version", "smileshot 1.0");
+    app.set_version_flag("--version", "smileshot " SMILE_VERSION);
 
     std::optional<std::string> scene, sceneFile, saveDir, script;
     std::string size;

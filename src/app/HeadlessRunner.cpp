@@ -12,6 +12,7 @@
 #include "frontend/SceneCatalogue.hpp"
 #include "platform/Engine.hpp"
 #include "platform/SqliteStore.hpp"
+#include "platform/sdl/AssetDir.hpp"
 
 namespace smile {
 
@@ -160,7 +161,7 @@ int runHeadless(const HeadlessOptions& options, const std::vector<ScriptCommand>
     }
 
     EngineConfig config;
-    config.scenesDir = SMILE_SCENES_DIR;
+    config.scenesDir = scenesDir();
     config.catalogue = isCatalogueScene;
     config.registry = &registry;
     config.store = store.get();

@@ -12,6 +12,7 @@
 #include "platform/Engine.hpp"
 #include "platform/SettingsImport.hpp"
 #include "platform/SqliteStore.hpp"
+#include "platform/sdl/AssetDir.hpp"
 #include "platform/sdl/MixerOutput.hpp"
 #include "platform/sdl/SavePath.hpp"
 #include "platform/sdl/Window.hpp"
@@ -24,6 +25,7 @@ constexpr const char* kTitle = "Smile Shot";
 // A frame longer than this (a stall, a dragged window) counts as this long, so the game slows
 // down rather than jumping ahead.
 constexpr float kMaxFrameSeconds = 0.1f;
+constexpr const char* kNoDisplayHint = ": run the game from a desktop session, or use --headless";
 
 }  // namespace
 
@@ -62,6 +64,8 @@ Status WindowGame::open(const WindowOptions& options) {
     restoreFullscreen_ = options.restoreFullscreen;
     const bool fullscreen = options.fullscreen || (restoreFullscreen_ && fullscreenSetting_);
     auto opened = Window::open(kTitle, options.width, options.height, fullscreen, log_);
+    if (!opened && opened.error().message == Window::kNoDisplay)
+        return fail(kExitNoWindow, std::string(Window::kNoDisplay) + kNoDisplayHint);
     if (!opened) return fail(kExitNoWindow, opened.error().message);
     window_ = std::move(opened.value());
     if (options.fullscreen) settings_->set(SettingMenu::kFullscreenKey, 1);
@@ -72,7 +76,7 @@ Status WindowGame::open(const WindowOptions& options) {
     registerClassVariables(vars_);
 
     EngineConfig config;
-    config.scenesDir = SMILE_SCENES_DIR;
+    config.scenesDir = scenesDir();
     config.catalogue = isCatalogueScene;
     config.registry = &registry_;
     config.store = store_.get();

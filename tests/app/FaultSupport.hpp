@@ -30,6 +30,7 @@ namespace smile::fault {
 
 namespace fs = std::filesystem;
 
+using test::isAsideName;
 using test::readBytes;
 using test::TempDir;
 using test::writeBytes;

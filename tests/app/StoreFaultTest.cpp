@@ -14,7 +14,6 @@
 #include <iterator>
 #include <map>
 #include <random>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -257,10 +256,14 @@ TEST_P(GameStoreDamaged, OldFileIsMovedAsideSaidOnceAndTheGamePlaysOn) {
     expectPlayedOn(r);
     auto lines = storeLines(r);
     ASSERT_EQ(lines.size(), 1u) << fault::shown(r);
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(lines[0], m, std::regex(R"(moved it to (\S+\.corrupt-[0-9-]+) )"))) << lines[0];
+    const std::string said = "moved it to ";
+    const std::size_t from = lines[0].find(said);
+    ASSERT_NE(from, std::string::npos) << lines[0];
+    const std::size_t start = from + said.size();
+    const std::string moved = lines[0].substr(start, lines[0].find(' ', start) - start);
+    EXPECT_TRUE(fault::isAsideName(fs::path(moved).filename().string(), kStoreName)) << lines[0];
     EXPECT_NE(lines[0].find(path), std::string::npos) << lines[0];
-    EXPECT_EQ(fault::readBytes(m[1]), original) << "the old file must be kept as it was";
+    EXPECT_EQ(fault::readBytes(moved), original) << "the old file must be kept as it was";
 
     EXPECT_EQ(valuesAtNextStart(dir, dir.path()), kSessionValues);
 }

@@ -455,13 +455,22 @@ const OpenCase kOpens[] = {
     {"a scene outside the catalogue", "dummy", "nowhere", WindowGame::kExitBadScene, "unknown scene 'nowhere'"},
     {"no video to open a window on", "no-such-video", nullptr, WindowGame::kExitNoWindow,
      "cannot start SDL video"},
+    // Last: it takes the display out of this process's environment.
+    {"no display, and the video driver left to SDL", nullptr, nullptr, WindowGame::kExitNoWindow,
+     "no display: run the game from a desktop session, or use --headless"},
 };
 
 TEST(WindowGameOpen, FailsWithTheReasonAndTheExitStatusThatReportsIt) {
     for (const OpenCase& c : kOpens) {
         SCOPED_TRACE(c.what);
         TempDir dir;
-        ::setenv("SDL_VIDEODRIVER", c.videoDriver, 1);
+        if (c.videoDriver) {
+            ::setenv("SDL_VIDEODRIVER", c.videoDriver, 1);
+        } else {
+            ::unsetenv("SDL_VIDEODRIVER");
+            ::unsetenv("DISPLAY");
+            ::unsetenv("WAYLAND_DISPLAY");
+        }
         ::setenv("SDL_RENDER_DRIVER", "software", 1);
         WindowOptions options;
         if (c.scene) options.scene = c.scene;

@@ -147,6 +147,24 @@ TEST(AssetDir, EnvironmentOverridesTheBuildFolder) {
     else unsetenv("SMILESHOT_ASSETS");
 }
 
+TEST(AssetDir, DataFolderIsFoundBesideTheProgramOrGiven) {
+    const char* old = std::getenv("SMILESHOT_DATA");
+    const std::string saved = old ? old : "";
+    // This test runs from the build folder, which holds assets/ and scenes/ beside it.
+    unsetenv("SMILESHOT_DATA");
+    EXPECT_TRUE(std::filesystem::is_regular_file(scenesDir() + "/Main_Menu.json")) << scenesDir();
+    EXPECT_EQ(std::filesystem::path(scenesDir()).parent_path(), std::filesystem::path(dataDir()));
+    setenv("SMILESHOT_DATA", "/some/data", 1);
+    EXPECT_EQ(dataDir(), "/some/data");
+    EXPECT_EQ(scenesDir(), "/some/data/scenes");
+    if (!std::getenv("SMILESHOT_ASSETS")) {
+        EXPECT_EQ(assetDir(), "/some/data/assets");
+    }
+    EXPECT_EQ(fontDir(), "/usr/share/fonts/truetype/dejavu") << "no fonts/ in the data folder: the system's";
+    if (old) setenv("SMILESHOT_DATA", saved.c_str(), 1);
+    else unsetenv("SMILESHOT_DATA");
+}
+
 TEST(AssetDir, OnlyPlainNamesBecomePaths) {
     struct Case {
         const char* name;

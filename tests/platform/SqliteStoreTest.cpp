@@ -9,7 +9,6 @@
 #include <limits>
 #include <optional>
 #include <random>
-#include <regex>
 #include <thread>
 #include <vector>
 
@@ -287,7 +286,7 @@ TEST_P(SqliteStoreDamaged, FileIsMovedAsideAndAFreshStoreStarts) {
     // Sorted, the main file comes first; SQLite may have added a -shm beside a -wal.
     std::vector<std::string> aside = asideFiles(dir);
     ASSERT_FALSE(aside.empty());
-    EXPECT_TRUE(std::regex_match(aside[0], std::regex(R"(progress\.db\.corrupt-\d{8}-\d{6})"))) << aside[0];
+    EXPECT_TRUE(test::isAsideName(aside[0], kStoreName)) << aside[0];
     EXPECT_EQ(test::readBytes(dir.file(aside[0])), original);
     if (GetParam().companion) {
         const std::string movedCompanion = aside[0] + GetParam().companion;

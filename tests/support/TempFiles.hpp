@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 
 namespace smile::test {
 
@@ -48,6 +49,21 @@ inline std::string readBytes(const std::string& path) {
 inline void writeBytes(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << bytes;
+}
+
+/// True when `name` is `stem` followed by ".corrupt-YYYYmmdd-HHMMSS", the name a damaged
+/// store file is moved aside under.
+inline bool isAsideName(std::string_view name, std::string_view stem) {
+    constexpr std::string_view marker = ".corrupt-";
+    constexpr std::string_view stamp = "########-######";  // '#' stands for a digit
+    if (name.size() != stem.size() + marker.size() + stamp.size()) return false;
+    if (!name.starts_with(stem) || name.substr(stem.size(), marker.size()) != marker) return false;
+    const std::string_view tail = name.substr(stem.size() + marker.size());
+    for (std::size_t i = 0; i < stamp.size(); ++i) {
+        const bool digit = tail[i] >= '0' && tail[i] <= '9';
+        if (stamp[i] == '#' ? !digit : tail[i] != stamp[i]) return false;
+    }
+    return true;
 }
 
 }  // namespace smile::test

@@ -1,10 +1,12 @@
-// artgen OUTDIR [--doc ART.md] [--list] [--scale S]
+// artgen OUTDIR [--doc ART.md] [--list] [--scale S] [--icons ICONDIR]
 //
 // Draws every picture of the game into OUTDIR/NAME.png, then checks its own work: every name
 // in its table must exist as a PNG of the right size, and every name that docs/ART.md lists
 // must be in the table. Any miss exits non-zero, so the build stops instead of shipping a game
 // with holes in its art. --scale draws every picture at S times its pixel size (the web build's
 // download is smaller; the game stretches pictures to their rectangles anyway).
+// With --icons it also draws the application icon at the desktop's icon sizes, as
+// ICONDIR/NxN/apps/smileshot.png (the hicolor theme's layout).
 
 #include <algorithm>
 #include <atomic>
@@ -119,6 +121,32 @@ int checkDoc(const std::vector<Asset>& assets, const fs::path& doc) {
     return problems;
 }
 
+// The sizes desktops look for in the hicolor theme.
+constexpr int iconSizes[] = {16, 24, 32, 48, 64, 128, 256, 512};
+constexpr const char* iconAsset = "app_icon";
+constexpr const char* iconFile = "smileshot.png";
+
+int drawIcons(const std::vector<Asset>& assets, const fs::path& iconDir) {
+    const auto icon = std::find_if(assets.begin(), assets.end(), [](const Asset& a) { return a.name == iconAsset; });
+    if (icon == assets.end()) {
+        std::fprintf(stderr, "artgen: no %s in the table to draw icons from\n", iconAsset);
+        return 1;
+    }
+    int problems = 0;
+    for (int size : iconSizes) {
+        const fs::path dir = iconDir / (std::to_string(size) + "x" + std::to_string(size)) / "apps";
+        std::error_code ec;
+        fs::create_directories(dir, ec);
+        Canvas canvas(size, size, icon->shownAspect);
+        icon->paint(canvas);
+        if (!canvas.writePng((dir / iconFile).string())) {
+            std::fprintf(stderr, "artgen: could not write %s\n", (dir / iconFile).string().c_str());
+            ++problems;
+        }
+    }
+    return problems;
+}
+
 int duplicates(const std::vector<Asset>& assets) {
     std::set<std::string> seen;
     int problems = 0;
@@ -134,7 +162,7 @@ int duplicates(const std::vector<Asset>& assets) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    fs::path outDir;
+    fs::path outDir, iconDir;
     fs::path doc = defaultDoc;
     bool docGiven = false, list = false;
     double scale = 1;
@@ -149,12 +177,14 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "artgen: --scale takes a number in (0, 1]\n");
                 return 2;
             }
+        } else if (arg == "--icons" && i + 1 < argc) {
+            iconDir = argv[++i];
         } else if (arg == "--list") {
             list = true;
         } else if (outDir.empty() && !arg.starts_with("-")) {
             outDir = arg;
         } else {
-            std::fprintf(stderr, "usage: artgen OUTDIR [--doc ART.md] [--list] [--scale S]\n");
+            std::fprintf(stderr, "usage: artgen OUTDIR [--doc ART.md] [--list] [--scale S] [--icons ICONDIR]\n");
             return 2;
         }
     }
@@ -164,7 +194,7 @@ int main(int argc, char** argv) {
         if (outDir.empty()) return 0;
     }
     if (outDir.empty()) {
-        std::fprintf(stderr, "usage: artgen OUTDIR [--doc ART.md] [--list] [--scale S]\n");
+        std::fprintf(stderr, "usage: artgen OUTDIR [--doc ART.md] [--list] [--scale S] [--icons ICONDIR]\n");
         return 2;
     }
     int problems = duplicates(assets);
@@ -178,6 +208,7 @@ int main(int argc, char** argv) {
     fs::create_directories(outDir, ec);
     drawAll(assets, outDir, scale);
     problems += checkWritten(assets, outDir, scale);
+    if (!iconDir.empty()) problems += drawIcons(assets, iconDir);
     if (problems > 0) {
         std::fprintf(stderr, "artgen: %d problem(s)\n", problems);
         return 1;

@@ -18,6 +18,7 @@
 #include "app/solver/SolverGame.hpp"
 #include "app/solver/SolverPool.hpp"
 #include "app/solver/SolverSearch.hpp"
+#include "platform/sdl/AssetDir.hpp"
 #include "playfield/DragBall.hpp"
 
 namespace smile {
@@ -250,7 +251,7 @@ int SolveCommand::run(const SolveOptions& o) {
         std::cerr << levels.error().message << '\n';
         return kBadInput;
     }
-    const std::string outDir = o.out.empty() ? std::string(SMILE_SCENES_DIR) + "/solutions" : o.out;
+    const std::string outDir = o.out.empty() ? scenesDir() + "/solutions" : o.out;
     std::error_code ec;
     std::filesystem::create_directories(outDir, ec);
     if (ec) {

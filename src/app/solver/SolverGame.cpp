@@ -9,6 +9,7 @@
 #include "level/gameMnanger.hpp"
 #include "platform/Object.hpp"
 #include "platform/Scene.hpp"
+#include "platform/sdl/AssetDir.hpp"
 #include "playfield/DragBall.hpp"
 #include "playfield/FaceBall.hpp"
 #include "playfield/ballMove.hpp"
@@ -60,7 +61,7 @@ SolverGame::SolverGame() {
     resetClassVariables();
     registerBehaviours(registry_);
     EngineConfig config;
-    config.scenesDir = SMILE_SCENES_DIR;
+    config.scenesDir = scenesDir();
     config.catalogue = isCatalogueScene;
     config.registry = &registry_;
     config.store = &store_;

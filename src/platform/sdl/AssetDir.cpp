@@ -10,29 +10,54 @@ namespace smile {
 
 namespace {
 
-constexpr const char* kAssetDirVariable = "SMILESHOT_ASSETS";
 constexpr const char* kAssetFolderName = "assets";
+constexpr const char* kScenesFolderName = "scenes";
+constexpr const char* kFontsFolderName = "fonts";
+constexpr const char* kInstalledDataFolder = "../share/smileshot";
+constexpr const char* kSystemFontFolder = "/usr/share/fonts/truetype/dejavu";
 constexpr std::size_t kMaxAssetNameLength = 128;
 
-bool isDirectory(const std::string& path) {
+bool isDirectory(const std::filesystem::path& path) {
     std::error_code ec;
     return std::filesystem::is_directory(path, ec);
 }
 
-}  // namespace
+const char* variable(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value ? value : nullptr;
+}
 
-std::string assetDir() {
-    if (const char* env = std::getenv(kAssetDirVariable); env && *env) return env;
-#ifdef SMILE_ASSET_DIR
-    // The build tree's folder only counts while it exists: a copied binary looks beside itself.
-    if (isDirectory(SMILE_ASSET_DIR)) return SMILE_ASSET_DIR;
-#endif
-    std::string dir;
+/// The running program's folder, found from the program itself rather than the working folder.
+std::filesystem::path programDir() {
+    std::filesystem::path dir;
     if (char* base = SDL_GetBasePath()) {
-        dir = base;
+        dir = std::filesystem::path(base).parent_path();  // SDL ends it with a separator
         SDL_free(base);
     }
-    return dir + kAssetFolderName;
+    return dir;
+}
+
+}  // namespace
+
+std::string dataDir() {
+    if (const char* given = variable(kDataDirVariable)) return given;
+    const std::filesystem::path program = programDir();
+    if (isDirectory(program / kScenesFolderName)) return program.string();
+    const std::filesystem::path installed = (program / kInstalledDataFolder).lexically_normal();
+    if (isDirectory(installed)) return installed.string();
+    return program.string();
+}
+
+std::string assetDir() {
+    if (const char* given = variable(kAssetDirVariable)) return given;
+    return (std::filesystem::path(dataDir()) / kAssetFolderName).string();
+}
+
+std::string scenesDir() { return (std::filesystem::path(dataDir()) / kScenesFolderName).string(); }
+
+std::string fontDir() {
+    const std::filesystem::path shipped = std::filesystem::path(dataDir()) / kFontsFolderName;
+    return isDirectory(shipped) ? shipped.string() : kSystemFontFolder;
 }
 
 bool isPlainAssetName(std::string_view name) {

@@ -63,7 +63,7 @@ TTF_Font* TextCache::font(const std::string& name, int pixelSize) {
 }
 
 TTF_Font* TextCache::open(const std::string& name, int pixelSize) {
-    const std::string path = std::string(kFontFolder) + "/" + name + ".ttf";
+    const std::string path = fontDir() + "/" + name + ".ttf";
     SdlPtr<TTF_Font> f;
     if (isPlainAssetName(name)) f.reset(TTF_OpenFont(path.c_str(), pixelSize));
     if (!f) {

@@ -23,7 +23,6 @@ namespace smile {
 class TextCache {
 public:
     static constexpr std::uint64_t kKeepFrames = 120;
-    static constexpr const char* kFontFolder = "/usr/share/fonts/truetype/dejavu";
     static constexpr const char* kFallbackFont = "DejaVuSans-Bold";
 
     struct Label {

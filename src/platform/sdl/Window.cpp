@@ -51,6 +51,26 @@ std::string glRendererOf(SDL_Renderer* renderer) {
     return name ? reinterpret_cast<const char*>(name) : std::string();
 }
 
+// Video drivers that draw into memory: a window on them is never seen.
+constexpr const char* kUnseenVideoDrivers[] = {"offscreen", "dummy"};
+
+/// The user (SDL_VIDEODRIVER) or the program (the hint of that name) chose the video driver.
+bool videoDriverAsked() {
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    return asked && *asked;
+}
+
+/// With no display SDL falls back to a driver that shows nothing, and the game would run unseen
+/// for ever; such a driver is only right when the user chose it.
+bool unseenFallback() {
+    if (videoDriverAsked()) return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return true;
+    for (const char* unseen : kUnseenVideoDrivers)
+        if (SDL_strcasecmp(driver, unseen) == 0) return true;
+    return false;
+}
+
 }  // namespace
 
 Result<std::unique_ptr<Window>> Window::open(const std::string& title, int width, int height, bool fullscreen,
@@ -66,8 +86,14 @@ Result<std::unique_ptr<Window>> Window::open(const std::string& title, int width
     const bool softwareNamed = driverNamed && SDL_strcasecmp(named, kSoftwareDriver) == 0;
     std::optional<glProbe::Probe> probe;
     if (!driverNamed) probe.emplace();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (!videoDriverAsked()) return Error{kNoDisplay};
         return Error{std::string("cannot start SDL video: ") + SDL_GetError()};
+    }
+    if (unseenFallback()) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return Error{kNoDisplay};
+    }
 
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;

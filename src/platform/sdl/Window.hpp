@@ -30,6 +30,11 @@ bool isSoftwareRasteriser(std::string_view glRenderer);
 
 class Window {
 public:
+    /// The whole error message of open() when there is no display to show a window on: SDL
+    /// video could not start, or fell back to a driver that shows nothing, and the user named
+    /// no driver (SDL_VIDEODRIVER, or the hint of that name).
+    static constexpr const char* kNoDisplay = "no display";
+
     /// Opens the window (`fullscreen`: desktop fullscreen) with an accelerated renderer, or a
     /// software one when no accelerated renderer can be made or OpenGL rasterises on the
     /// processor; a driver named in SDL_RENDER_DRIVER is taken as named. Sizes below 1 count as 1.

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# no_display.sh SOURCE BUILD GAME
+# With no display and no video driver asked for, the game says so and exits 1 instead of
+# running unseen; a driver the user names is still used.
+set -euo pipefail
+game="$3"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+status=0
+env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY timeout 60 "$game" --save-dir "$work/save" \
+  >"$work/out" 2>"$work/err" || status=$?
+cat "$work/out" "$work/err"
+[ "$status" -eq 1 ] || fail "exit status $status, expected 1"
+grep -qx "no display: run the game from a desktop session, or use --headless" "$work/err" ||
+  fail "the message is not on standard error"
+
+# Asked for by name, the off-screen driver runs the game (until the deadline ends it).
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software \
+  timeout 3 "$game" --save-dir "$work/save" >"$work/out" 2>"$work/err" || status=$?
+! grep -q "no display" "$work/out" "$work/err" || fail "a driver the user named was refused"
+[ "$status" -eq 124 ] || { cat "$work/out" "$work/err"; fail "with SDL_VIDEODRIVER=offscreen: exit status $status, expected to run until stopped"; }
+echo "ok"
