@@ -1,11 +1,20 @@
 #!/usr/bin/env bash
+# scripts/test.sh [--fast]
+#
 # Sets up, builds everything in Release and runs the whole test suite; then the same suite built
 # with AddressSanitizer and UndefinedBehaviorSanitizer (scripts/asan.sh), and a one-minute run of
-# each fuzzer (scripts/fuzz.sh 60). Every stage must pass.
+# each fuzzer (scripts/fuzz.sh 60). Every stage must pass. --fast: the Release suite only.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+fast=0
+case "${1:-}" in
+  --fast) fast=1 ;;
+  '') ;;
+  *) echo "usage: scripts/test.sh [--fast]" >&2; exit 2 ;;
+esac
 scripts/setup.sh build
 cmake --build build -j"$(nproc)"
 (cd build && ctest --output-on-failure -j"$(nproc)")
+[ "$fast" -eq 1 ] && exit 0
 scripts/asan.sh
 scripts/fuzz.sh 60

@@ -31,10 +31,12 @@ desktop-file-validate "$share/applications/$app_id.desktop" || fail "desktop-fil
 grep -qx "Categories=Game;LogicGame;" "$share/applications/$app_id.desktop" || fail "categories"
 appstreamcli validate --no-net "$share/metainfo/$app_id.metainfo.xml" || fail "appstreamcli validate"
 
-# The program names neither tree.
-for tree in "$source_dir" "$build_dir"; do
-  ! grep -qaF "$(realpath "$tree")" "$work/prefix/bin/smileshot" || fail "the program names $tree"
-done
+# The program names neither tree (a sanitizer build records its source files for its reports).
+if ! grep -q "^SMILE_SANITIZE:BOOL=ON" "$build_dir/CMakeCache.txt"; then
+  for tree in "$source_dir" "$build_dir"; do
+    ! grep -qaF "$(realpath "$tree")" "$work/prefix/bin/smileshot" || fail "the program names $tree"
+  done
+fi
 
 # Somewhere else entirely, as a player would have it.
 cp -a "$work/prefix" "$work/moved"
