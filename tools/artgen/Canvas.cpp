@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "PngFile.hpp"
+
 namespace artgen {
 
 int scaledPixels(int pixels, double scale) { return std::max(1, static_cast<int>(std::lround(pixels * scale))); }
@@ -25,10 +27,7 @@ Canvas::~Canvas() {
     cairo_surface_destroy(surface_);
 }
 
-bool Canvas::writePng(const std::string& path) const {
-    cairo_surface_flush(surface_);
-    return cairo_surface_write_to_png(surface_, path.c_str()) == CAIRO_STATUS_SUCCESS;
-}
+bool Canvas::writePng(const std::string& path) const { return writePngFile(surface_, path); }
 
 namespace {
 
