@@ -26,6 +26,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -73,6 +74,9 @@ using Clock = std::chrono::steady_clock;
 constexpr const char* kChildMenu = "--child-menu";
 constexpr const char* kChildLevel = "--child-level";
 constexpr const char* kChildSession = "--child-session";
+constexpr const char* kChildTap = "--child-tap";
+// Frames the selection page is shown before its button is tapped: its pictures are all in.
+constexpr int kSettleFrames = 10;
 // Frames a session shows each screen for before going on.
 constexpr int kSessionScreenFrames = 20;
 constexpr int kChildStarts = 12;
@@ -189,6 +193,10 @@ void LevelLoad(benchmark::State& state, const std::string& level, const char* ho
     childStarts(state, {selfPath(), kChildLevel, level, how}, true);
 }
 
+void LevelTap(benchmark::State& state, const std::string& level) {
+    childStarts(state, {selfPath(), kChildTap, level}, true);
+}
+
 /// A player's session, for its peak memory: the main menu, every selection page with a level
 /// played from each, the main menu again, in a window of the given size.
 void Session(benchmark::State& state, int width, int height) {
@@ -246,6 +254,45 @@ int levelChild(const std::string& level, bool window, bool fromShown) {
     return 1;
 }
 
+/// Prints the seconds from the frame that takes a tap on the level's button of its selection
+/// page to the end of drawing the level's first frame, off-screen with the software renderer:
+/// the loading screen comes up with its picture not yet read, the level loads behind it.
+int tapChild(const std::string& level) {
+    const std::optional<int> number = levelNumberFromScene(level);
+    if (!number) return 2;
+    constexpr int kWidth = 1280, kHeight = 720;
+    Log log;
+    OffscreenRenderer offscreen(log);
+    BenchGame game(kWidth, kHeight, false, offscreen.pictures());
+    // The level before it completed: its page opens, the level unlocked.
+    game.store().set(levelSelection::kSavedLevelKey, *number - 1);
+    auto frame = [&] {
+        game.frames(1);
+        offscreen.render(game.engine().scene(), game.engine().drawList(), kWidth, kHeight);
+    };
+    if (!game.open("levelSelection")) return 2;
+    for (int f = 0; f < kSettleFrames; ++f) frame();
+    char name[16];
+    std::snprintf(name, sizeof name, "level%02d", *number);
+    const auto& draws = game.engine().drawList();
+    const auto button = std::find_if(draws.begin(), draws.end(), [&name](const DrawEntry& d) {
+        return d.kind == DrawKind::Button && d.name == name;
+    });
+    if (button == draws.end()) return 4;
+    game.shootAt(button->rect.x + button->rect.w / 2, button->rect.y + button->rect.h / 2);
+    const auto start = Clock::now();
+    for (int f = 0; f < kLoadFramesMost; ++f) {
+        frame();
+        const Scene* scene = game.engine().scene();
+        if (scene && scene->name() == level) {
+            std::printf("%.9f\n", std::chrono::duration<double>(Clock::now() - start).count());
+            std::fflush(stdout);
+            return 0;
+        }
+    }
+    return 1;
+}
+
 /// Shows the main menu, each of the nine selection pages (its levels unlocked as a player who
 /// reached it has them) and the first level of each page through the loading screen, then the
 /// main menu again, in a window with the software renderer; exits 0 when every screen came up.
@@ -289,6 +336,7 @@ int sessionChild(int width, int height) {
 int main(int argc, char** argv) {
     returnLargeBlocksToTheSystem();
     if (argc >= 2 && std::strcmp(argv[1], kChildMenu) == 0) return menuChild(argc, argv);
+    if (argc >= 3 && std::strcmp(argv[1], kChildTap) == 0) return tapChild(argv[2]);
     if (argc >= 4 && std::strcmp(argv[1], kChildSession) == 0) return sessionChild(std::atoi(argv[2]), std::atoi(argv[3]));
     if (argc >= 4 && std::strcmp(argv[1], kChildLevel) == 0)
         return levelChild(argv[2], std::strcmp(argv[3], "window") == 0, std::strcmp(argv[3], "shown") == 0);
@@ -308,6 +356,7 @@ int main(int argc, char** argv) {
         add("LevelLoad/offscreen", [level](benchmark::State& s) { LevelLoad(s, *level, "offscreen"); });
         add("LevelLoad/shown", [level](benchmark::State& s) { LevelLoad(s, *level, "shown"); });
         add("LevelLoad/window", [level](benchmark::State& s) { LevelLoad(s, *level, "window"); });
+        add("LevelTap", [level](benchmark::State& s) { LevelTap(s, *level); });
     }
     for (auto [w, h] : {std::pair{1280, 720}, std::pair{2560, 1440}})
         benchmark::RegisterBenchmark(("Session/" + std::to_string(w) + "x" + std::to_string(h)).c_str(),
@@ -352,8 +401,11 @@ int main(int argc, char** argv) {
                kStartTargetMs, &small);
         figure("MenuHeadless", "start-up to exit, Main_Menu, one headless frame, whole process", std::nullopt, nullptr);
         if (level) {
-            figure("LevelLoad/offscreen", "level load " + *level + ", background load to first frame drawn, software",
+            figure("LevelTap",
+                   "level load " + *level + ", tap on its button to its first frame drawn (loading picture cold), software",
                    kLoadTargetMs, &small);
+            figure("LevelLoad/offscreen", "level load " + *level + ", background load to first frame drawn, software",
+                   std::nullopt, &small);
             figure("LevelLoad/shown",
                    "level load " + *level + ", loading screen shown (its first frame drawn) to the level's first frame, software",
                    std::nullopt, &small);

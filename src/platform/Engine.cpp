@@ -22,11 +22,11 @@ constexpr std::launch kBackgroundLaunch = std::launch::async;
 #endif
 
 /// The pictures of the scene's visible sprites: what its first frame draws of the world.
-std::vector<std::string> shownSpritePictures(const SceneDef& def) {
-    std::vector<std::string> names;
+std::vector<SpritePicture> shownSpritePictures(const SceneDef& def) {
+    std::vector<SpritePicture> shown;
     for (const ObjectDef& o : def.objects)
-        if (o.sprite && o.sprite->visible && !o.sprite->asset.empty()) names.push_back(o.sprite->asset);
-    return names;
+        if (o.sprite && o.sprite->visible && !o.sprite->asset.empty()) shown.push_back({o.sprite->asset, o.sprite->size, o.sprite->tint});
+    return shown;
 }
 
 }  // namespace
@@ -100,7 +100,7 @@ void Engine::applyPendingLoad() {
             // parsing may run off the game thread; the swap stays on it.
             background_ = std::async(kBackgroundLaunch, [this, name] {
                 auto def = loader_.loadByName(name);
-                if (def && config_.pictures) config_.pictures->warm(shownSpritePictures(*def));
+                if (def && config_.pictures) config_.pictures->warmSprites(def->camera, shownSpritePictures(*def));
                 return def;
             });
         } else {

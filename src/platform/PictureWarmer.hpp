@@ -6,7 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/Camera.hpp"
+#include "platform/Math.hpp"
+
 namespace smile {
+
+/// A sprite's picture, the world size it is drawn over and its tint.
+struct SpritePicture {
+    std::string asset;
+    Vec2 size;
+    Color tint;
+};
 
 class PictureWarmer {
 public:
@@ -14,6 +24,13 @@ public:
     /// Decodes those of `assets` not already held, on the calling thread. Safe to call from any
     /// thread while the renderer draws; a picture that fails is left for its first draw to report.
     virtual void warm(const std::vector<std::string>& assets) = 0;
+    /// The same for a scene's sprites seen through `camera`: a renderer that draws pictures at
+    /// their shown size may make them that size here too.
+    virtual void warmSprites(const Camera& /*camera*/, const std::vector<SpritePicture>& sprites) {
+        std::vector<std::string> assets;
+        for (const SpritePicture& s : sprites) assets.push_back(s.asset);
+        warm(assets);
+    }
 };
 
 }  // namespace smile

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "platform/DrawList.hpp"
+#include "platform/PictureWarmer.hpp"
 #include "platform/Log.hpp"
 #include "platform/Registry.hpp"
 #include "platform/Scene.hpp"
@@ -229,6 +230,58 @@ TEST_F(SoftwareStretch, OpaquePictureTintedSeeThroughStillBlends) {
     const SDL_Surface* s = frame({}, 100, 100, &scene);
     ASSERT_NE(s, nullptr);
     EXPECT_TRUE(near(pixelAt(s, 50, 50), {127, 0, 128}));
+}
+
+}  // namespace
+}  // namespace smile
+
+namespace smile {
+namespace {
+
+TEST_F(SoftwareStretch, SpritesStretchedOnTheLoadingThreadLookAsStretchedAtTheirFirstDraw) {
+    addArt("ramp", [](int x, int y) {
+        const Uint32 a = x + y < 4 ? 0 : 255;
+        return a << 24 | Uint32(x * 16) << 16 | Uint32(y * 16) << 8 | Uint32((x + y) * 8);
+    });
+    addArt("wall", [](int x, int y) { return 0xff000000 | Uint32(x * 15) << 16 | Uint32(y * 15); }, true);
+    EngineServices services;
+    services.width = services.height = 100;
+    SceneDef def;
+    def.camera.orthographicSize = 5;  // 10 pixels a unit on a 100x100 screen
+    auto sprite = [&def](const char* name, const char* asset, Vec2 size, Vec3 at) {
+        ObjectDef& o = def.objects.emplace_back();
+        o.name = name;
+        o.position = at;
+        o.sprite = SpriteDef{asset, size, 0, true, {}};
+    };
+    sprite("a", "ramp", {3.37f, 2.11f}, {-2, 2, 0});
+    sprite("b", "ramp", {5.5f, 5.5f}, {2, -2, 0});
+    sprite("c", "wall", {4.23f, 1.7f}, {-2, -3, 0});
+    BehaviourRegistry registry;
+    Scene scene("world", services);
+    scene.build(def, registry);
+    const SDL_Surface* drawn = frame({}, 100, 100, &scene);
+    ASSERT_NE(drawn, nullptr);
+    SdlPtr<SDL_Surface> want(SDL_ConvertSurface(const_cast<SDL_Surface*>(drawn), drawn->format, 0));
+
+    Log log;
+    OffscreenRenderer fresh(log, fs::path(file("ramp")).parent_path().string());
+    fresh.render(nullptr, {}, 100, 100);  // the screen the loading thread stretches for
+    std::vector<SpritePicture> sprites;
+    for (const ObjectDef& o : def.objects) sprites.push_back({o.sprite->asset, o.sprite->size, o.sprite->tint});
+    std::thread loading([&] { fresh.pictures()->warmSprites(def.camera, sprites); });
+    loading.join();
+    const TextureCache& cache = fresh.renderer()->textures();
+    EXPECT_EQ(cache.readAheadCount(), 3u) << "one stretched picture per size";
+    fs::remove(file("ramp"));
+    fs::remove(file("wall"));
+    fresh.render(&scene, {}, 100, 100);
+    const SDL_Surface* ahead = fresh.pixels();
+    ASSERT_NE(ahead, nullptr);
+    EXPECT_EQ(cache.readAheadCount(), 0u);
+    EXPECT_EQ(cache.residentCount(), 0u) << "no picture at its own size was needed";
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x) ASSERT_TRUE(near(pixelAt(ahead, x, y), pixelAt(want.get(), x, y), 0)) << x << "," << y;
 }
 
 }  // namespace

@@ -78,6 +78,7 @@ DecodedPicture decodePicture(const std::string& path) {
     if (d.surface->format->format == SDL_PIXELFORMAT_RGB24)
         if (auto wide = widenRgb24(*d.surface)) d.surface = std::move(wide);
     d.visible = alphaBounds(*d.surface);
+    d.opaque = !SDL_ISPIXELFORMAT_ALPHA(d.surface->format->format);
     return d;
 }
 

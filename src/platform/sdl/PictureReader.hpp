@@ -15,6 +15,7 @@ namespace smile {
 struct DecodedPicture {
     SdlPtr<SDL_Surface> surface;
     SDL_Rect visible{};  ///< the part with any alpha, in the picture's pixels
+    bool opaque = false;  ///< the picture as drawn has no alpha channel
     std::string error;
 
     /// Bytes its pixels take, 0 without a surface.

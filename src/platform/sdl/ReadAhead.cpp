@@ -4,33 +4,49 @@
 
 namespace smile {
 
-void ReadAhead::put(const std::string& asset, DecodedPicture picture, Clock::time_point now) {
+void ReadAhead::put(const std::string& key, const std::string& asset, DecodedPicture picture, Clock::time_point now) {
     std::lock_guard lock(mutex_);
-    held_.try_emplace(asset, Held{std::move(picture), now});
+    if (held_.try_emplace(key, Held{std::move(picture), now, asset}).second) ++perAsset_[asset];
 }
 
-bool ReadAhead::take(const std::string& asset, DecodedPicture& into) {
+void ReadAhead::forget(std::unordered_map<std::string, Held>::iterator it) {
+    auto count = perAsset_.find(it->second.asset);
+    if (count != perAsset_.end() && --count->second <= 0) perAsset_.erase(count);
+    held_.erase(it);
+}
+
+bool ReadAhead::take(const std::string& key, DecodedPicture& into) {
     std::lock_guard lock(mutex_);
-    auto it = held_.find(asset);
+    auto it = held_.find(key);
     if (it == held_.end()) return false;
     into = std::move(it->second.picture);
-    held_.erase(it);
+    forget(it);
     return true;
 }
 
-bool ReadAhead::contains(const std::string& asset) const {
+bool ReadAhead::contains(const std::string& key) const {
     std::lock_guard lock(mutex_);
-    return held_.count(asset) != 0;
+    return held_.count(key) != 0;
+}
+
+bool ReadAhead::holdsFor(const std::string& asset) const {
+    std::lock_guard lock(mutex_);
+    return perAsset_.count(asset) != 0;
 }
 
 void ReadAhead::expire(Clock::time_point now) {
     std::lock_guard lock(mutex_);
-    std::erase_if(held_, [now](const auto& kv) { return now - kv.second.read > kKeep; });
+    for (auto it = held_.begin(); it != held_.end();) {
+        auto next = std::next(it);
+        if (now - it->second.read > kKeep) forget(it);
+        it = next;
+    }
 }
 
 void ReadAhead::clear() {
     std::lock_guard lock(mutex_);
     held_.clear();
+    perAsset_.clear();
 }
 
 std::size_t ReadAhead::size() const {

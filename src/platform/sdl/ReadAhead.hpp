@@ -1,5 +1,6 @@
 #pragma once
-// Pictures read ahead of their first draw, by asset name, until the drawing thread takes them.
+// Pictures read ahead of their first draw, until the drawing thread takes them: an asset as read,
+// under its name, or already stretched to a size it is drawn at, under that copy's key.
 // Safe to use from any thread. A picture not taken within kKeep of being read is freed: time,
 // not frames drawn, since a loading screen may draw hundreds of frames while a level loads.
 
@@ -19,10 +20,17 @@ public:
     static constexpr Clock::duration kKeep = std::chrono::seconds(5);
 
     /// Keeps `picture` for `asset` unless one is held already.
-    void put(const std::string& asset, DecodedPicture picture, Clock::time_point now = Clock::now());
+    void put(const std::string& asset, DecodedPicture picture, Clock::time_point now = Clock::now()) {
+        put(asset, asset, std::move(picture), now);
+    }
+    /// Keeps `picture`, made from `asset`, under `key` unless one is held already.
+    void put(const std::string& key, const std::string& asset, DecodedPicture picture,
+             Clock::time_point now = Clock::now());
     /// Moves the picture of `asset` into `into` and forgets it; false when none is held.
     bool take(const std::string& asset, DecodedPicture& into);
-    bool contains(const std::string& asset) const;
+    bool contains(const std::string& key) const;
+    /// Something made from `asset` is held, under any key.
+    bool holdsFor(const std::string& asset) const;
     /// Frees the pictures read more than kKeep before `now`.
     void expire(Clock::time_point now = Clock::now());
     void clear();
@@ -32,9 +40,13 @@ private:
     struct Held {
         DecodedPicture picture;
         Clock::time_point read;
+        std::string asset;
     };
+    void forget(std::unordered_map<std::string, Held>::iterator it);
+
     mutable std::mutex mutex_;
     std::unordered_map<std::string, Held> held_;
+    std::unordered_map<std::string, int> perAsset_;  ///< entries held of each asset
 };
 
 }  // namespace smile

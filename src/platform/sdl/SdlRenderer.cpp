@@ -38,8 +38,6 @@ constexpr int kStripCorner[kQuadVertices] = {0, 1, 3, 2};
 constexpr float kMarkWidthOfLine = 1.9f;
 constexpr float kMarkLength = 0.08f;  // world units
 constexpr float kMarkLeastPixels = 2.0f;
-// Pictures up to this many screens wide or high are kept stretched for the software renderer.
-constexpr float kMostPrescaled = 2;
 // Pictures kept between frames take at most this many screens' worth of pixels (a page's
 // background, the level's, the loading screen's, and the small art), never less than the floor.
 constexpr std::size_t kPictureBudgetScreens = 3;
@@ -74,6 +72,7 @@ void SdlRenderer::render(const Scene* scene, const DrawList& draws, int width, i
     height = std::max(height, 1);
     const SDL_FRect screen{0, 0, static_cast<float>(width), static_cast<float>(height)};
     screen_ = screen;
+    textures_.setScreen(width, height, software_);
     textures_.setBudget(std::max(kPictureBudgetFloor, kPictureBudgetScreens * kBytesPerPixel *
                                                           static_cast<std::size_t>(width) *
                                                           static_cast<std::size_t>(height)));
@@ -290,7 +289,7 @@ void SdlRenderer::drawImage(const std::string& asset, const SDL_FRect& rect, Col
     // The software rasteriser stretches a blended picture through two picture-sized copies on
     // every draw, several times the cost of the draw itself; a copy stretched once to the size
     // it is drawn at is blitted straight. Pictures far larger than the screen are left alone.
-    const bool prescale = software_ && rect.w <= kMostPrescaled * screen_.w && rect.h <= kMostPrescaled * screen_.h;
+    const bool prescale = software_ && rect.w <= TextureCache::kMostStretched * screen_.w && rect.h <= TextureCache::kMostStretched * screen_.h;
     const bool untinted = tint.r == kUntinted.r && tint.g == kUntinted.g && tint.b == kUntinted.b && tint.a == kUntinted.a;
     const TextureCache::Sized picture =
         prescale ? textures_.scaled(asset, static_cast<int>(rect.w), static_cast<int>(rect.h), untinted)

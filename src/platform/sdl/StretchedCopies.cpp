@@ -66,8 +66,68 @@ const StretchedCopies::Copy* StretchedCopies::make(SDL_Renderer* renderer, const
     SDL_SetRenderTarget(renderer, target);
     SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
     if (!made) return nullptr;
-    SDL_SetTextureBlendMode(copy.get(), SDL_BLENDMODE_BLEND);
+    return keep(asset, key, std::move(copy), stretchedBounds(visible, w, h, width, height), width, height, frame);
+}
 
+namespace {
+
+/// Stretches `from` into `into` (both 32 bits a pixel, `into` in its final format). SDL's
+/// renderer stretches channel by channel and converts the format apart from that, so
+/// converting first and stretching after gives the same pixels.
+bool stretchInto(SDL_Surface& from, SDL_Surface& into) {
+    SdlPtr<SDL_Surface> converted;
+    SDL_Surface* source = &from;
+    if (from.format->format != into.format->format) {
+        converted.reset(SDL_ConvertSurfaceFormat(&from, into.format->format, 0));
+        if (!converted) return false;
+        source = converted.get();
+    }
+    return SDL_SoftStretchLinear(source, nullptr, &into, nullptr) == 0;
+}
+
+}  // namespace
+
+SdlPtr<SDL_Surface> StretchedCopies::stretch(SDL_Surface& pixels, int width, int height, Uint32 format) {
+    SdlPtr<SDL_Surface> out(SDL_CreateRGBSurfaceWithFormat(0, width, height, SDL_BITSPERPIXEL(format), format));
+    if (out && !stretchInto(pixels, *out)) out.reset();
+    return out;
+}
+
+SDL_Rect StretchedCopies::boundsOf(const SDL_Rect& visible, int w, int h, int width, int height) {
+    return stretchedBounds(visible, w, h, width, height);
+}
+
+const StretchedCopies::Copy* StretchedCopies::makeFromPixels(SDL_Renderer* renderer, const std::string& asset,
+                                                             const std::string& key, SDL_Surface& pixels,
+                                                             const SDL_Rect& visible, int width, int height,
+                                                             Uint32 format, std::uint64_t frame) {
+    SdlPtr<SDL_Texture> copy(SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, width, height));
+    if (!copy) return nullptr;
+    void* locked = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(copy.get(), nullptr, &locked, &pitch) != 0) return nullptr;
+    SdlPtr<SDL_Surface> into(SDL_CreateRGBSurfaceWithFormatFrom(locked, width, height, SDL_BITSPERPIXEL(format), pitch, format));
+    const bool made = into && stretchInto(pixels, *into);
+    into.reset();
+    SDL_UnlockTexture(copy.get());
+    if (!made) return nullptr;
+    return keep(asset, key, std::move(copy), stretchedBounds(visible, pixels.w, pixels.h, width, height), width, height,
+                frame);
+}
+
+const StretchedCopies::Copy* StretchedCopies::adopt(SDL_Renderer* renderer, const std::string& asset,
+                                                    const std::string& key, const SDL_Surface& stretched,
+                                                    const SDL_Rect& visible, std::uint64_t frame) {
+    const Uint32 format = stretched.format->format;
+    SdlPtr<SDL_Texture> copy(SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, stretched.w, stretched.h));
+    if (!copy || SDL_UpdateTexture(copy.get(), nullptr, stretched.pixels, stretched.pitch) != 0) return nullptr;
+    return keep(asset, key, std::move(copy), visible, stretched.w, stretched.h, frame);
+}
+
+const StretchedCopies::Copy* StretchedCopies::keep(const std::string& asset, const std::string& key,
+                                                   SdlPtr<SDL_Texture> copy, const SDL_Rect& visible, int width,
+                                                   int height, std::uint64_t frame) {
+    SDL_SetTextureBlendMode(copy.get(), SDL_BLENDMODE_BLEND);
     const std::string prefix = asset + '@';
     for (;;) {
         auto oldest = copies_.end();
@@ -81,7 +141,7 @@ const StretchedCopies::Copy* StretchedCopies::make(SDL_Renderer* renderer, const
         erase(oldest->first);
     }
     const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * kBytesPerPixel;
-    Copy& kept = copies_[key] = Copy{std::move(copy), stretchedBounds(visible, w, h, width, height), frame, bytes};
+    Copy& kept = copies_[key] = Copy{std::move(copy), visible, frame, bytes};
     bytes_ += bytes;
     return &kept;
 }

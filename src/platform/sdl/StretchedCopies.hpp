@@ -36,6 +36,22 @@ public:
     const Copy* make(SDL_Renderer* renderer, const std::string& asset, const std::string& key, SDL_Texture* source,
                      const SDL_Rect& visible, int width, int height, Uint32 format, std::uint64_t frame);
 
+    /// The same from the picture's pixels as read (any 32-bit format), without a texture of
+    /// the picture at its own size; the pixels come out as SDL's stretch of that texture makes them.
+    const Copy* makeFromPixels(SDL_Renderer* renderer, const std::string& asset, const std::string& key,
+                               SDL_Surface& pixels, const SDL_Rect& visible, int width, int height, Uint32 format,
+                               std::uint64_t frame);
+
+    /// Keeps `stretched`, pixels already at their drawn size (and `visible` in them), as a copy.
+    const Copy* adopt(SDL_Renderer* renderer, const std::string& asset, const std::string& key,
+                      const SDL_Surface& stretched, const SDL_Rect& visible, std::uint64_t frame);
+
+    /// `pixels` (any 32-bit format) stretched to width x height in `format` as SDL's renderer
+    /// stretches a texture of them; null when it cannot. Touches no renderer: any thread.
+    static SdlPtr<SDL_Surface> stretch(SDL_Surface& pixels, int width, int height, Uint32 format);
+    /// Where `visible` (of a w x h picture) can show once stretched to width x height.
+    static SDL_Rect boundsOf(const SDL_Rect& visible, int w, int h, int width, int height);
+
     /// The least recently used copy last used before `frame`; nullptr when every copy was used
     /// since. Its key goes to `key`.
     const Copy* oldestBefore(std::uint64_t frame, std::string& key) const;
@@ -48,6 +64,11 @@ public:
     std::size_t bytes() const { return bytes_; }
 
 private:
+    /// Keeps `copy` (width x height, `visible` the part that shows) under `key`, making room
+    /// among `asset`'s copies first.
+    const Copy* keep(const std::string& asset, const std::string& key, SdlPtr<SDL_Texture> copy,
+                     const SDL_Rect& visible, int width, int height, std::uint64_t frame);
+
     std::unordered_map<std::string, Copy> copies_;  ///< by "asset@WxH", "asset@WxH=" in the drawn-onto format
     std::size_t bytes_ = 0;
 };

@@ -3,11 +3,13 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <system_error>
 #include <thread>
 #include <utility>
 
 #include "platform/sdl/AssetDir.hpp"
+#include "platform/sdl/ViewTransform.hpp"
 
 namespace smile {
 
@@ -29,7 +31,9 @@ TextureCache::TextureCache(SDL_Renderer* renderer, std::string folder, Log& log)
 
 SDL_Texture* TextureCache::get(const std::string& asset) {
     if (auto it = textures_.find(asset); it != textures_.end()) {
-        if (!it->second.texture) {
+        Entry& e = it->second;
+        if (!e.texture && e.pixels && !makeTexture(asset, e)) return nullptr;
+        if (!e.texture) {
             // Freed while only its copies were drawn: read again, as a new picture.
             {
                 std::lock_guard lock(mutex_);
@@ -37,8 +41,8 @@ SDL_Texture* TextureCache::get(const std::string& asset) {
             }
             return load(asset);
         }
-        it->second.lastUsed = it->second.lastDirect = frame_;
-        return it->second.texture.get();
+        e.lastUsed = e.lastDirect = frame_;
+        return e.texture.get();
     }
     if (missing_.count(asset)) return nullptr;
     return load(asset);
@@ -46,7 +50,7 @@ SDL_Texture* TextureCache::get(const std::string& asset) {
 
 std::size_t TextureCache::residentCount() const {
     return static_cast<std::size_t>(
-        std::count_if(textures_.begin(), textures_.end(), [](const auto& kv) { return kv.second.texture != nullptr; }));
+        std::count_if(textures_.begin(), textures_.end(), [](const auto& kv) { return kv.second.texture || kv.second.pixels; }));
 }
 
 std::string TextureCache::pathOf(const std::string& asset) const { return folder_ + "/" + asset + kAssetExtension; }
@@ -57,7 +61,7 @@ void TextureCache::markMissing(const std::string& asset) {
 }
 
 bool TextureCache::toReadAhead(const std::string& asset) const {
-    return isPlainAssetName(asset) && !textures_.count(asset) && !missing_.count(asset) && !readAhead_.contains(asset);
+    return isPlainAssetName(asset) && !textures_.count(asset) && !missing_.count(asset) && !readAhead_.holdsFor(asset);
 }
 
 void TextureCache::warm(const std::vector<std::string>& assets) {
@@ -70,8 +74,10 @@ void TextureCache::warm(const std::vector<std::string>& assets) {
             readAhead_.put(asset, decodePicture(pathOf(asset)));
         }
     };
-    // On a thread of its own, so what SDL keeps per thread for a failed decode is freed with it
-    // whatever thread asked.
+    onOwnThread(read);
+}
+
+void TextureCache::onOwnThread(const std::function<void()>& read) {
     try {
         std::thread reader([&read] {
             read();
@@ -83,34 +89,129 @@ void TextureCache::warm(const std::vector<std::string>& assets) {
     }
 }
 
-SDL_Texture* TextureCache::load(const std::string& asset) {
+void TextureCache::setScreen(int width, int height, bool stretched) {
+    const Uint32 format = drawnFormat();
+    std::lock_guard lock(mutex_);
+    screen_ = {width, height, stretched, format};
+}
+
+void TextureCache::warmSprites(const Camera& camera, const std::vector<SpritePicture>& sprites) {
+    Screen screen;
+    {
+        std::lock_guard lock(mutex_);
+        screen = screen_;
+    }
+    const ViewTransform view(camera, screen.width, screen.height);
+    if (!screen.stretched || screen.width < 1 || screen.height < 1 || !view.valid()) {
+        PictureWarmer::warmSprites(camera, sprites);
+        return;
+    }
+    // The sizes each picture is drawn at, as the renderer places sprites.
+    const float ppu = view.pixelsPerUnit();
+    std::vector<std::string> order;
+    std::unordered_map<std::string, std::vector<const SpritePicture*>> byAsset;
+    for (const SpritePicture& s : sprites) {
+        auto& sizes = byAsset[s.asset];
+        if (sizes.empty()) order.push_back(s.asset);
+        sizes.push_back(&s);
+    }
+    auto read = [&] {
+        for (const std::string& asset : order) {
+            {
+                std::lock_guard lock(mutex_);
+                if (!toReadAhead(asset)) continue;
+            }
+            DecodedPicture whole = decodePicture(pathOf(asset));
+            bool keepWhole = !whole.surface;  // a failure stays for the first draw to report
+            for (const SpritePicture* s : byAsset[asset]) {
+                if (!whole.surface) break;
+                const float shownW = std::fabs(s->size.x) * ppu, shownH = std::fabs(s->size.y) * ppu;
+                const int w = static_cast<int>(shownW), h = static_cast<int>(shownH);
+                if (!(shownW <= kMostStretched * screen.width && shownH <= kMostStretched * screen.height) || w < 1 ||
+                    h < 1 || (w == whole.surface->w && h == whole.surface->h)) {
+                    keepWhole = true;  // drawn from the picture itself
+                    continue;
+                }
+                const bool untinted = s->tint.r == 255 && s->tint.g == 255 && s->tint.b == 255 && s->tint.a == 255;
+                const bool screenFormat = untinted && whole.opaque;
+                const std::string key = StretchedCopies::keyOf(asset, w, h, screenFormat);
+                if (readAhead_.contains(key)) continue;
+                DecodedPicture stretched;
+                stretched.surface = StretchedCopies::stretch(
+                    *whole.surface, w, h, screenFormat ? screen.format : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888));
+                if (!stretched.surface) {
+                    keepWhole = true;
+                    continue;
+                }
+                stretched.visible = StretchedCopies::boundsOf(whole.visible, whole.surface->w, whole.surface->h, w, h);
+                stretched.opaque = whole.opaque;
+                readAhead_.put(key, asset, std::move(stretched));
+            }
+            if (keepWhole) readAhead_.put(asset, std::move(whole));
+        }
+    };
+    onOwnThread(read);
+}
+
+DecodedPicture TextureCache::read(const std::string& asset) {
+    DecodedPicture d;
+    if (!readAhead_.take(asset, d)) d = decodePicture(pathOf(asset));
+    return d;
+}
+
+TextureCache::Entry* TextureCache::remember(const std::string& asset, DecodedPicture picture) {
     if (!isPlainAssetName(asset)) {
         markMissing(asset);
         log_.write("asset name \"" + asset + "\" is not a plain name (letters, digits, _ and -); drawing a placeholder");
         return nullptr;
     }
-    const std::string path = pathOf(asset);
-    DecodedPicture d;
-    if (!readAhead_.take(asset, d)) d = decodePicture(path);
-    SdlPtr<SDL_Texture> texture;
-    if (d.surface) texture.reset(SDL_CreateTextureFromSurface(renderer_, d.surface.get()));
-    if (!texture) {
+    if (!picture.surface) {
         markMissing(asset);
-        log_.write("missing asset " + path + " (" + (d.surface ? std::string(SDL_GetError()) : d.error) +
-                   "); drawing a placeholder");
+        log_.write("missing asset " + pathOf(asset) + " (" + picture.error + "); drawing a placeholder");
         return nullptr;
+    }
+    const bool opaque = picture.opaque;
+    const std::size_t bytes = picture.bytes();
+    textureBytes_ += bytes;
+    std::lock_guard lock(mutex_);
+    Entry& e = textures_[asset];
+    e = Entry{nullptr, std::move(picture.surface), frame_, opaque, picture.visible, frame_, false, bytes};
+    return &e;
+}
+
+bool TextureCache::makeTexture(const std::string& asset, Entry& e) {
+    SdlPtr<SDL_Texture> texture(SDL_CreateTextureFromSurface(renderer_, e.pixels.get()));
+    if (!texture) {
+        log_.write("missing asset " + pathOf(asset) + " (" + SDL_GetError() + "); drawing a placeholder");
+        {
+            std::lock_guard lock(mutex_);
+            missing_.insert(asset);
+        }
+        textureBytes_ -= e.bytes;
+        std::lock_guard lock(mutex_);
+        textures_.erase(asset);
+        return false;
     }
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     // Pictures are stretched over rectangles of any size; nearest-pixel scaling would shimmer.
     SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
-    SDL_Texture* raw = texture.get();
     const std::size_t bytes =
-        static_cast<std::size_t>(d.surface->w) * static_cast<std::size_t>(d.surface->h) * kBytesPerPixel;
-    textureBytes_ += bytes;
-    std::lock_guard lock(mutex_);
-    textures_[asset] = {std::move(texture), frame_, !SDL_ISPIXELFORMAT_ALPHA(d.surface->format->format), d.visible,
-                        frame_, false, bytes};
-    return raw;
+        static_cast<std::size_t>(e.pixels->w) * static_cast<std::size_t>(e.pixels->h) * kBytesPerPixel;
+    textureBytes_ = textureBytes_ - e.bytes + bytes;
+    e.bytes = bytes;
+    e.pixels.reset();
+    e.texture = std::move(texture);
+    return true;
+}
+
+SDL_Texture* TextureCache::load(const std::string& asset) {
+    if (!isPlainAssetName(asset)) {
+        remember(asset, {});
+        return nullptr;
+    }
+    Entry* e = remember(asset, read(asset));
+    if (!e || !makeTexture(asset, *e)) return nullptr;
+    return e->texture.get();
 }
 
 void TextureCache::prefetch(const std::vector<const std::string*>& assets) {
@@ -130,27 +231,65 @@ void TextureCache::prefetch(const std::vector<const std::string*>& assets) {
 
 TextureCache::Sized TextureCache::scaled(const std::string& asset, int width, int height, bool untinted) {
     // The key needs the picture loaded to know its format; the lookup of a kept copy must not.
-    const auto known = textures_.find(asset);
+    auto known = textures_.find(asset);
     const bool screenFormat = untinted && known != textures_.end() && known->second.opaque;
     const std::string key = StretchedCopies::keyOf(asset, width, height, screenFormat);
     if (const StretchedCopies::Copy* kept = copies_.find(key, frame_)) {
         if (known != textures_.end()) known->second.lastUsed = frame_;
         return {kept->texture.get(), kept->visible, true};
     }
-    SDL_Texture* source = get(asset);
-    if (!source) return {};
-    Entry& own = textures_.find(asset)->second;
-    if (untinted && own.opaque && !screenFormat) return scaled(asset, width, height, untinted);  // loaded just now
+    if (known == textures_.end() || (!known->second.texture && !known->second.pixels)) {
+        if (missing_.count(asset)) return {};
+        // Stretched ahead on the loading thread: only the texture to make.
+        DecodedPicture ahead;
+        if ((untinted && readAhead_.take(StretchedCopies::keyOf(asset, width, height, true), ahead)) ||
+            readAhead_.take(StretchedCopies::keyOf(asset, width, height, false), ahead)) {
+            {
+                std::lock_guard lock(mutex_);
+                textures_[asset] = Entry{nullptr, nullptr, frame_, ahead.opaque, {}, frame_, true, 0};
+            }
+            const std::string aheadKey = StretchedCopies::keyOf(asset, width, height, untinted && ahead.opaque);
+            if (const StretchedCopies::Copy* made =
+                    copies_.adopt(renderer_, asset, aheadKey, *ahead.surface, ahead.visible, frame_))
+                return {made->texture.get(), made->visible, true};
+            known = textures_.find(asset);
+        }
+        // Read afresh; the copy is stretched from the pixels read, with no full-size texture.
+        if (known != textures_.end()) {
+            std::lock_guard lock(mutex_);
+            textures_.erase(known);
+        }
+        if (!remember(asset, isPlainAssetName(asset) ? read(asset) : DecodedPicture{})) return {};
+        known = textures_.find(asset);
+    }
+    Entry& own = known->second;
+    own.lastUsed = frame_;
+    if (untinted && own.opaque && !screenFormat) return scaled(asset, width, height, untinted);  // its format known now
     int w = 0, h = 0;
-    if (width < 1 || height < 1 || SDL_QueryTexture(source, nullptr, nullptr, &w, &h) != 0) return {source, {0, 0, w, h}};
-    if (w == width && h == height) return {source, own.visible, true};
+    if (own.pixels) {
+        w = own.pixels->w;
+        h = own.pixels->h;
+    } else if (SDL_QueryTexture(own.texture.get(), nullptr, nullptr, &w, &h) != 0) {
+        return {own.texture.get(), {0, 0, w, h}};
+    }
+    if (width < 1 || height < 1 || (w == width && h == height)) {
+        SDL_Texture* whole = get(asset);
+        if (!whole) return {};
+        const Entry& e = textures_.find(asset)->second;
+        return {whole, w == width && h == height ? e.visible : SDL_Rect{0, 0, w, h}, w == width && h == height};
+    }
     // A copy in the format of the pixels it is drawn onto is copied straight, not converted
     // pixel by pixel: an X11 window has no alpha, the off-screen frame has.
     const Uint32 format = screenFormat ? drawnFormat() : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
     const StretchedCopies::Copy* made =
-        copies_.make(renderer_, asset, key, source, own.visible, width, height, format, frame_);
-    if (!made) return {source, {0, 0, w, h}};
+        own.pixels ? copies_.makeFromPixels(renderer_, asset, key, *own.pixels, own.visible, width, height, format, frame_)
+                   : copies_.make(renderer_, asset, key, own.texture.get(), own.visible, width, height, format, frame_);
+    if (!made) {
+        SDL_Texture* whole = get(asset);
+        return whole ? Sized{whole, {0, 0, w, h}} : Sized{};
+    }
     own.copied = true;
+    own.lastDirect = frame_;
     return {made->texture.get(), made->visible, true};
 }
 
@@ -175,13 +314,14 @@ void TextureCache::dropTexture(Entry& e) {
     textureBytes_ -= e.bytes;
     e.bytes = 0;
     e.texture.reset();
+    e.pixels.reset();
 }
 
 bool TextureCache::evictOldest() {
     // Everything drawn in the frame now ending has lastUsed == frame_ and stays.
     auto oldest = textures_.end();
     for (auto it = textures_.begin(); it != textures_.end(); ++it)
-        if (it->second.texture && it->second.lastUsed < frame_ &&
+        if ((it->second.texture || it->second.pixels) && it->second.lastUsed < frame_ &&
             (oldest == textures_.end() || it->second.lastUsed < oldest->second.lastUsed))
             oldest = it;
     std::string copyKey;
@@ -198,7 +338,7 @@ bool TextureCache::evictOldest() {
 void TextureCache::endFrame() {
     readAhead_.expire();
     for (auto& [name, e] : textures_)
-        if (e.texture && e.copied && frame_ - e.lastDirect >= kKeepSourceFrames) dropTexture(e);
+        if ((e.texture || e.pixels) && e.copied && frame_ - e.lastDirect >= kKeepSourceFrames) dropTexture(e);
     while (bytes() > budget_ && evictOldest()) {
     }
     {
@@ -206,7 +346,7 @@ void TextureCache::endFrame() {
         // is read afresh, format and all, when next drawn.
         std::lock_guard lock(mutex_);
         std::erase_if(textures_, [this](const auto& kv) {
-            return !kv.second.texture && !copies_.holdsAny(kv.first);
+            return !kv.second.texture && !kv.second.pixels && !copies_.holdsAny(kv.first);
         });
     }
     ++frame_;

@@ -18,6 +18,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -40,6 +41,8 @@ public:
     /// A picture drawn only through its stretched copies is freed this many frames after it
     /// last made one (its copies stay); memory then holds pictures at the size they are shown.
     static constexpr std::uint64_t kKeepSourceFrames = 2;
+    /// Pictures drawn up to this many screens wide or high are kept stretched to their size.
+    static constexpr float kMostStretched = 2;
     /// The budget until setBudget() says otherwise.
     static constexpr std::size_t kDefaultBudgetBytes = std::size_t{64} << 20;
 
@@ -66,6 +69,12 @@ public:
     /// nothing is new.
     void prefetch(const std::vector<const std::string*>& assets);
     void warm(const std::vector<std::string>& assets) override;
+    /// Once setScreen() said copies are stretched: each sprite's picture read and stretched to
+    /// the size it is drawn at on the current screen, so its first draw only makes the texture.
+    void warmSprites(const Camera& camera, const std::vector<SpritePicture>& sprites) override;
+    /// The size of the screen drawn onto now, and whether draws take stretched copies
+    /// (scaled()); warmSprites() reads them on its thread.
+    void setScreen(int width, int height, bool stretched);
     /// The loaded asset has no alpha channel: drawn untinted it covers what lies below, so it
     /// may be copied rather than blended.
     bool opaque(const std::string& asset) const;
@@ -80,7 +89,7 @@ public:
 
     /// Pictures known, with or without their full-size texture in memory.
     std::size_t loadedCount() const { return textures_.size(); }
-    /// Pictures whose full-size texture is in memory.
+    /// Pictures held at their own size, as a texture or as read.
     std::size_t residentCount() const;
     std::size_t scaledCount() const { return copies_.count(); }
     /// Pictures read ahead, not yet made into textures.
@@ -91,18 +100,29 @@ public:
 
 private:
     struct Entry {
-        SdlPtr<SDL_Texture> texture;  ///< null once only its copies are drawn
+        SdlPtr<SDL_Texture> texture;  ///< null until drawn at its own size, and once only its copies are
+        SdlPtr<SDL_Surface> pixels;   ///< as read, while no texture is made: copies are stretched from it
         std::uint64_t lastUsed = 0;
         bool opaque = false;
-        SDL_Rect visible{};  ///< the part with any alpha, in the texture's pixels
+        SDL_Rect visible{};  ///< the part with any alpha, in the picture's pixels
         std::uint64_t lastDirect = 0;  ///< drawn itself or stretched into a new copy
         bool copied = false;           ///< has made a stretched copy of itself
-        std::size_t bytes = 0;         ///< of `texture`, 0 without it
+        std::size_t bytes = 0;         ///< of `texture` and `pixels`
     };
 
     SDL_Texture* load(const std::string& asset);
+    /// Runs `read` on a thread of its own, so what SDL keeps per thread for a failed decode is
+    /// freed with it whatever thread asked.
+    static void onOwnThread(const std::function<void()>& read);
+    /// The picture read ahead, or else read now.
+    DecodedPicture read(const std::string& asset);
+    /// Keeps what was read of `asset` as its entry; nullptr (logged, known missing) when it
+    /// could not be read.
+    Entry* remember(const std::string& asset, DecodedPicture picture);
+    /// Makes the entry's texture from its pixels; false (logged, known missing) when it cannot.
+    bool makeTexture(const std::string& asset, Entry& e);
     void markMissing(const std::string& asset);
-    /// Neither loaded, nor known missing, nor read ahead already. Call under mutex_.
+    /// Neither loaded, nor known missing, nor read ahead already (at any size). Call under mutex_.
     bool toReadAhead(const std::string& asset) const;
     std::string pathOf(const std::string& asset) const;
     /// The pixel format of what the renderer draws onto now, as far as copies may take it.
@@ -125,6 +145,12 @@ private:
     std::uint64_t frame_ = 0;
     std::size_t textureBytes_ = 0;
     std::size_t budget_ = kDefaultBudgetBytes;
+    struct Screen {
+        int width = 0, height = 0;
+        bool stretched = false;
+        Uint32 format = SDL_PIXELFORMAT_ARGB8888;  ///< what copies drawn untinted take
+    };
+    Screen screen_;  ///< under mutex_
 };
 
 }  // namespace smile
