@@ -9,6 +9,7 @@
 
 #include "platform/ProcessMemory.hpp"
 #include "platform/sdl/AssetDir.hpp"
+#include "platform/sdl/BareX11.hpp"
 #include "platform/sdl/GlProbe.hpp"
 #include "platform/sdl/SdlRenderer.hpp"
 
@@ -150,6 +151,7 @@ Window::Window(Log& log, SdlPtr<SDL_Window> window, SdlPtr<SDL_Renderer> rendere
     updateFramePeriod();
     draw_ = std::make_unique<SdlRenderer>(renderer_.get(), log_, assetDir());
     minimised_ = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_MINIMIZED) != 0;
+    fitBareX11Window(window_.get());
     updateSize();
     lastPresent_ = SDL_GetPerformanceCounter();
 }
@@ -275,6 +277,9 @@ void Window::setFullscreen(bool on) {
     // Without a window manager SDL leaves the window at the desktop's size; ask for the old one.
     if (!on && windowedWidth_ > 0 && windowedHeight_ > 0)
         SDL_SetWindowSize(window_.get(), windowedWidth_, windowedHeight_);
+    // Nor does anything then give the window the display's size: it is given here, so the frame
+    // is laid out, drawn and tapped at the size the window really has.
+    fitBareX11Window(window_.get());
     updateSize();
 }
 

@@ -1,0 +1,115 @@
+// Fullscreen on an X server with no window manager (a kiosk, a bare Xvfb): the window loop the
+// player runs, on its own Xvfb, must lay out and take taps at the size the window really has.
+
+#include <SDL2/SDL.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "FaultSupport.hpp"
+#include "app/WindowGame.hpp"
+#include "platform/Engine.hpp"
+#include "platform/Store.hpp"
+#include "platform/sdl/BareX11.hpp"
+#include "platform/sdl/Window.hpp"
+
+extern char** environ;
+
+namespace smile {
+namespace {
+
+constexpr const char* kXvfb = "/usr/bin/Xvfb";
+constexpr int kScreenW = 1280, kScreenH = 720;
+constexpr int kWindowW = 1024, kWindowH = 576;
+constexpr const char* kFullscreenKey = "fullscreen";
+constexpr int kSettleSteps = 10;
+
+/// An Xvfb of its own, with no window manager; DISPLAY points at it while it lives.
+class BareXServer {
+public:
+    BareXServer() {
+        int fds[2];
+        if (!std::filesystem::exists(kXvfb) || pipe(fds) != 0) return;
+        const std::string fd = std::to_string(fds[1]);
+        const std::string screen = std::to_string(kScreenW) + "x" + std::to_string(kScreenH) + "x24";
+        const char* argv[] = {kXvfb, "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", nullptr};
+        if (posix_spawn(&pid_, kXvfb, nullptr, nullptr, const_cast<char**>(argv), environ) != 0) pid_ = 0;
+        close(fds[1]);
+        std::string number;
+        char c = 0;
+        while (pid_ > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        close(fds[0]);
+        if (number.empty()) return;
+        ::setenv("DISPLAY", (":" + number).c_str(), 1);
+        ready_ = true;
+    }
+    ~BareXServer() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+    bool ready() const { return ready_; }
+
+private:
+    pid_t pid_ = 0;
+    bool ready_ = false;
+};
+
+std::pair<int, int> serverSize(SDL_Window* window) { return x11WindowSize(window).value_or(std::make_pair(0, 0)); }
+
+SDL_Window* queuedWindow() {
+    SDL_Event events[64];
+    const int n = SDL_PeepEvents(events, 64, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+    for (int i = 0; i < n; ++i)
+        if (SDL_Window* w = SDL_GetWindowFromID(events[i].window.windowID)) return w;
+    return nullptr;
+}
+
+TEST(BareX11Fullscreen, TheFrameIsLaidOutAtTheSizeTheWindowReallyHas) {
+    BareXServer server;
+    if (!server.ready()) GTEST_SKIP() << "no Xvfb to run a bare X server";
+    ::setenv("SDL_VIDEODRIVER", "x11", 1);
+    ::setenv("SDL_RENDER_DRIVER", "software", 1);
+    fault::TempDir dir;
+    WindowOptions options;
+    options.saveDir = dir.path();
+    options.width = kWindowW;
+    options.height = kWindowH;
+    auto game = std::make_unique<WindowGame>();
+    Status s = game->open(options);
+    ASSERT_TRUE(s.ok()) << s.error().message;
+    SDL_Window* window = queuedWindow();
+    ASSERT_NE(window, nullptr);
+    for (int i = 0; i < kSettleSteps; ++i) ASSERT_TRUE(game->step());
+    EXPECT_EQ(serverSize(window), std::make_pair(kWindowW, kWindowH));
+
+    game->settings().set(kFullscreenKey, 1);
+    for (int i = 0; i < kSettleSteps; ++i) ASSERT_TRUE(game->step());
+    ASSERT_TRUE(game->window().fullscreen());
+    const auto [w, h] = serverSize(window);
+    EXPECT_EQ(game->window().width(), w);
+    EXPECT_EQ(game->window().height(), h);
+    EXPECT_EQ(game->engine().width(), w) << "the layout follows the window the server shows";
+    EXPECT_EQ(game->engine().height(), h);
+    EXPECT_EQ(w, kScreenW) << "and that window fills the display";
+
+    game->settings().set(kFullscreenKey, 0);
+    for (int i = 0; i < kSettleSteps; ++i) ASSERT_TRUE(game->step());
+    EXPECT_EQ(serverSize(window), std::make_pair(kWindowW, kWindowH));
+    EXPECT_EQ(game->engine().width(), kWindowW);
+    EXPECT_EQ(game->engine().height(), kWindowH);
+    game.reset();
+}
+
+}  // namespace
+}  // namespace smile
