@@ -1,0 +1,234 @@
+// The game heard as a player hears it: the window game with SDL's disk audio driver, which
+// writes everything the mixer plays to a file (48 kHz, 16-bit stereo), so a test can tell
+// sound from silence. In the test process the window uses SDL's dummy video driver; one test
+// runs the game binary in a real window under Xvfb.
+
+#include <SDL2/SDL.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "FaultSupport.hpp"
+#include "app/WindowGame.hpp"
+#include "platform/Engine.hpp"
+#include "platform/Object.hpp"
+#include "platform/Scene.hpp"
+#include "platform/Sound.hpp"
+#include "platform/SqliteStore.hpp"
+#include "platform/sdl/SavePath.hpp"
+#include "playfield/DragBall.hpp"
+
+namespace smile {
+namespace {
+
+using fault::TempDir;
+
+constexpr const char* kAudioFile = "audio.raw";
+constexpr auto kListen = std::chrono::milliseconds(800);
+// A sample this far from zero is heard; the mixer's silence is exactly 0.
+constexpr int kAudible = 64;
+
+/// The largest absolute sample of a raw 16-bit file, and how many samples it holds.
+struct Heard {
+    std::size_t samples = 0;
+    int peak = 0;
+};
+Heard listen(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Heard h;
+    h.samples = bytes.size() / 2;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const auto v = static_cast<std::int16_t>(static_cast<unsigned char>(bytes[i]) |
+                                                 (static_cast<unsigned char>(bytes[i + 1]) << 8));
+        h.peak = std::max(h.peak, std::abs(static_cast<int>(v)));
+    }
+    return h;
+}
+
+class WindowSoundTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+        ::setenv("SDL_RENDER_DRIVER", "software", 1);
+        ::setenv("SDL_AUDIODRIVER", "disk", 1);
+        ::setenv("SDL_DISKAUDIOFILE", dir_.file(kAudioFile).c_str(), 1);
+    }
+    void TearDown() override {
+        game_.reset();
+        ::unsetenv("SDL_AUDIODRIVER");
+        ::unsetenv("SDL_DISKAUDIOFILE");
+    }
+
+    /// Opens the game on `scene`; returns what open() printed.
+    std::string open(const std::string& scene) {
+        WindowOptions options;
+        options.scene = scene;
+        options.saveDir = dir_.path();
+        game_ = std::make_unique<WindowGame>();
+        testing::internal::CaptureStdout();
+        Status s = game_->open(options);
+        std::string printed = testing::internal::GetCapturedStdout();
+        EXPECT_TRUE(s.ok()) << s.error().message;
+        windowId_ = 0;
+        SDL_Event events[16];
+        const int n = SDL_PeepEvents(events, 16, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+        if (n > 0) windowId_ = events[0].window.windowID;
+        return printed;
+    }
+    /// Steps the game for `time` of real time.
+    void run(std::chrono::milliseconds time) {
+        const auto until = std::chrono::steady_clock::now() + time;
+        while (std::chrono::steady_clock::now() < until) ASSERT_TRUE(game_->step());
+    }
+    void pushButton(Uint32 type, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.windowID = windowId_;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = static_cast<Sint32>(x);
+        e.button.y = static_cast<Sint32>(y);
+        SDL_PushEvent(&e);
+    }
+    /// A press and, two frames later, a release at (x, y).
+    void click(float x, float y) {
+        SDL_Event motion{};
+        motion.type = SDL_MOUSEMOTION;
+        motion.motion.windowID = windowId_;
+        motion.motion.x = static_cast<Sint32>(x);
+        motion.motion.y = static_cast<Sint32>(y);
+        SDL_PushEvent(&motion);
+        pushButton(SDL_MOUSEBUTTONDOWN, x, y);
+        ASSERT_TRUE(game_->step());
+        ASSERT_TRUE(game_->step());
+        pushButton(SDL_MOUSEBUTTONUP, x, y);
+        ASSERT_TRUE(game_->step());
+    }
+    void clickDrawn(const std::string& name) {
+        for (const auto& d : game_->engine().drawList())
+            if (d.name == name) return click(d.rect.x + d.rect.w / 2, d.rect.y + d.rect.h / 2);
+        FAIL() << name << " is not drawn";
+    }
+    /// Shoots the player ball a long way to the right.
+    void shoot() {
+        Object* player = game_->engine().scene()->findWithTag("Player");
+        ASSERT_NE(player, nullptr);
+        const Vec2 at = game_->engine().scene()->worldToScreen(player->position());
+        click(std::min(at.x + 400.0f, game_->engine().width() - 10.0f), at.y);
+    }
+    /// Closes the game, so the device has written all it played.
+    Heard close() {
+        game_.reset();
+        return listen(dir_.file(kAudioFile));
+    }
+    void keepSettings(std::int32_t sound, std::int32_t music) {
+        Log log;
+        auto store = SqliteStore::open(dir_.file(kStoreFileName), log);
+        ASSERT_TRUE(store);
+        store.value()->settings().set(Sound::kSoundKey, sound);
+        store.value()->settings().set(Sound::kMusicKey, music);
+    }
+
+    TempDir dir_;
+    std::unique_ptr<WindowGame> game_;
+    Uint32 windowId_ = 0;
+};
+
+TEST_F(WindowSoundTest, ALevelPlaysItsMusicAndItsShot) {
+    open("level00");
+    run(kListen);
+    shoot();
+    run(kListen);
+    const Heard heard = close();
+    EXPECT_GT(heard.samples, 48000u) << "about a second and a half of stereo at 48 kHz";
+    EXPECT_GT(heard.peak, kAudible);
+}
+
+TEST_F(WindowSoundTest, TheSoundSwitchAloneStillLetsTheMusicBeHeardAndTheMusicSwitchTheShot) {
+    for (auto [sound, music] : {std::pair{0, 1}, std::pair{1, 0}}) {
+        keepSettings(sound, music);
+        open("level00");
+        run(kListen);
+        shoot();
+        run(kListen);
+        EXPECT_GT(close().peak, kAudible) << "sound " << sound << ", music " << music;
+    }
+}
+
+TEST_F(WindowSoundTest, SwitchesTurnedOffOnTheSettingsScreenSilenceTheNextRun) {
+    open("setting");
+    run(std::chrono::milliseconds(100));
+    clickDrawn("sound");
+    clickDrawn("music");
+    run(std::chrono::milliseconds(100));
+    close();
+
+    open("level00");
+    run(kListen);
+    shoot();
+    run(kListen);
+    ASSERT_LT(DragBall::chance, game_->engine().scene()->findWithTag("Player")->behaviour<DragBall>()->chances)
+        << "the shot was fired";
+    const Heard heard = close();
+    EXPECT_GT(heard.samples, 0u) << "the device still runs, writing silence";
+    EXPECT_EQ(heard.peak, 0);
+}
+
+TEST_F(WindowSoundTest, WithoutAnAudioDeviceTheGamePlaysSilentAndSaysSoOnce) {
+    ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    const std::string printed = open("level00");
+    std::size_t lines = 0;
+    for (std::size_t at = printed.find("sound: "); at != std::string::npos; at = printed.find("sound: ", at + 1)) ++lines;
+    EXPECT_EQ(lines, 1u) << printed;
+    EXPECT_NE(printed.find("sound: no audio device"), std::string::npos) << printed;
+    const std::int32_t before = DragBall::chance;
+    run(std::chrono::milliseconds(200));
+    shoot();
+    run(std::chrono::milliseconds(200));
+    EXPECT_EQ(DragBall::chance, before - 1) << "the level plays on";
+}
+
+// The game binary in a real window under Xvfb, ended by SIGTERM (which the game takes as a quit).
+TEST(WindowSoundXvfb, AWindowSessionWritesSoundAndSilenceWithBothSwitchesOff) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    for (bool switchedOff : {false, true}) {
+        TempDir dir;
+        if (switchedOff) {
+            Log log;
+            auto store = SqliteStore::open(dir.file(kStoreFileName), log);
+            ASSERT_TRUE(store);
+            store.value()->settings().set(Sound::kSoundKey, 0);
+            store.value()->settings().set(Sound::kMusicKey, 0);
+        }
+        fault::RunOptions o;
+        o.argv = {"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", "timeout", "-s", "TERM", "2",
+                  SMILE_BINARY, "--save-dir", dir.path()};
+        o.env = {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", dir.file(kAudioFile)}};
+        o.killAfter = std::chrono::seconds(60);
+        const fault::GameRun r = fault::runProgram(o);
+        ASSERT_FALSE(r.killed) << r.out << r.err;
+        const Heard heard = listen(dir.file(kAudioFile));
+        EXPECT_GT(heard.samples, 48000u) << r.out << r.err;
+        if (switchedOff)
+            EXPECT_EQ(heard.peak, 0) << r.out;
+        else
+            EXPECT_GT(heard.peak, kAudible) << "the menu's music";
+    }
+}
+
+}  // namespace
+}  // namespace smile
