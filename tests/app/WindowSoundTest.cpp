@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -27,6 +28,7 @@
 #include "platform/Scene.hpp"
 #include "platform/Sound.hpp"
 #include "platform/SqliteStore.hpp"
+#include "platform/sdl/MixerOutput.hpp"
 #include "platform/sdl/SavePath.hpp"
 #include "playfield/DragBall.hpp"
 
@@ -228,6 +230,32 @@ TEST(WindowSoundXvfb, AWindowSessionWritesSoundAndSilenceWithBothSwitchesOff) {
         else
             EXPECT_GT(heard.peak, kAudible) << "the menu's music";
     }
+}
+
+// A chain reaction as loud as a level can make it: every effect started as often as the sound
+// service lets it, frame after frame, over the music. The mix must never reach full scale.
+TEST_F(WindowSoundTest, ABurstOfEveryEffectOverTheMusicDoesNotClip) {
+    constexpr int kBurstFrames = 20;
+    constexpr auto kFrame = std::chrono::milliseconds(16);
+    constexpr int kFullScale = 32767;
+    Log log;
+    {
+        std::unique_ptr<MixerOutput> out = MixerOutput::open(log);
+        ASSERT_NE(out, nullptr);
+        Sound sound(nullptr, out.get());
+        sound.music("music_level");
+        const char* effects[] = {"shot", "hit1", "hit2", "hit3", "hit4", "smile", "star", "slide", "win", "tap"};
+        for (int f = 0; f < kBurstFrames; ++f) {
+            for (const char* e : effects)
+                for (int n = 0; n < Sound::kMostStartsPerFrame + 1; ++n) sound.play(e);
+            sound.endFrame(1);
+            std::this_thread::sleep_for(kFrame);
+        }
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
+    const Heard heard = listen(dir_.file(kAudioFile));
+    EXPECT_GT(heard.peak, kAudible);
+    EXPECT_LT(heard.peak, kFullScale) << "the mix clipped";
 }
 
 }  // namespace

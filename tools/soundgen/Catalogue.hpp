@@ -21,7 +21,7 @@ struct Sound {
 /// Effects peak a little under full scale, so a few of them at once mix without clipping much;
 /// music sits far below, under the effects.
 constexpr double kEffectPeakDb = -4;
-constexpr double kMusicPeakDb = -15;
+constexpr double kMusicPeakDb = -18;
 /// Longest each kind may be, in seconds.
 constexpr double kLongestEffect = 3;
 constexpr double kLongestMusic = 30;

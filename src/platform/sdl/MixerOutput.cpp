@@ -16,9 +16,9 @@ constexpr int kLevelTag = 1;
 constexpr int kInterfaceTag = 2;
 constexpr int kNoChannel = -1;
 constexpr int kLoopForever = -1;
-// Effects are written peaking at -4 dBFS; played at this share of full volume a handful of
-// them together stays under clipping. The music is written far quieter still.
-constexpr float kEffectsVolume = 0.75f;
+// Effects are written peaking at -4 dBFS (0.63) and the music at -18 dBFS (0.13): two effects
+// at this share of full volume over the music stay under full scale (2 x 0.63 x 0.65 + 0.13).
+constexpr float kEffectsVolume = 0.65f;
 constexpr float kMusicVolume = 1.0f;
 constexpr int kMusicFadeInMs = 400;
 constexpr const char* kSoundFolder = "/sounds/";
@@ -90,9 +90,20 @@ void MixerOutput::play(const std::string& name, SoundGroup group, float volume) 
     const int ch = channelFor(name, group);
     if (ch == kNoChannel) return;
     Mix_HaltChannel(ch);
-    Mix_Volume(ch, mixerVolume(volume * kEffectsVolume));
-    if (Mix_PlayChannel(ch, c, 0) == kNoChannel) return;
-    voices_[ch] = {name, ++starts_};
+    voices_[ch] = {name, ++starts_, volume};
+    // The others are turned down before the new voice starts, so the mixer, which runs on its
+    // own thread, never mixes a buffer with all of them at the old shares.
+    shareLoudness(ch);
+    if (Mix_PlayChannel(ch, c, 0) == kNoChannel) voices_[ch] = {};
+}
+
+void MixerOutput::shareLoudness(int starting) {
+    auto sounding = [starting](int ch) { return ch == starting || Mix_Playing(ch); };
+    int count = 0;
+    for (int ch = 0; ch < kChannels; ++ch) count += sounding(ch) ? 1 : 0;
+    const float share = count > kVoicesAtFullVolume ? static_cast<float>(kVoicesAtFullVolume) / count : 1.0f;
+    for (int ch = 0; ch < kChannels; ++ch)
+        if (sounding(ch)) Mix_Volume(ch, mixerVolume(voices_[ch].volume * kEffectsVolume * share));
 }
 
 void MixerOutput::stop(SoundGroup group) { Mix_HaltGroup(tagOf(group)); }

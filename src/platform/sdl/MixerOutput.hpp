@@ -5,8 +5,8 @@
 // The device runs at 48 kHz with a 512-frame buffer (about 11 ms), so a sound started in a
 // frame is heard within that frame's presentation. Effects mix on 16 channels, 12 for the
 // level and 4 for the interface; one sound plays on at most 3 channels at once (a fourth start
-// takes over the oldest of them), and the effects play below full scale so a burst of them
-// leaves headroom.
+// takes over the oldest of them). Headroom: the playing effects share the loudness of two, so
+// however many play at once the mix never reaches full scale.
 //
 // One at a time, on the game loop's thread; SDL's video may or may not be initialised.
 
@@ -31,6 +31,8 @@ public:
     static constexpr int kChannels = 16;
     static constexpr int kLevelChannels = 12;
     static constexpr int kMostVoicesPerSound = 3;
+    /// Up to this many effects play at their own volume; more share that loudness between them.
+    static constexpr int kVoicesAtFullVolume = 2;
 
     /// Opens the default audio device. Without a usable one (none on the machine, or
     /// SDL_AUDIODRIVER naming nothing that works) it writes one log line and returns nothing:
@@ -48,6 +50,7 @@ private:
     struct Voice {
         std::string name;
         unsigned long long startedAt = 0;
+        float volume = 0;  ///< as asked for, before the sharing
     };
 
     MixerOutput(Log& log, std::string folder);
@@ -55,6 +58,8 @@ private:
     Mix_Chunk* chunk(const std::string& name);
     /// A channel of `group` to start on: a free one, or the one to take over.
     int channelFor(const std::string& name, SoundGroup group);
+    /// Sets the volume of every playing channel and of `starting` for that many effects at once.
+    void shareLoudness(int starting);
 
     Log* log_;
     std::string folder_;
