@@ -16,6 +16,9 @@ struct Sound {
     std::string name;
     Kind kind;
     std::function<Buffer()> make;
+    /// Below its kind's peak by this much: dense sounds (a grinding block) and small ones (a
+    /// button) would otherwise sound louder than the hits that matter.
+    double trimDb = 0;
 };
 
 /// Effects peak a little under full scale, so a few of them at once mix without clipping much;

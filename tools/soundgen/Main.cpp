@@ -23,7 +23,7 @@ namespace {
 constexpr double kFullScale = 32767;
 constexpr double kPeakToleranceDb = 0.2;
 
-double peakDbOf(const Sound& s) { return s.kind == Kind::Music ? kMusicPeakDb : kEffectPeakDb; }
+double peakDbOf(const Sound& s) { return (s.kind == Kind::Music ? kMusicPeakDb : kEffectPeakDb) + s.trimDb; }
 double longestOf(const Sound& s) { return s.kind == Kind::Music ? kLongestMusic : kLongestEffect; }
 
 void makeAll(const std::vector<Sound>& sounds, const fs::path& outDir) {
