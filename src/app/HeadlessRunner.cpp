@@ -169,6 +169,7 @@ int runHeadless(const HeadlessOptions& options, const std::vector<ScriptCommand>
     config.width = options.width;
     config.height = options.height;
     config.waitForBackgroundLoads = true;
+    config.recordSounds = true;  // for `sounds`
     Engine engine(config);
 
     const std::string firstScene = options.scene.value_or(kMainMenuScene);

@@ -87,7 +87,6 @@ Status WindowGame::open(const WindowOptions& options) {
     config.waitForBackgroundLoads = false;
     config.pictures = &window_->pictures();
     config.soundOutput = sound_.get();
-    config.recordSounds = false;
     engine_ = std::make_unique<Engine>(config);
     if (Status s = engine_->loadSceneNow(firstScene); !s) return fail(kExitBadScene, s.error().message);
 

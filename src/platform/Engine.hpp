@@ -42,8 +42,9 @@ struct EngineConfig {
     PictureWarmer* pictures = nullptr;
     /// Optional: where sounds are heard; none in headless runs.
     SoundOutput* soundOutput = nullptr;
-    /// Keep the names of started sounds for Sound::takeStarted() (headless runs, tests).
-    bool recordSounds = true;
+    /// Keep the names of started sounds for Sound::takeStarted() (scripted runs, tests); off,
+    /// a long run (the solver, a soak) would keep them all.
+    bool recordSounds = false;
 };
 
 class Engine {

@@ -42,6 +42,7 @@ public:
         c.height = o.height;
         c.guiPassesPerFrame = o.guiPasses;
         c.soundOutput = o.sound;
+        c.recordSounds = true;
         engine_ = std::make_unique<Engine>(c);
     }
 
