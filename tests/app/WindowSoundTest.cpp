@@ -258,5 +258,25 @@ TEST_F(WindowSoundTest, ABurstOfEveryEffectOverTheMusicDoesNotClip) {
     EXPECT_LT(heard.peak, kFullScale) << "the mix clipped";
 }
 
+TEST_F(WindowSoundTest, AMissingSoundFileIsSilentAndLoggedOnce) {
+    ::setenv("SMILESHOT_ASSETS", dir_.path().c_str(), 1);
+    LogCapture lines;
+    Log log;
+    log.setSink(lines.sink());
+    {
+        std::unique_ptr<MixerOutput> out = MixerOutput::open(log);
+        ::unsetenv("SMILESHOT_ASSETS");
+        ASSERT_NE(out, nullptr);
+        for (int i = 0; i < 3; ++i) out->play("shot", SoundGroup::Level, 1);
+        out->play("../shot", SoundGroup::Level, 1);
+        out->playMusic("music_menu");
+    }
+    ASSERT_EQ(lines.lines.size(), 3u);
+    EXPECT_NE(lines.lines[0].find("'shot'"), std::string::npos) << lines.lines[0];
+    EXPECT_NE(lines.lines[1].find("not a plain sound name"), std::string::npos) << lines.lines[1];
+    EXPECT_NE(lines.lines[2].find("music 'music_menu'"), std::string::npos) << lines.lines[2];
+    EXPECT_EQ(listen(dir_.file(kAudioFile)).peak, 0);
+}
+
 }  // namespace
 }  // namespace smile

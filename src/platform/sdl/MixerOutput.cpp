@@ -60,9 +60,11 @@ MixerOutput::~MixerOutput() {
 Mix_Chunk* MixerOutput::chunk(const std::string& name) {
     if (auto it = chunks_.find(name); it != chunks_.end()) return it->second;
     if (missing_.count(name)) return nullptr;
-    Mix_Chunk* c = isPlainAssetName(name) ? Mix_LoadWAV((folder_ + name + kExtension).c_str()) : nullptr;
+    const bool plain = isPlainAssetName(name);
+    Mix_Chunk* c = plain ? Mix_LoadWAV((folder_ + name + kExtension).c_str()) : nullptr;
     if (!c) {
-        log_->write("sound: cannot play '" + name + "' from " + folder_ + " (" + Mix_GetError() + ")");
+        log_->write("sound: cannot play '" + name + "' from " + folder_ + " (" +
+                    (plain ? Mix_GetError() : "not a plain sound name") + ")");
         missing_.insert(name);
         return nullptr;
     }
@@ -115,9 +117,11 @@ void MixerOutput::playMusic(const std::string& loop) {
     music_ = nullptr;
     musicName_ = loop;
     if (loop.empty()) return;
-    music_ = isPlainAssetName(loop) ? Mix_LoadMUS((folder_ + loop + kExtension).c_str()) : nullptr;
+    const bool plain = isPlainAssetName(loop);
+    music_ = plain ? Mix_LoadMUS((folder_ + loop + kExtension).c_str()) : nullptr;
     if (!music_) {
-        log_->write("sound: cannot play music '" + loop + "' from " + folder_ + " (" + Mix_GetError() + ")");
+        log_->write("sound: cannot play music '" + loop + "' from " + folder_ + " (" +
+                    (plain ? Mix_GetError() : "not a plain sound name") + ")");
         return;
     }
     Mix_FadeInMusic(music_, kLoopForever, kMusicFadeInMs);
