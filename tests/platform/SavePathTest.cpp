@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <optional>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -78,6 +79,13 @@ TEST(SavePath, EmptyOrRelativeDataHomeCountsAsUnset) {
         EXPECT_EQ(*resolved, dir.file(".local/share/SmileShot/smileshot"));
         EXPECT_STREQ(std::getenv("XDG_DATA_HOME"), dataHome.c_str()) << "the environment must be left as it was";
     }
+}
+
+// The two tests above pin the folders down; players read them in the README.
+TEST(SavePath, TheReadmeNamesTheFoldersTheGameUses) {
+    const std::string readme = test::readBytes(std::string(SMILE_SCENES_DIR) + "/../README.md");
+    for (const char* folder : {"`$XDG_DATA_HOME/SmileShot/smileshot/`", "`~/.local/share/SmileShot/smileshot/`"})
+        EXPECT_NE(readme.find(folder), std::string::npos) << folder;
 }
 
 TEST(SavePath, NoPerUserFolderIsAnErrorNotTheRoot) {
