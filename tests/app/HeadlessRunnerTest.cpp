@@ -101,10 +101,14 @@ TEST(HeadlessRunner, BadInputExitsWithStatusTwoAndSaysWhere) {
 TEST(HeadlessRunner, ScriptParserReadsEveryCommand) {
     std::istringstream in(
         "frames 3 # comment\nmove 1.5 2\npress\nrelease\nkey escape down\nresize 640 480\n"
-        "send gameMnanger AdDidReceive banner top\nstore-set SavedLevel 7\nstate\nobjects\ndraws\nscreenshot /tmp/x.png\n");
+        "send gameMnanger AdDidReceive banner top\nstore-set SavedLevel 7\nstate\nobjects\ndraws\nscreenshot /tmp/x.png\n"
+        "sounds\n");
     auto cmds = smile::parseScript(in);
     ASSERT_TRUE(cmds.ok()) << cmds.error().message;
-    ASSERT_EQ(cmds->size(), 12u);
+    ASSERT_EQ(cmds->size(), 13u);
+    EXPECT_EQ((*cmds)[12].kind, smile::ScriptCommand::Kind::Sounds);
+    std::istringstream soundsWithWord("sounds all\n");
+    EXPECT_FALSE(smile::parseScript(soundsWithWord).ok()) << "sounds takes nothing after it";
     EXPECT_EQ((*cmds)[0].count, 3);
     EXPECT_FLOAT_EQ((*cmds)[1].x, 1.5f);
     EXPECT_EQ((*cmds)[6].arg.value_or(""), "banner top");

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -276,6 +277,23 @@ TEST_F(WindowSoundTest, AMissingSoundFileIsSilentAndLoggedOnce) {
     EXPECT_NE(lines.lines[1].find("not a plain sound name"), std::string::npos) << lines.lines[1];
     EXPECT_NE(lines.lines[2].find("music 'music_menu'"), std::string::npos) << lines.lines[2];
     EXPECT_EQ(listen(dir_.file(kAudioFile)).peak, 0);
+}
+
+TEST(HeadlessSound, AHeadlessRunIsSilentOpensNoAudioDeviceAndListsItsSounds) {
+    TempDir dir;
+    fault::RunOptions o;
+    const std::string level = std::string(SMILE_FIXTURES_DIR) + "/level/scenes/level00.json";
+    const std::string script = "frames 1\nmove 1000 360\npress\nrelease\nframes 1\nsounds\nframes 30\nsounds\n";
+    o.argv = fault::game({"--headless", "--scene-file", level, "--script", fault::scriptFile(dir, script)});
+    o.env = {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", dir.file(kAudioFile)}};
+    o.killAfter = std::chrono::seconds(60);
+    const fault::GameRun r = fault::runProgram(o);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const std::vector<std::string> heard = fault::linesAfter(r.out, "sounds");
+    ASSERT_EQ(heard.size(), 2u) << r.out;
+    EXPECT_EQ(heard[0], R"(["shot"])");
+    EXPECT_EQ(heard[1].find("shot"), std::string::npos) << "the second list holds only what started after the first";
+    EXPECT_FALSE(std::filesystem::exists(dir.file(kAudioFile))) << "an audio device was opened";
 }
 
 }  // namespace
