@@ -80,9 +80,9 @@ Buffer star() {
                 i * kStep, 0.5f);
     }
     // Glitter: a faint high hiss fading out.
-    mixInto(b, noise({.seconds = kLength, .attack = 0.01, .decay = 0.15, .startHz = 7000, .endHz = 7000, .q = 2,
+    mixInto(b, noise({.seconds = kLength, .attack = 0.01, .decay = 0.12, .startHz = 6000, .endHz = 6000, .q = 1,
                       .seed = 31}),
-            0, 0.25f);
+            0, 0.1f);
     return b;
 }
 
