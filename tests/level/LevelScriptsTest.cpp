@@ -20,10 +20,10 @@
 
 namespace {
 
-std::string runScript(const std::string& scene, const std::string& scriptFile) {
+/// Runs a script file on a fixture level; everything the run printed.
+std::string runScriptFile(const std::string& scene, const std::string& path) {
     const std::string cmd = std::string(SMILE_BINARY) + " --headless --scene-file " + SMILE_FIXTURES_DIR +
-                            "/level/scenes/" + scene + ".json --script " + SMILE_FIXTURES_DIR + "/level/" +
-                            scriptFile + " 2>&1";
+                            "/level/scenes/" + scene + ".json --script " + path + " 2>&1";
     std::string out;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return out;
@@ -33,18 +33,15 @@ std::string runScript(const std::string& scene, const std::string& scriptFile) {
     return out;
 }
 
-/// Runs a script given as text on a fixture level, through a file beside the build's tests.
+std::string runScript(const std::string& scene, const std::string& scriptFile) {
+    return runScriptFile(scene, std::string(SMILE_FIXTURES_DIR) + "/level/" + scriptFile);
+}
+
+/// Runs a script given as text on a fixture level, through a temporary file.
 std::string runScriptText(const std::string& scene, const std::string& name, const std::string& script) {
     const std::string path = std::filesystem::temp_directory_path() / ("smileshot-" + name + ".script");
     std::ofstream(path) << script;
-    const std::string cmd = std::string(SMILE_BINARY) + " --headless --scene-file " + SMILE_FIXTURES_DIR +
-                            "/level/scenes/" + scene + ".json --script " + path + " 2>&1";
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return out;
-    std::array<char, 4096> buf{};
-    while (std::size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-    pclose(p);
+    std::string out = runScriptFile(scene, path);
     std::filesystem::remove(path);
     return out;
 }

@@ -96,6 +96,14 @@ ButtonDesign roundButton(Color color, IconFn icon, double contentX = 0.5) {
     return s;
 }
 
+// A design whose body keeps to [left, right] of the picture's width, its content centred there.
+ButtonDesign within(ButtonDesign d, double left, double right) {
+    d.bodyLeft = left;
+    d.bodyRight = right;
+    d.contentX = (left + right) / 2;
+    return d;
+}
+
 // A wide pill holding only an arrow, its body kept within [left, right] of the width.
 ButtonDesign arrowButton(IconFn icon, double left, double right) {
     ButtonDesign s;
@@ -103,10 +111,7 @@ ButtonDesign arrowButton(IconFn icon, double left, double right) {
     s.color = orange;
     s.icon = icon;
     s.iconSize = 0.62;
-    s.bodyLeft = left;
-    s.bodyRight = right;
-    s.contentX = (left + right) / 2;
-    return s;
+    return within(s, left, right);
 }
 
 void addFaces(Table& t) {
@@ -170,14 +175,8 @@ void addLevelGui(Table& t) {
 
     // The game lets the next button run off the right edge of a 16:9 screen by a quarter of
     // its width: the pill keeps to the visible three quarters.
-    ButtonDesign next = pillButton(green, "NEXT", iconArrowRight);
-    next.bodyRight = 0.74;
-    next.contentX = 0.37;
-    t.button("btn_next", 512, 256, nextAspect, next);
-    ButtonDesign restart = pillButton(orange, "RESTART", iconRestart);
-    restart.bodyLeft = restartLeft;
-    restart.contentX = (restartLeft + 1) / 2;
-    t.button("btn_restart", 512, 256, restartAspect, restart);
+    t.button("btn_next", 512, 256, nextAspect, within(pillButton(green, "NEXT", iconArrowRight), 0, 0.74));
+    t.button("btn_restart", 512, 256, restartAspect, within(pillButton(orange, "RESTART", iconRestart), restartLeft, 1));
     ButtonDesign loseMenu = pillButton(blue, "MENU", iconHome);
     loseMenu.bodyTop = loseMenuTop;
     t.button("btn_mainmenu", 512, 256, loseMenuAspect, loseMenu);
@@ -185,14 +184,8 @@ void addLevelGui(Table& t) {
     t.button("btn_no", 512, 256, dialogAspect, pillButton(red, "NO", iconCross));
     t.button("btn_pause", smallSprite, smallSprite, pauseIconAspect, roundButton(blue, iconPause));
     t.button("btn_resume", 640, 256, pauseRowAspect, pillButton(green, "RESUME", iconPlay));
-    ButtonDesign pauseMenu = pillButton(blue, "MENU", iconHome);
-    pauseMenu.bodyLeft = pauseMenuLeft;
-    pauseMenu.contentX = (pauseMenuLeft + 1) / 2;
-    t.button("btn_menu", 640, 256, pauseRowAspect, pauseMenu);
-    ButtonDesign store = pillButton(purple, "STORE", iconBag);
-    store.bodyRight = storeRight;
-    store.contentX = storeRight / 2;
-    t.button("btn_store", 640, 256, pauseRowAspect, store);
+    t.button("btn_menu", 640, 256, pauseRowAspect, within(pillButton(blue, "MENU", iconHome), pauseMenuLeft, 1));
+    t.button("btn_store", 640, 256, pauseRowAspect, within(pillButton(purple, "STORE", iconBag), 0, storeRight));
     t.button("btn_facebook", 640, 256, pauseRowAspect, roundButton(facebookBlue, iconFacebook));
 }
 
@@ -246,10 +239,8 @@ void addMenus(Table& t) {
         s.color = pageColor((level - 1) / levelsPerPage + 1);
         s.label = std::to_string(level);
         s.labelSize = 0.56;
-        s.bodyLeft = level <= lastSmallTileLevel ? smallTileLeft : largeTileLeft;
-        s.bodyRight = tileRight;
-        s.contentX = (s.bodyLeft + s.bodyRight) / 2;
-        t.button(name, levelButtonSize, levelButtonSize, levelButtonAspect, s);
+        t.button(name, levelButtonSize, levelButtonSize, levelButtonAspect,
+                 within(s, level <= lastSmallTileLevel ? smallTileLeft : largeTileLeft, tileRight));
     }
 }
 

@@ -70,10 +70,17 @@ void paintHudChip(cairo_t* cr, double W, double H) {
     cairo_stroke(cr);
 }
 
+/// The HUD's symbol: a glossy disc with `inside` drawn over it, all half-transparent.
 template <class Paint>
-void paintHalfSeen(cairo_t* cr, Paint&& paint) {
+void paintHudSymbol(cairo_t* cr, double cx, double cy, double r, double H, Color color, Paint&& inside) {
     cairo_push_group(cr);
-    paint();
+    cairo_new_path(cr);
+    circle(cr, cx, cy, r);
+    glossyFill(cr, cx, cy, r, lighten(color, 0.4), color, darken(color, 0.3));
+    setColor(cr, ink);
+    cairo_set_line_width(cr, H * 0.05);
+    cairo_stroke(cr);
+    inside();
     cairo_pop_group_to_source(cr);
     cairo_paint_with_alpha(cr, hudSymbolAlpha);
 }
@@ -83,15 +90,7 @@ void paintHudScore(const Canvas& canvas) {
     const double W = canvas.width(), H = canvas.height();
     const double r = H * 0.34, cx = H * 0.48, cy = H * 0.5;
     paintHudChip(cr, W, H);
-    paintHalfSeen(cr, [&] {
-        cairo_new_path(cr);
-        circle(cr, cx, cy, r);
-        glossyFill(cr, cx, cy, r, lighten(purple, 0.4), purple, darken(purple, 0.3));
-        setColor(cr, ink);
-        cairo_set_line_width(cr, H * 0.05);
-        cairo_stroke(cr);
-        paintStarShape(cr, cx, cy, r * 0.78);
-    });
+    paintHudSymbol(cr, cx, cy, r, H, purple, [&] { paintStarShape(cr, cx, cy, r * 0.78); });
     caption(cr, "SCORE", W * 0.5, H * 0.76, H * 0.2, W * 0.45);
 }
 
@@ -101,13 +100,7 @@ void paintHudShots(const Canvas& canvas) {
     const double W = canvas.width(), H = canvas.height();
     const double r = H * 0.34, cx = H * 0.48, cy = H * 0.5;
     paintHudChip(cr, W, H);
-    paintHalfSeen(cr, [&] {
-        cairo_new_path(cr);
-        circle(cr, cx, cy, r);
-        glossyFill(cr, cx, cy, r, lighten(orange, 0.4), orange, darken(orange, 0.3));
-        setColor(cr, ink);
-        cairo_set_line_width(cr, H * 0.05);
-        cairo_stroke(cr);
+    paintHudSymbol(cr, cx, cy, r, H, orange, [&] {
         for (double ring : {0.66, 0.34}) {
             cairo_new_path(cr);
             circle(cr, cx, cy, r * ring);
