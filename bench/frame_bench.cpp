@@ -3,13 +3,21 @@
 // Each iteration loads the scene afresh, sets every dynamic body moving (and the sliding blocks
 // sliding), runs two frames so every hook has seen the motion, then builds a bare Box2D world
 // from the same scene definition in the game world's state and times kEpisodeFrames of each:
-// game frames (physics step, every hook, delayed tasks, the GUI pass and its draw list) and raw
-// b2World::Step calls. The frame time is 0.02 s, so a frame holds exactly one physics step and
-// the two are counted alike. The two runs alternate which goes first, so neither always finds
-// the caches cold.
+// game frames (physics steps, every hook, delayed tasks, the GUI pass and its draw list) and
+// the same number of raw b2World::Step calls. The two runs alternate which goes first, so
+// neither always finds the caches cold.
+//
+// Cases: the frame time of one step a frame (0.02 s) and the game's own (1/60 s, some frames
+// without a step); bodies kept moving, or left at rest (nothing stirred). Box2D times the
+// phases of every step for a profile, some sixty clock reads a step; the game's program stubs
+// that clock out, so each case runs with the clock quiet, as the game runs, and once more with
+// the clock as the library ships it. Both sides of a ratio step the same library.
 
 #include <benchmark/benchmark.h>
+#include <box2d/b2_timer.h>
+#include <sys/time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -22,6 +30,33 @@
 #include "support/Levels.hpp"
 #include "support/RawWorld.hpp"
 #include "support/Summary.hpp"
+
+namespace {
+
+/// Box2D's profiling clock: read as the library reads it, or quiet as in the game's program.
+bool box2dClockOn = false;
+
+}  // namespace
+
+// These take the place of the library's own (it calls them through the dynamic linker).
+b2Timer::b2Timer() { Reset(); }
+
+void b2Timer::Reset() {
+    if (!box2dClockOn) return;
+    timeval t;
+    gettimeofday(&t, nullptr);
+    m_start_sec = static_cast<unsigned long long>(t.tv_sec);
+    m_start_usec = static_cast<unsigned long long>(t.tv_usec);
+}
+
+float b2Timer::GetMilliseconds() const {
+    if (!box2dClockOn) return 0.0f;
+    timeval t;
+    gettimeofday(&t, nullptr);
+    const time_t sec = t.tv_sec - static_cast<time_t>(m_start_sec);
+    const suseconds_t usec = t.tv_usec - static_cast<suseconds_t>(m_start_usec);
+    return 1000.0f * static_cast<float>(sec) + 0.001f * static_cast<float>(usec);
+}
 
 namespace {
 
@@ -44,7 +79,26 @@ struct SceneCase {
     std::function<bool(BenchGame&)> load;
     std::function<Result<SceneDef>(const SceneLoader&)> define;
     bool slideBlocks = false;
+    bool moving = true;                   ///< bodies stirred; else left as the scene starts
+    float frameTime = kOneStepFrameTime;  ///< seconds a game frame
+    bool clockOn = false;                 ///< Box2D's profiling clock read as shipped
 };
+
+/// Physics steps the engine takes over `frames` frames of `frameTime`, its step due time
+/// added up from the scene's start as it adds it up.
+int stepsOver(int framesBefore, int frames, float frameTime) {
+    constexpr double kStep = 0.02, kEpsilon = 1e-9;
+    double accumulator = 0;
+    int steps = 0;
+    for (int f = 0; f < framesBefore + frames; ++f) {
+        accumulator += static_cast<double>(frameTime);
+        while (accumulator + kEpsilon >= kStep) {
+            accumulator -= kStep;
+            if (f >= framesBefore) ++steps;
+        }
+    }
+    return steps;
+}
 
 double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
@@ -61,6 +115,8 @@ void FrameVsRaw(benchmark::State& state, const SceneCase& c) {
         }
         def = std::move(parsed.value());
     }
+    box2dClockOn = c.clockOn;
+    const int rawSteps = stepsOver(kWarmUpFrames, kEpisodeFrames, c.frameTime);
     double game = 0, raw = 0;
     std::size_t bodies = 0;
     bool rawFirst = false;
@@ -71,20 +127,20 @@ void FrameVsRaw(benchmark::State& state, const SceneCase& c) {
             return;
         }
         if (c.slideBlocks) box_Move::move = true;
-        stir(g.scene(), kStirSpeed);
-        g.frames(kWarmUpFrames, kOneStepFrameTime);
+        if (c.moving) stir(g.scene(), kStirSpeed);
+        g.frames(kWarmUpFrames, c.frameTime);
         RawWorld world(*def);
         world.copyStateFrom(g.scene());
         bodies = world.bodyCount();
 
         auto runGame = [&] {
             const auto start = Clock::now();
-            g.frames(kEpisodeFrames, kOneStepFrameTime);
+            g.frames(kEpisodeFrames, c.frameTime);
             return secondsSince(start);
         };
         auto runRaw = [&] {
             const auto start = Clock::now();
-            for (int i = 0; i < kEpisodeFrames; ++i) world.step(kOneStepFrameTime);
+            for (int i = 0; i < rawSteps; ++i) world.step(kOneStepFrameTime);
             return secondsSince(start);
         };
         double gameSeconds = 0, rawSeconds = 0;
@@ -102,8 +158,9 @@ void FrameVsRaw(benchmark::State& state, const SceneCase& c) {
     }
     const double frames = static_cast<double>(state.iterations()) * kEpisodeFrames;
     state.counters["game_us"] = game / frames * kMicro;
-    state.counters["raw_us"] = raw / frames * kMicro;
-    state.counters["ratio"] = raw > 0 ? game / raw : 0;
+    state.counters["raw_us"] = raw / (static_cast<double>(state.iterations()) * rawSteps) * kMicro;
+    state.counters["ratio"] = raw > 0 ? game / raw : 0;  // the game's frames against as many raw steps
+    box2dClockOn = false;
     state.counters["bodies"] = static_cast<double>(bodies);
 }
 
@@ -119,8 +176,21 @@ std::vector<SceneCase> cases() {
     };
     out.push_back(fromFile(benchScene("level50.json"), true, "typical"));
     out.push_back(fromFile(benchScene("stress200.json"), false, "stress200"));
+    SceneCase rest = fromFile(benchScene("level50.json"), false, "typical_at_rest");
+    rest.moving = false;
+    out.push_back(rest);
+    SceneCase paced = fromFile(benchScene("level50.json"), true, "typical_60hz");
+    paced.frameTime = kScriptFrameTime;
+    out.push_back(paced);
     out.push_back(byName("sandbox", false, "sandbox"));
     if (auto real = pickRealLevel()) out.push_back(byName(*real, true, "real_" + *real));
+    // The same with the library's clock as shipped, for the cost of its reads.
+    for (const char* label : {"typical", "stress200"}) {
+        SceneCase shipped = *std::find_if(out.begin(), out.end(), [label](const SceneCase& c) { return c.label == label; });
+        shipped.label += "_clock_as_shipped";
+        shipped.clockOn = true;
+        out.push_back(shipped);
+    }
     return out;
 }
 
@@ -130,7 +200,7 @@ int main(int argc, char** argv) {
     const std::vector<SceneCase> all = cases();
     for (const SceneCase& c : all) {
         // Fewer episodes where one costs more: each benchmark stays within a few seconds.
-        const int iterations = c.label == "stress200" ? 20 : 200;
+        const int iterations = c.label.rfind("stress200", 0) == 0 ? 20 : 200;
         withRange(benchmark::RegisterBenchmark(("FrameVsRaw/" + c.label).c_str(),
                                                [&c](benchmark::State& s) { FrameVsRaw(s, c); }))
             ->UseManualTime()
@@ -148,12 +218,15 @@ int main(int argc, char** argv) {
                 rows.push_back({"frame " + c.label, "-", "-", "-", "-", "-", r.error(key).value_or("not run")});
                 continue;
             }
-            Row row{"headless frame vs Box2D step, " + c.label, amount(game->median, "us"),
+            Row row{"headless frame vs Box2D steps, " + c.label + (c.clockOn ? "" : ", Box2D clock quiet"),
+                    amount(game->median, "us"),
                     spreadOf(*game, 1, "us"), amount(rawStep->median, "us"),
                     fixed(ratio->median, 2) + " (" + fixed(ratio->min, 2) + ".." + fixed(ratio->max, 2) + ")", "", ""};
-            const std::optional<double> target = c.label == "typical"     ? std::optional<double>(kTypicalRatioTarget)
-                                                  : c.label == "stress200" ? std::optional<double>(kStressRatioTarget)
-                                                                           : std::nullopt;
+            const std::optional<double> target =
+                c.label == "typical" || c.label == "typical_at_rest" || c.label == "typical_60hz"
+                    ? std::optional<double>(kTypicalRatioTarget)
+                : c.label == "stress200" ? std::optional<double>(kStressRatioTarget)
+                                         : std::nullopt;
             if (target) {
                 row.target = "ratio <= " + fixed(*target, 2);
                 row.verdict = verdict(ratio->median <= *target);
