@@ -91,26 +91,30 @@ unsigned usableProcessors() {
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
-std::vector<DecodedPicture> decodePictures(const std::vector<std::string>& paths) {
-    std::vector<DecodedPicture> results(paths.size());
+void inParallel(std::size_t count, const std::function<void(std::size_t)>& work) {
     std::atomic<std::size_t> next{0};
-    auto work = [&paths, &results, &next] {
-        for (std::size_t i; (i = next.fetch_add(1)) < paths.size();) results[i] = decodePicture(paths[i]);
+    auto run = [&work, &next, count] {
+        for (std::size_t i; (i = next.fetch_add(1)) < count;) work(i);
     };
-    const std::size_t threads = std::min<std::size_t>(paths.size(), usableProcessors());
+    const std::size_t threads = std::min<std::size_t>(count, usableProcessors());
     std::vector<std::thread> helpers;
     for (std::size_t t = 1; t < threads; ++t) {
         try {
-            helpers.emplace_back([&work] {
-                work();
+            helpers.emplace_back([&run] {
+                run();
                 SDL_TLSCleanup();  // SDL keeps a failed decode's message per thread, for threads it made
             });
         } catch (const std::system_error&) {
-            break;  // no more threads: this one decodes the rest
+            break;  // no more threads: this one does the rest
         }
     }
-    work();
+    run();
     for (std::thread& h : helpers) h.join();
+}
+
+std::vector<DecodedPicture> decodePictures(const std::vector<std::string>& paths) {
+    std::vector<DecodedPicture> results(paths.size());
+    inParallel(paths.size(), [&paths, &results](std::size_t i) { results[i] = decodePicture(paths[i]); });
     return results;
 }
 

@@ -4,6 +4,7 @@
 #include <SDL2/SDL.h>
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,9 @@ DecodedPicture decodePicture(const std::string& path);
 /// Reads every path, several at a time on helper threads (as many as this process may run on),
 /// results in the order of `paths`.
 std::vector<DecodedPicture> decodePictures(const std::vector<std::string>& paths);
+/// Runs work(0) .. work(count - 1), several at a time on helper threads (as many as this
+/// process may run on) and the calling thread; returns when all are done.
+void inParallel(std::size_t count, const std::function<void(std::size_t)>& work);
 /// Processors this process may run on, at least 1.
 unsigned usableProcessors();
 

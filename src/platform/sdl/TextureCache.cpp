@@ -115,42 +115,41 @@ void TextureCache::warmSprites(const Camera& camera, const std::vector<SpritePic
         if (sizes.empty()) order.push_back(s.asset);
         sizes.push_back(&s);
     }
-    auto read = [&] {
-        for (const std::string& asset : order) {
-            {
-                std::lock_guard lock(mutex_);
-                if (!toReadAhead(asset)) continue;
-            }
-            DecodedPicture whole = decodePicture(pathOf(asset));
-            bool keepWhole = !whole.surface;  // a failure stays for the first draw to report
-            for (const SpritePicture* s : byAsset[asset]) {
-                if (!whole.surface) break;
-                const float shownW = std::fabs(s->size.x) * ppu, shownH = std::fabs(s->size.y) * ppu;
-                const int w = static_cast<int>(shownW), h = static_cast<int>(shownH);
-                if (!(shownW <= kMostStretched * screen.width && shownH <= kMostStretched * screen.height) || w < 1 ||
-                    h < 1 || (w == whole.surface->w && h == whole.surface->h)) {
-                    keepWhole = true;  // drawn from the picture itself
-                    continue;
-                }
-                const bool untinted = s->tint.r == 255 && s->tint.g == 255 && s->tint.b == 255 && s->tint.a == 255;
-                const bool screenFormat = untinted && whole.opaque;
-                const std::string key = StretchedCopies::keyOf(asset, w, h, screenFormat);
-                if (readAhead_.contains(key)) continue;
-                DecodedPicture stretched;
-                stretched.surface = StretchedCopies::stretch(
-                    *whole.surface, w, h, screenFormat ? screen.format : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888));
-                if (!stretched.surface) {
-                    keepWhole = true;
-                    continue;
-                }
-                stretched.visible = StretchedCopies::boundsOf(whole.visible, whole.surface->w, whole.surface->h, w, h);
-                stretched.opaque = whole.opaque;
-                readAhead_.put(key, asset, std::move(stretched));
-            }
-            if (keepWhole) readAhead_.put(asset, std::move(whole));
+    auto readOne = [&](std::size_t i) {
+        const std::string& asset = order[i];
+        {
+            std::lock_guard lock(mutex_);
+            if (!toReadAhead(asset)) return;
         }
+        DecodedPicture whole = decodePicture(pathOf(asset));
+        bool keepWhole = !whole.surface;  // a failure stays for the first draw to report
+        for (const SpritePicture* s : byAsset.find(asset)->second) {
+            if (!whole.surface) break;
+            const float shownW = std::fabs(s->size.x) * ppu, shownH = std::fabs(s->size.y) * ppu;
+            const int w = static_cast<int>(shownW), h = static_cast<int>(shownH);
+            if (!(shownW <= kMostStretched * screen.width && shownH <= kMostStretched * screen.height) || w < 1 ||
+                h < 1 || (w == whole.surface->w && h == whole.surface->h)) {
+                keepWhole = true;  // drawn from the picture itself
+                continue;
+            }
+            const bool untinted = s->tint.r == 255 && s->tint.g == 255 && s->tint.b == 255 && s->tint.a == 255;
+            const bool screenFormat = untinted && whole.opaque;
+            const std::string key = StretchedCopies::keyOf(asset, w, h, screenFormat);
+            if (readAhead_.contains(key)) continue;
+            DecodedPicture stretched;
+            stretched.surface = StretchedCopies::stretch(
+                *whole.surface, w, h, screenFormat ? screen.format : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888));
+            if (!stretched.surface) {
+                keepWhole = true;
+                continue;
+            }
+            stretched.visible = StretchedCopies::boundsOf(whole.visible, whole.surface->w, whole.surface->h, w, h);
+            stretched.opaque = whole.opaque;
+            readAhead_.put(key, asset, std::move(stretched));
+        }
+        if (keepWhole) readAhead_.put(asset, std::move(whole));
     };
-    onOwnThread(read);
+    onOwnThread([&] { inParallel(order.size(), readOne); });
 }
 
 DecodedPicture TextureCache::read(const std::string& asset) {
