@@ -24,7 +24,8 @@ constexpr int kPerSmile = 5;
 constexpr int kGatesOpened = 25;
 constexpr float kSameSpot = 0.25f;  // two children whose balls lie this close are one
 constexpr int kShortlistPerBeam = 3;  // children judged on every copy, per place in the beam
-constexpr int kWinnerFirstCopies = 3;  // every win is first judged on this many copies
+constexpr int kWideShortlistPerBeam = 12;  // children judged on the first few copies, per place in the beam
+constexpr int kFirstCopies = 4;  // every win and the wide shortlist are first judged on this many copies
 constexpr int kWinnerShortlist = 16;   // the wins judged on all the copies
 constexpr int kFinalists = 4;          // the wins judged on the fresh copies as well
 constexpr int kSettleFrames = 20;      // waited past the slowest copy's rest before the next shot
@@ -181,13 +182,20 @@ SearchResult SolverSearch::run() {
         std::vector<std::size_t> shortlist;
         std::set<std::vector<int>> seen;
         for (std::size_t c : rest) {
-            if (static_cast<int>(shortlist.size()) >= options_.beamWidth * kShortlistPerBeam) break;
+            if (static_cast<int>(shortlist.size()) >= options_.beamWidth * kWideShortlistPerBeam) break;
             if (seen.insert(spotKey(children[c].nominal())).second) shortlist.push_back(c);
         }
 
-        // Every win on a few copies, the shortlist on all; then the wins that held best on the rest.
-        judge(won, 1, kWinnerFirstCopies);
-        judge(shortlist, 1, copies);
+        // The best as aimed are often lucky: every win and a wide shortlist on a few copies first,
+        // then those that held best on all of them.
+        judge(won, 1, kFirstCopies);
+        judge(shortlist, 1, kFirstCopies);
+        std::stable_sort(shortlist.begin(), shortlist.end(), [&](std::size_t a, std::size_t b) {
+            return meanScore(children[a], hasGates) > meanScore(children[b], hasGates);
+        });
+        if (shortlist.size() > static_cast<std::size_t>(options_.beamWidth * kShortlistPerBeam))
+            shortlist.resize(static_cast<std::size_t>(options_.beamWidth * kShortlistPerBeam));
+        judge(shortlist, kFirstCopies, copies);
         auto better = [&](std::size_t a, std::size_t b) {
             const Child& x = children[a];
             const Child& y = children[b];
@@ -196,7 +204,7 @@ SearchResult SolverSearch::run() {
         };
         std::stable_sort(won.begin(), won.end(), better);
         if (won.size() > static_cast<std::size_t>(kWinnerShortlist)) won.resize(kWinnerShortlist);
-        judge(won, kWinnerFirstCopies, copies);
+        judge(won, kFirstCopies, copies);
         // The few that held best, on fresh copies too: the best of many on the same copies is
         // luckier there than it will be in a person's hands.
         std::stable_sort(won.begin(), won.end(), better);
