@@ -42,6 +42,8 @@ target_link_options(smileshot PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sTOTAL_STACK=1MB
   -sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString'] -sEXIT_RUNTIME=0
   -sFORCE_FILESYSTEM=1
+  # SDL's audio code calls these page helpers by name.
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library-funcs.json"
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
   "SHELL:--preload-file ${SMILE_WEB_ART}@${SMILE_WEB_ASSETS}"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/scenes@${SMILE_WEB_SCENES}"

@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
 
-packages=(emscripten dpkg-dev tcl pngquant)
+packages=(emscripten dpkg-dev tcl pngquant vorbis-tools)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -56,17 +56,23 @@ if [ ! -e "$libs/.done" ]; then
   scripts/web/libs.sh "$libs"
 fi
 
-# The art, drawn smaller for the download and reduced to a palette.
+# The art, drawn smaller for the download and reduced to a palette; the sounds as the native
+# build makes them, the music loops compressed.
 scripts/setup.sh build
-cmake --build build --target artgen
+cmake --build build --target artgen sounds
 art="$root/build-web/art"
-if [ ! -e "$art/.stamp" ] || [ build/artgen -nt "$art/.stamp" ]; then
+if [ ! -e "$art/.stamp" ] || [ build/artgen -nt "$art/.stamp" ] || [ build/soundgen -nt "$art/.stamp" ]; then
   echo "Drawing the web art"
   rm -rf "$art"
   build/artgen "$art" --scale 0.6667 >/dev/null
   # pngquant exits 98/99 for a picture it leaves as it was (already small, or no gain).
   (cd "$art" && ls ./*.png | xargs -P "$(nproc)" -n 16 pngquant --quality 50-95 --speed 6 --force --ext .png \
     --skip-if-larger || true)
+  cp -r build/assets/sounds "$art/sounds"
+  rm -f "$art/sounds/.stamp"
+  for music in "$art"/sounds/music_*.wav; do
+    oggenc --quiet -q 3 -o "${music%.wav}.ogg" "$music" && rm "$music"
+  done
   touch "$art/.stamp"
 fi
 

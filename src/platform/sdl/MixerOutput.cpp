@@ -23,6 +23,8 @@ constexpr float kMusicVolume = 1.0f;
 constexpr int kMusicFadeInMs = 400;
 constexpr const char* kSoundFolder = "/sounds/";
 constexpr const char* kExtension = ".wav";
+// A loop may also come compressed (the web build's download); it is preferred when present.
+constexpr const char* kCompressedExtension = ".ogg";
 
 int tagOf(SoundGroup g) { return g == SoundGroup::Level ? kLevelTag : kInterfaceTag; }
 int mixerVolume(float share) { return static_cast<int>(std::lround(share * MIX_MAX_VOLUME)); }
@@ -118,7 +120,12 @@ void MixerOutput::playMusic(const std::string& loop) {
     musicName_ = loop;
     if (loop.empty()) return;
     const bool plain = isPlainAssetName(loop);
-    music_ = plain ? Mix_LoadMUS((folder_ + loop + kExtension).c_str()) : nullptr;
+    if (plain) {
+        const std::string compressed = folder_ + loop + kCompressedExtension;
+        SDL_RWops* probe = SDL_RWFromFile(compressed.c_str(), "rb");
+        if (probe) SDL_RWclose(probe);
+        music_ = Mix_LoadMUS((probe ? compressed : folder_ + loop + kExtension).c_str());
+    }
     if (!music_) {
         log_->write("sound: cannot play music '" + loop + "' from " + folder_ + " (" +
                     (plain ? Mix_GetError() : "not a plain sound name") + ")");
