@@ -3,7 +3,8 @@
 #
 # Sets up, builds everything in Release and runs the whole test suite; then the same suite built
 # with AddressSanitizer and UndefinedBehaviorSanitizer (scripts/asan.sh), and a one-minute run of
-# each fuzzer (scripts/fuzz.sh 60). Every stage must pass. --fast: the Release suite only.
+# each fuzzer (scripts/fuzz.sh 60), and the web build played in headless Chromium
+# (scripts/web-test.sh). Every stage must pass. --fast: the Release suite only.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 fast=0
@@ -18,3 +19,4 @@ cmake --build build -j"$(nproc)"
 [ "$fast" -eq 1 ] && exit 0
 scripts/asan.sh
 scripts/fuzz.sh 60
+scripts/web-test.sh
