@@ -69,7 +69,6 @@ Status WindowGame::open(const WindowOptions& options) {
     if (!opened) return fail(kExitNoWindow, opened.error().message);
     window_ = std::move(opened.value());
     if (options.fullscreen) settings_->set(SettingMenu::kFullscreenKey, 1);
-    sound_ = MixerOutput::open(log_);
 
     resetClassVariables();
     registerBehaviours(registry_);
@@ -86,7 +85,6 @@ Status WindowGame::open(const WindowOptions& options) {
     config.height = window_->height();
     config.waitForBackgroundLoads = false;
     config.pictures = &window_->pictures();
-    config.soundOutput = sound_.get();
     engine_ = std::make_unique<Engine>(config);
     if (Status s = engine_->loadSceneNow(firstScene); !s) return fail(kExitBadScene, s.error().message);
 
@@ -110,6 +108,13 @@ bool WindowGame::step() {
         window_->setFullscreen(wantFullscreen);
     fullscreenSetting_ = wantFullscreen;
     window_->present(engine_->scene(), engine_->drawList());
+    // The audio device opens once the first frame is shown, so looking for one (a few
+    // milliseconds, more on a machine without sound) never delays the first picture.
+    if (!soundOpened_) {
+        soundOpened_ = true;
+        sound_ = MixerOutput::open(log_);
+        engine_->sound().setOutput(sound_.get());
+    }
     return !finished();
 }
 

@@ -70,6 +70,7 @@ private:
     std::unique_ptr<Engine> engine_;
     InputState input_;
     std::uint64_t last_ = 0;
+    bool soundOpened_ = false;
     bool restoreFullscreen_ = true;
     bool fullscreenSetting_ = false;
     int exitStatus_ = kExitOk;

@@ -23,6 +23,12 @@ Sound::Sound(const IntStore* settings, SoundOutput* output, bool record)
 bool Sound::effectsOn() const { return switchOn(settings_, kSoundKey); }
 bool Sound::musicOn() const { return switchOn(settings_, kMusicKey); }
 
+void Sound::setOutput(SoundOutput* output) {
+    output_ = output;
+    musicWasOn_ = musicOn();
+    if (output_ && musicWasOn_ && !music_.empty()) output_->playMusic(music_);
+}
+
 void Sound::play(std::string_view name, float volume, SoundGroup group) {
     if (name.empty() || !effectsOn()) return;
     auto it = startsThisFrame_.find(name);

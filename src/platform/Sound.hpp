@@ -45,6 +45,9 @@ public:
     /// With `record`, started names are kept for takeStarted(); a window game asks for none.
     explicit Sound(const IntStore* settings = nullptr, SoundOutput* output = nullptr, bool record = true);
 
+    /// Sends what follows to `output` (which must outlive this), starting the chosen music there.
+    void setOutput(SoundOutput* output);
+
     /// Starts effect `name` at `volume` (clamped to 0..1) unless the sound switch is off.
     void play(std::string_view name, float volume = 1.0f, SoundGroup group = SoundGroup::Level);
     /// Loops `loop` as the music; asking for the loop already chosen goes on where it is.

@@ -66,6 +66,7 @@ protected:
     void open(std::optional<std::string> scene = std::nullopt) {
         ::setenv("SDL_VIDEODRIVER", "dummy", 1);
         ::setenv("SDL_RENDER_DRIVER", "software", 1);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);  // plays into nothing, whether or not the machine has sound
         WindowOptions options;
         options.scene = std::move(scene);
         options.saveDir = dir_.path();

@@ -75,7 +75,8 @@ protected:
         ::unsetenv("SDL_DISKAUDIOFILE");
     }
 
-    /// Opens the game on `scene`; returns what open() printed.
+    /// Opens the game on `scene` and runs its first frame (after which the audio device opens);
+    /// returns what they printed.
     std::string open(const std::string& scene) {
         WindowOptions options;
         options.scene = scene;
@@ -83,12 +84,14 @@ protected:
         game_ = std::make_unique<WindowGame>();
         testing::internal::CaptureStdout();
         Status s = game_->open(options);
-        std::string printed = testing::internal::GetCapturedStdout();
-        EXPECT_TRUE(s.ok()) << s.error().message;
         windowId_ = 0;
         SDL_Event events[16];
-        const int n = SDL_PeepEvents(events, 16, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+        const int n = s.ok() ? SDL_PeepEvents(events, 16, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT) : 0;
         if (n > 0) windowId_ = events[0].window.windowID;
+        const bool stepped = s.ok() && game_->step();
+        std::string printed = testing::internal::GetCapturedStdout();
+        EXPECT_TRUE(s.ok()) << s.error().message;
+        EXPECT_TRUE(stepped);
         return printed;
     }
     /// Steps the game for `time` of real time.

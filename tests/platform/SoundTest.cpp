@@ -115,5 +115,23 @@ TEST(Sound, AServiceThatDoesNotRecordKeepsNoNames) {
     EXPECT_TRUE(sound.takeStarted().empty());
 }
 
+TEST(Sound, AnOutputGivenLaterPicksUpTheChosenLoop) {
+    MemoryStore settings;
+    Sound sound(&settings);
+    sound.music("music_menu");
+    sound.play("tap");
+    SoundCapture out;
+    sound.setOutput(&out);
+    EXPECT_EQ(out.music, std::vector<std::string>{"music_menu"});
+    EXPECT_TRUE(out.played.empty()) << "effects already over are not replayed";
+
+    settings.set(Sound::kMusicKey, 0);
+    Sound silent(&settings);
+    silent.music("music_menu");
+    SoundCapture quiet;
+    silent.setOutput(&quiet);
+    EXPECT_TRUE(quiet.music.empty());
+}
+
 }  // namespace
 }  // namespace smile
