@@ -1,7 +1,6 @@
 #pragma once
-// A headless game for benchmarks: the game's registries, an in-memory store, a silent log and
-// input by hand, set up the way the headless runner sets up a script run. A press or release
-// goes into the next frame, as a script's does.
+// A headless game for benchmarks: the game driver the headless runner uses, with an in-memory
+// store and a silent log. A press or release goes into the next frame, as a script's does.
 //
 // Class-wide variables are thread_local and the constructor resets them: one live BenchGame
 // per thread.
@@ -12,8 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GameSetup.hpp"
-#include "frontend/SceneCatalogue.hpp"
+#include "app/Game.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Object.hpp"
 #include "platform/Scene.hpp"
@@ -34,39 +32,20 @@ inline std::string benchScene(const std::string& file) {
 class BenchGame {
 public:
     explicit BenchGame(int width = 1280, int height = 720, bool waitForBackgroundLoads = true,
-                       PictureWarmer* pictures = nullptr) {
-        resetClassVariables();
-        registerBehaviours(registry_);
-        EngineConfig c;
-        c.scenesDir = scenesDir();
-        c.catalogue = isCatalogueScene;
-        c.registry = &registry_;
-        c.store = &store_;
-        c.log = &log_;
-        c.width = width;
-        c.height = height;
-        c.waitForBackgroundLoads = waitForBackgroundLoads;
-        c.pictures = pictures;
-        engine_ = std::make_unique<Engine>(c);
-    }
+                       PictureWarmer* pictures = nullptr)
+        : game_(options(width, height, waitForBackgroundLoads, pictures)) {}
 
-    bool loadFile(const std::string& path) { return engine_->loadSceneFile(path).ok(); }
-    bool open(const std::string& name) { return engine_->loadSceneNow(name).ok(); }
+    bool loadFile(const std::string& path) { return game_.startFile(path).ok(); }
+    bool open(const std::string& name) { return game_.start(name).ok(); }
 
     /// `move X Y`, `press`, `release`: a shot in the next frame.
     void shootAt(float x, float y) {
-        input_.pointerX = x;
-        input_.pointerY = y;
-        press_ = release_ = true;
+        game_.move(x, y);
+        game_.press();
+        game_.release();
     }
     void frames(int n, float dt = kScriptFrameTime) {
-        for (int f = 0; f < n; ++f) {
-            input_.primaryPressed = press_;
-            input_.primaryReleased = release_;
-            press_ = release_ = false;
-            engine_->frame(dt, input_);
-        }
-        input_.primaryPressed = input_.primaryReleased = false;
+        for (int f = 0; f < n; ++f) game_.frame(dt);
     }
 
     /// The fastest moving awake body that is neither a sensor nor kinematic, in units a second.
@@ -89,17 +68,23 @@ public:
         return nullptr;
     }
 
-    Engine& engine() { return *engine_; }
-    Scene& scene() const { return *engine_->scene(); }
-    MemoryStore& store() { return store_; }
+    Engine& engine() { return game_.engine(); }
+    Scene& scene() { return *game_.scene(); }
+    const Scene& scene() const { return *game_.scene(); }
+    IntStore& store() { return game_.store(); }
 
 private:
-    BehaviourRegistry registry_;
-    MemoryStore store_;
-    Log log_;
-    std::unique_ptr<Engine> engine_;
-    InputState input_;
-    bool press_ = false, release_ = false;
+    static GameOptions options(int width, int height, bool waitForBackgroundLoads, PictureWarmer* pictures) {
+        GameOptions o;
+        o.scenesDir = scenesDir();
+        o.width = width;
+        o.height = height;
+        o.waitForBackgroundLoads = waitForBackgroundLoads;
+        o.pictures = pictures;
+        return o;
+    }
+
+    Game game_;
 };
 
 /// Sets every dynamic body moving, each in its own direction at `speed` units a second: the

@@ -7,12 +7,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/GameSetup.hpp"
+#include "app/Game.hpp"
 #include "app/StateDump.hpp"
 #include "frontend/SceneCatalogue.hpp"
 #include "platform/Engine.hpp"
 #include "platform/SqliteStore.hpp"
-#include "platform/sdl/AssetDir.hpp"
 
 namespace smile {
 
@@ -139,12 +138,6 @@ Result<std::vector<ScriptCommand>> parseScript(std::istream& in) {
 int runHeadless(const HeadlessOptions& options, const std::vector<ScriptCommand>& script, std::ostream& out,
                 std::ostream& err, const ScreenshotFn& screenshot) {
     using K = ScriptCommand::Kind;
-    resetClassVariables();
-    BehaviourRegistry registry;
-    VarRegistry vars;
-    registerBehaviours(registry);
-    registerClassVariables(vars);
-
     Log log;
     log.setSink([&out](std::string_view line) { out << "log " << line << '\n'; });
 
@@ -156,21 +149,16 @@ int runHeadless(const HeadlessOptions& options, const std::vector<ScriptCommand>
             return 2;
         }
         store = std::move(opened.value());
-    } else {
-        store = std::make_unique<MemoryStore>();
     }
 
-    EngineConfig config;
-    config.scenesDir = scenesDir();
-    config.catalogue = isCatalogueScene;
-    config.registry = &registry;
-    config.store = store.get();
-    config.log = &log;
-    config.width = options.width;
-    config.height = options.height;
-    config.waitForBackgroundLoads = true;
-    config.recordSounds = true;  // for `sounds`
-    Engine engine(config);
+    GameOptions setup;
+    setup.width = options.width;
+    setup.height = options.height;
+    setup.frameTime = options.dt;
+    setup.store = store.get();
+    setup.log = &log;
+    setup.recordSounds = true;  // for `sounds`
+    Game game(setup);
 
     const std::string firstScene = options.scene.value_or(kMainMenuScene);
     if (!options.sceneFile && !isCatalogueScene(firstScene)) {
@@ -178,76 +166,66 @@ int runHeadless(const HeadlessOptions& options, const std::vector<ScriptCommand>
         return 2;
     }
 
-    InputState input;
-    bool pendingPress = false, pendingRelease = false, started = false;
+    bool started = false;
     for (const auto& c : script) {
         switch (c.kind) {
         case K::Frames:
             if (!started) {
                 started = true;
-                Status s = options.sceneFile ? engine.loadSceneFile(*options.sceneFile) : engine.loadSceneNow(firstScene);
+                Status s = options.sceneFile ? game.startFile(*options.sceneFile) : game.start(firstScene);
                 if (!s) {
                     err << s.error().message << '\n';
                     return 2;
                 }
             }
             for (long long f = 0; f < c.count; ++f) {
-                input.primaryPressed = pendingPress;
-                input.primaryReleased = pendingRelease;
-                pendingPress = pendingRelease = false;
-                engine.frame(options.dt, input);
-                if (engine.quitRequested()) {
+                game.frame();
+                if (game.quitRequested()) {
                     out << "quit\n";
                     return 0;
                 }
             }
-            input.primaryPressed = input.primaryReleased = false;
             break;
         case K::Move:
-            input.pointerX = c.x;
-            input.pointerY = c.y;
+            game.move(c.x, c.y);
             break;
         case K::Press:
-            pendingPress = true;
-            input.primaryHeld = true;
+            game.press();
             break;
         case K::Release:
-            pendingRelease = true;
-            input.primaryHeld = false;
+            game.release();
             break;
         case K::Key:
-            if (c.down)
-                input.keysHeld.insert(c.a);
-            else
-                input.keysHeld.erase(c.a);
+            game.key(c.a, c.down);
             break;
         case K::Resize:
-            engine.resize(c.width, c.height);
+            game.resize(c.width, c.height);
             break;
         case K::Send:
-            if (Scene* scene = engine.scene()) scene->sendToClass(c.a, c.b, c.arg);
+            if (Scene* scene = game.scene()) scene->sendToClass(c.a, c.b, c.arg);
             break;
         case K::StoreSet:
-            engine.store().set(c.a, c.value);
+            game.store().set(c.a, c.value);
             break;
         case K::State:
-            out << "state " << jsonLine(stateJson(engine, vars)) << '\n';
+            out << "state " << jsonLine(stateJson(game.engine(), game.vars())) << '\n';
             break;
         case K::Objects:
-            out << "objects " << jsonLine(objectsJson(engine.scene())) << '\n';
+            out << "objects " << jsonLine(objectsJson(game.scene())) << '\n';
             break;
         case K::Draws:
-            out << "draws " << jsonLine(drawsJson(engine.drawList())) << '\n';
+            out << "draws " << jsonLine(drawsJson(game.draws())) << '\n';
             break;
         case K::Sounds:
-            out << "sounds " << jsonLine(nlohmann::ordered_json(engine.sound().takeStarted())) << '\n';
+            out << "sounds " << jsonLine(nlohmann::ordered_json(game.engine().sound().takeStarted())) << '\n';
             break;
         case K::Screenshot:
             if (!screenshot) {
                 err << "script line " << c.line << ": screenshots are not available in this build\n";
                 return 1;
             }
-            if (Status s = screenshot(c.a, engine.scene(), engine.drawList(), engine.width(), engine.height()); !s) {
+            if (Status s = screenshot(c.a, game.scene(), game.draws(), game.engine().width(), game.engine().height());
+                !s) {
                 err << "script line " << c.line << ": " << s.error().message << '\n';
                 return 1;
             }

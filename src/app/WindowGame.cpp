@@ -6,13 +6,12 @@
 #include <iostream>
 #include <utility>
 
-#include "app/GameSetup.hpp"
+#include "app/Game.hpp"
 #include "frontend/SceneCatalogue.hpp"
 #include "frontend/SettingMenu.hpp"
 #include "platform/Engine.hpp"
 #include "platform/SettingsImport.hpp"
 #include "platform/SqliteStore.hpp"
-#include "platform/sdl/AssetDir.hpp"
 #include "platform/sdl/MixerOutput.hpp"
 #include "platform/sdl/SavePath.hpp"
 #include "platform/sdl/Window.hpp"
@@ -70,50 +69,45 @@ Status WindowGame::open(const WindowOptions& options) {
     window_ = std::move(opened.value());
     if (options.fullscreen) settings_->set(SettingMenu::kFullscreenKey, 1);
 
-    resetClassVariables();
-    registerBehaviours(registry_);
-    registerClassVariables(vars_);
-
-    EngineConfig config;
-    config.scenesDir = scenesDir();
-    config.catalogue = isCatalogueScene;
-    config.registry = &registry_;
-    config.store = store_.get();
-    config.settings = settings_;
-    config.log = &log_;
-    config.width = window_->width();
-    config.height = window_->height();
-    config.waitForBackgroundLoads = false;
-    config.pictures = &window_->pictures();
-    engine_ = std::make_unique<Engine>(config);
-    if (Status s = engine_->loadSceneNow(firstScene); !s) return fail(kExitBadScene, s.error().message);
+    GameOptions setup;
+    setup.store = store_.get();
+    setup.settings = settings_;
+    setup.log = &log_;
+    setup.width = window_->width();
+    setup.height = window_->height();
+    setup.waitForBackgroundLoads = false;
+    setup.pictures = &window_->pictures();
+    game_ = std::make_unique<Game>(setup);
+    if (Status s = game_->start(firstScene); !s) return fail(kExitBadScene, s.error().message);
 
     last_ = SDL_GetPerformanceCounter();
     return Ok{};
 }
 
-bool WindowGame::finished() const { return window_->quitRequested() || engine_->quitRequested(); }
+Engine& WindowGame::engine() { return game_->engine(); }
+
+bool WindowGame::finished() const { return window_->quitRequested() || game_->quitRequested(); }
 
 bool WindowGame::step() {
     if (finished()) return false;
     window_->pollEvents(input_);
-    engine_->resize(window_->width(), window_->height());
+    game_->resize(window_->width(), window_->height());
     const Uint64 now = SDL_GetPerformanceCounter();
     const float dt = std::min(static_cast<float>(now - last_) / static_cast<float>(SDL_GetPerformanceFrequency()),
                               kMaxFrameSeconds);
     last_ = now;
-    engine_->frame(dt, input_);
+    game_->frame(dt, input_);
     const bool wantFullscreen = settings_->get(SettingMenu::kFullscreenKey) != 0;
     if (restoreFullscreen_ ? wantFullscreen != window_->fullscreen() : wantFullscreen != fullscreenSetting_)
         window_->setFullscreen(wantFullscreen);
     fullscreenSetting_ = wantFullscreen;
-    window_->present(engine_->scene(), engine_->drawList());
+    window_->present(game_->scene(), game_->draws());
     // The audio device opens once the first frame is shown, so looking for one (a few
     // milliseconds, more on a machine without sound) never delays the first picture.
     if (!soundOpened_) {
         soundOpened_ = true;
         sound_ = MixerOutput::open(log_);
-        engine_->sound().setOutput(sound_.get());
+        game_->engine().sound().setOutput(sound_.get());
     }
     return !finished();
 }

@@ -10,12 +10,12 @@
 #include "app/WindowRunner.hpp"
 #include "platform/Input.hpp"
 #include "platform/Log.hpp"
-#include "platform/Registry.hpp"
 #include "platform/Result.hpp"
 
 namespace smile {
 
 class Engine;
+class Game;
 class IntStore;
 class MixerOutput;
 class Window;
@@ -46,7 +46,7 @@ public:
     int exitStatus() const { return exitStatus_; }
 
     /// Valid after a successful open().
-    Engine& engine() { return *engine_; }
+    Engine& engine();
     Window& window() { return *window_; }
     IntStore& settings() { return *settings_; }
     /// The last iteration's input.
@@ -56,7 +56,7 @@ public:
 private:
     Status fail(int status, std::string message);
 
-    // Declared in the order they are made, so they go in reverse: the engine before the
+    // Declared in the order they are made, so they go in reverse: the game before the
     // window whose renderer it never sees and the sound output it plays through, the stores
     // after all of them.
     Log log_;
@@ -65,9 +65,7 @@ private:
     IntStore* settings_ = nullptr;
     std::unique_ptr<Window> window_;
     std::unique_ptr<MixerOutput> sound_;
-    BehaviourRegistry registry_;
-    VarRegistry vars_;
-    std::unique_ptr<Engine> engine_;
+    std::unique_ptr<Game> game_;
     InputState input_;
     std::uint64_t last_ = 0;
     bool soundOpened_ = false;

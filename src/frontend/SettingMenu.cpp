@@ -34,8 +34,7 @@ void SettingMenu::bindFields(FieldBinder& b) {
 void SettingMenu::start() {
     scene().sound().music(kMenuMusic);
     // Any value but 0 counts as on, so an odd stored value (from a hand-edited old settings
-    // file) cannot leave the toggle
-    // showing neither state.
+    // file) cannot leave the toggle showing neither state.
     fullscreen_ = scene().settings().get(kFullscreenKey) != kOff;
     sound_.on = scene().sound().effectsOn();
     music_.on = scene().sound().musicOn();

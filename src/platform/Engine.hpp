@@ -76,6 +76,8 @@ public:
     const SceneLoader& loader() const { return loader_; }
     IntStore& store() { return *services_.store; }
     Sound& sound() { return sound_; }
+    const IntStore& store() const { return *services_.store; }
+    IntStore& settings() { return *services_.settings; }
 
 private:
     void applyPendingLoad();

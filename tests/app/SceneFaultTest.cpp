@@ -20,8 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include "FaultSupport.hpp"
-#include "app/GameSetup.hpp"
-#include "frontend/SceneCatalogue.hpp"
+#include "app/Game.hpp"
 #include "frontend/levelSelection.hpp"
 #include "platform/Engine.hpp"
 
@@ -38,47 +37,38 @@ constexpr const char* kBrokenScene = "level03";
 constexpr const char* kBrokenLabel = "scenes/level03.json";
 
 /// The real game over a scenes folder of the test's choosing, with an in-memory store.
-class Game {
+class ScreenGame {
 public:
-    explicit Game(const std::string& scenesDir) {
-        resetClassVariables();
-        registerBehaviours(registry_);
+    explicit ScreenGame(const std::string& scenesDir, bool waitForBackgroundLoads = true)
+        : game_(options(scenesDir, waitForBackgroundLoads, log_)) {
         log_.setSink([this](std::string_view l) { lines_.emplace_back(l); });
-        EngineConfig c;
-        c.scenesDir = scenesDir;
-        c.catalogue = isCatalogueScene;
-        c.registry = &registry_;
-        c.store = &store_;
-        c.log = &log_;
-        engine_ = std::make_unique<Engine>(c);
     }
 
-    void open(const std::string& name) {
-        Status s = engine_->loadSceneNow(name);
+    /// Makes the scene current, without a frame.
+    void start(const std::string& name) {
+        Status s = game_.start(name);
         ASSERT_TRUE(s.ok()) << s.error().message;
+    }
+    void open(const std::string& name) {
+        start(name);
         frames(1);
     }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            engine_->frame(kDt, input_);
-            input_.primaryPressed = input_.primaryReleased = false;
-        }
-    }
+    void frames(int n) { game_.frames(n); }
     /// Taps the middle of a drawn button and runs the frame that handles it and the one after.
     void tap(const std::string& field) {
         const DrawEntry* d = drawn(field);
         ASSERT_NE(d, nullptr) << field << " is not drawn in " << scene();
-        input_.pointerX = d->rect.x + d->rect.w / 2;
-        input_.pointerY = d->rect.y + d->rect.h / 2;
-        input_.primaryPressed = input_.primaryReleased = true;
+        game_.move(d->rect.x + d->rect.w / 2, d->rect.y + d->rect.h / 2);
+        game_.press();
+        game_.release();
         frames(2);
     }
     const DrawEntry* drawn(const std::string& field) const {
-        for (const auto& d : engine_->drawList())
+        for (const auto& d : game_.draws())
             if (d.name == field) return &d;
         return nullptr;
     }
-    std::string scene() const { return engine_->scene() ? engine_->scene()->name() : "(none)"; }
+    std::string scene() const { return game_.scene() ? game_.scene()->name() : "(none)"; }
     const std::vector<std::string>& log() const { return lines_; }
     std::string logText() const {
         std::string all;
@@ -92,19 +82,25 @@ public:
             if (l.rfind(start, 0) == 0) found.push_back(l);
         return found;
     }
-    MemoryStore& store() { return store_; }
+    IntStore& store() { return game_.store(); }
 
 private:
-    BehaviourRegistry registry_;
-    MemoryStore store_;
+    static GameOptions options(const std::string& scenesDir, bool waitForBackgroundLoads, Log& log) {
+        GameOptions o;
+        o.scenesDir = scenesDir;
+        o.frameTime = kDt;
+        o.log = &log;
+        o.waitForBackgroundLoads = waitForBackgroundLoads;
+        return o;
+    }
+
     Log log_;
     std::vector<std::string> lines_;
-    InputState input_;
-    std::unique_ptr<Engine> engine_;
+    Game game_;
 };
 
 /// From the selection screen, with levels up to kBrokenLevel open, the player taps that level.
-void chooseBrokenLevel(Game& game) {
+void chooseBrokenLevel(ScreenGame& game) {
     game.store().set(levelSelection::kSavedLevelKey, kBrokenLevel - 1);
     game.open("levelSelection");
     game.tap(levelSelection::levelStyleName(kBrokenLevel));
@@ -113,7 +109,7 @@ void chooseBrokenLevel(Game& game) {
 }
 
 /// The selection screen answers: level 1 still starts, and its back button reaches the menu.
-void expectSelectionAnswers(Game& game) {
+void expectSelectionAnswers(ScreenGame& game) {
     ASSERT_EQ(game.scene(), "levelSelection") << game.logText();
     game.tap("backButton");
     EXPECT_EQ(game.scene(), "Main_Menu");
@@ -128,7 +124,7 @@ TEST(MissingLevel, ChosenOnTheSelectionScreenLeadsBackToItWithTheReason) {
     TempDir dir;
     const std::string scenes = fault::copyScenes(dir);
     fs::remove(scenes + "/" + kBrokenScene + ".json");
-    Game game(scenes);
+    ScreenGame game(scenes);
 
     chooseBrokenLevel(game);
     EXPECT_EQ(game.scene(), "loadLevels") << "the way back starts at the next frame";
@@ -145,32 +141,19 @@ TEST(MissingLevel, LoadingScreenLeavesAlsoWhenTheWindowPollsTheLoad) {
     TempDir dir;
     const std::string scenes = fault::copyScenes(dir);
     fs::remove(scenes + "/" + kBrokenScene + ".json");
-    resetClassVariables();
-    BehaviourRegistry registry;
-    registerBehaviours(registry);
-    MemoryStore store;
-    Log log;
-    EngineConfig c;
-    c.scenesDir = scenes;
-    c.catalogue = isCatalogueScene;
-    c.registry = &registry;
-    c.store = &store;
-    c.log = &log;
-    c.waitForBackgroundLoads = false;
-    Engine engine(c);
+    ScreenGame game(scenes, false);
     levelSelection::levelLoadNumber = kBrokenLevel;
-    ASSERT_TRUE(engine.loadSceneNow("loadLevels").ok());
+    game.start("loadLevels");
     // The window keeps drawing frames while the load runs on its own thread; a real load takes
     // milliseconds, so seconds of frames mean the screen is stuck.
     constexpr auto kGiveUpAfter = std::chrono::seconds(5);
     constexpr auto kFramePause = std::chrono::milliseconds(1);
     const auto started = std::chrono::steady_clock::now();
-    InputState input;
-    while (engine.scene()->name() == "loadLevels" && std::chrono::steady_clock::now() - started < kGiveUpAfter) {
-        engine.frame(kDt, input);
+    while (game.scene() == "loadLevels" && std::chrono::steady_clock::now() - started < kGiveUpAfter) {
+        game.frames(1);
         std::this_thread::sleep_for(kFramePause);
     }
-    EXPECT_EQ(engine.scene()->name(), "levelSelection");
+    EXPECT_EQ(game.scene(), "levelSelection");
 }
 
 // --- broken level files: refused with the file and field named ---
@@ -269,7 +252,7 @@ TEST_P(BrokenLevel, IsRefusedWithTheFileAndFieldNamedAndTheSelectionAnswers) {
     const std::string path = scenes + "/" + kBrokenScene + ".json";
     fs::remove(path);
     GetParam().make(path);
-    Game game(scenes);
+    ScreenGame game(scenes);
 
     chooseBrokenLevel(game);
     game.frames(1);
@@ -290,7 +273,7 @@ TEST(BrokenLevel, UnreadableFileIsRefusedWithTheReason) {
     TempDir dir;
     const std::string scenes = fault::copyScenes(dir);
     ::chmod((scenes + "/" + kBrokenScene + ".json").c_str(), 0);
-    Game game(scenes);
+    ScreenGame game(scenes);
     chooseBrokenLevel(game);
     game.frames(1);
     const auto failed = game.logLines("scene load failed: ");
@@ -309,7 +292,7 @@ TEST(LevelWithNotes, UnknownFieldsAreWarnedAboutAndTheLevelPlays) {
         objectNamed(j, someFace())["colour"] = "blue";
         objectNamed(j, someFace())["body"]["bounce"] = 1;
     })(scenes + "/" + kBrokenScene + ".json");
-    Game game(scenes);
+    ScreenGame game(scenes);
 
     chooseBrokenLevel(game);
     EXPECT_EQ(game.scene(), kBrokenScene) << game.logText();
@@ -335,7 +318,7 @@ TEST(LevelWithNotes, BallsListShorterThanItsGroupTestsIsNamedAndTheLevelCanBeLef
         firstFace = balls[0];
         balls = {firstFace};  // level 4 tests three faces
     })(scenes + "/" + kBrokenScene + ".json");
-    Game game(scenes);
+    ScreenGame game(scenes);
 
     chooseBrokenLevel(game);
     ASSERT_EQ(game.scene(), kBrokenScene) << game.logText();
@@ -356,7 +339,7 @@ TEST(BrokenMenu, SelectionFileBrokenKeepsTheMainMenuAnswering) {
     TempDir dir;
     const std::string scenes = fault::copyScenes(dir);
     fault::writeBytes(scenes + "/levelSelection.json", "{\"objects\": [{\"name\": 7}]}");
-    Game game(scenes);
+    ScreenGame game(scenes);
     game.open("Main_Menu");
     game.tap("play");
     EXPECT_EQ(game.scene(), "Main_Menu");

@@ -4,8 +4,7 @@
 #include <mutex>
 #include <thread>
 
-#include "app/GameSetup.hpp"
-#include "frontend/SceneCatalogue.hpp"
+#include "app/Game.hpp"
 #include "frontend/levelSelection.hpp"
 #include "frontend/loadingScene.hpp"
 #include "platform/Engine.hpp"
@@ -32,28 +31,23 @@ public:
 class LoadingSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetClassVariables();
-        registerBehaviours(registry);
         log.setSink([this](std::string_view l) { lines.emplace_back(l); });
-        EngineConfig c;
-        c.scenesDir = std::string(SMILE_FIXTURES_DIR) + "/frontend/scenes";
-        c.catalogue = isCatalogueScene;
-        c.registry = &registry;
-        c.store = &store;
-        c.log = &log;
-        c.pictures = &warmer;
-        engine = std::make_unique<Engine>(c);
+        GameOptions o;
+        o.scenesDir = std::string(SMILE_FIXTURES_DIR) + "/frontend/scenes";
+        o.frameTime = kDt;
+        o.log = &log;
+        o.pictures = &warmer;
+        game = std::make_unique<Game>(o);
+        engine = &game->engine();
     }
 
     /// Opens "loadLevels" with `number` chosen, as a level button or a restart leaves it.
     void openLoadingScreen(int number) {
         levelSelection::levelLoadNumber = number;
-        Status s = engine->loadSceneFile(std::string(SMILE_SCENES_DIR) + "/loadLevels.json");
+        Status s = game->startFile(std::string(SMILE_SCENES_DIR) + "/loadLevels.json");
         ASSERT_TRUE(s.ok()) << s.error().message;
     }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) engine->frame(kDt, input);
-    }
+    void frames(int n) { game->frames(n); }
     std::string sceneName() const { return engine->scene()->name(); }
     void expectLoadingPictureCoversTheScreen() {
         const DrawList& d = engine->drawList();
@@ -67,13 +61,11 @@ protected:
     }
 
     static constexpr float kDt = 1.0f / 60.0f;
-    BehaviourRegistry registry;
-    MemoryStore store;
     Log log;
     std::vector<std::string> lines;
-    InputState input;
     RecordingWarmer warmer;
-    std::unique_ptr<Engine> engine;
+    std::unique_ptr<Game> game;
+    Engine* engine = nullptr;
 };
 
 TEST_F(LoadingSceneTest, LevelNumberLoadsTheSceneOfItsSuffixMinusOne) {
@@ -131,7 +123,7 @@ TEST_F(LoadingSceneTest, NumberOutsideTheLevelsLoadsNothingThenReturnsToTheSelec
 TEST_F(LoadingSceneTest, EscapeLeavesAStuckLoadingScreenAtOnce) {
     openLoadingScreen(0);
     frames(1);
-    input.keysHeld.insert("escape");
+    game->key("escape", true);
     frames(2);
     EXPECT_EQ(sceneName(), "levelSelection");
     EXPECT_EQ(lines.size(), 1u);

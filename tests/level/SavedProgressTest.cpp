@@ -5,9 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "LevelTestSupport.hpp"
+#include "app/GameSetup.hpp"
 #include "frontend/levelSelection.hpp"
 #include "level/LevelStars.hpp"
-#include "LevelTestSupport.hpp"
 #include "playfield/Destroyer.hpp"
 
 namespace smile::test {

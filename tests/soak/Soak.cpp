@@ -25,7 +25,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include "app/GameSetup.hpp"
+#include "app/Game.hpp"
 #include "app/HeadlessRunner.hpp"
 #include "frontend/SceneCatalogue.hpp"
 #include "frontend/levelSelection.hpp"
@@ -71,59 +71,48 @@ struct Figures {
 
 class SoakGame {
 public:
-    SoakGame(IntStore& store, unsigned seed) : rng_(seed) {
-        resetClassVariables();
-        registerBehaviours(registry_);
+    SoakGame(IntStore& store, unsigned seed) : game_(options(store, log_)), rng_(seed) {
         log_.setSink([this](std::string_view line) {
             if (line.rfind("scene load failed", 0) == 0 || line.rfind("level check", 0) == 0) {
                 ++figures.loadFailures;
                 std::cerr << "soak: " << line << '\n';
             }
         });
-        EngineConfig c;
-        c.scenesDir = SMILE_SCENES_DIR;
-        c.catalogue = isCatalogueScene;
-        c.registry = &registry_;
-        c.store = &store;
-        c.log = &log_;
-        c.waitForBackgroundLoads = true;
-        engine_ = std::make_unique<Engine>(c);
     }
 
     Figures figures;
 
-    std::string sceneName() const { return engine_->scene() ? engine_->scene()->name() : ""; }
+    std::string sceneName() const { return game_.scene() ? game_.scene()->name() : ""; }
 
     void frame() {
-        engine_->frame(kDt, input_);
-        input_.primaryPressed = input_.primaryReleased = false;
+        game_.frame();
         ++figures.frames;
-        if (engine_->timeScale() == 0) ++figures.pausedFrames;
-        const std::size_t tasks = engine_->scene() ? engine_->scene()->pendingTasks() : 0;
+        if (game_.engine().timeScale() == 0) ++figures.pausedFrames;
+        const std::size_t tasks = game_.engine().scene() ? game_.engine().scene()->pendingTasks() : 0;
         figures.maxTasks = std::max(figures.maxTasks, tasks);
         if (inLevel() && DragBall::chance == 0) figures.maxTasksOutOfShots = std::max(figures.maxTasksOutOfShots, tasks);
         if (inLevel() && gameMnanger::gameLooses) figures.maxTasksLost = std::max(figures.maxTasksLost, tasks);
-        if (inLevel() && engine_->timeScale() == 0) figures.maxTasksPaused = std::max(figures.maxTasksPaused, tasks);
+        if (inLevel() && game_.engine().timeScale() == 0) figures.maxTasksPaused = std::max(figures.maxTasksPaused, tasks);
     }
     void frames(int n) {
         for (int i = 0; i < n; ++i) frame();
     }
-    double gameTime() const { return engine_->gameTime(); }
+    double gameTime() const { return game_.engine().gameTime(); }
 
     /// Taps a drawn button, if it is drawn; true when it was.
     bool tap(const std::string& field) {
-        for (const auto& d : engine_->drawList()) {
+        for (const auto& d : game_.engine().drawList()) {
             if (d.name != field) continue;
-            input_.pointerX = d.rect.x + d.rect.w / 2;
-            input_.pointerY = d.rect.y + d.rect.h / 2;
-            input_.primaryPressed = input_.primaryReleased = true;
+            game_.move(d.rect.x + d.rect.w / 2, d.rect.y + d.rect.h / 2);
+            game_.press();
+            game_.release();
             frames(2);
             return true;
         }
         return false;
     }
     bool drawn(const std::string& field) const {
-        for (const auto& d : engine_->drawList())
+        for (const auto& d : game_.engine().drawList())
             if (d.name == field) return true;
         return false;
     }
@@ -131,7 +120,7 @@ public:
     /// Plays a level's solution from the level's own start, as `--scene levelNN` does.
     bool playSolution(int level, const std::vector<ScriptCommand>& script) {
         const std::string scene = *levelSceneName(level);
-        if (!engine_->loadSceneNow(scene)) return false;
+        if (!game_.start(scene)) return false;
         for (const auto& c : script) apply(c);
         ++figures.solutionsPlayed;
         const bool won = gameMnanger::gameOver;
@@ -144,7 +133,7 @@ public:
     /// Enters the level the way its button does: the number, then the loading screen.
     bool enterLevel(int level) {
         levelSelection::levelLoadNumber = level;
-        if (!engine_->requestScene("loadLevels")) return false;
+        if (!game_.engine().requestScene("loadLevels")) return false;
         const std::string scene = *levelSceneName(level);
         for (int n = 0; n < kFramesToEnterALevel && sceneName() != scene; ++n) frame();
         return sceneName() == scene;
@@ -153,8 +142,8 @@ public:
     /// Random shots at level `level` until `until` seconds of game time.
     void playAtRandom(int level, double until) {
         if (!enterLevel(level)) return;
-        std::uniform_real_distribution<float> x(0, static_cast<float>(engine_->width()));
-        std::uniform_real_distribution<float> y(0, static_cast<float>(engine_->height()));
+        std::uniform_real_distribution<float> x(0, static_cast<float>(game_.engine().width()));
+        std::uniform_real_distribution<float> y(0, static_cast<float>(game_.engine().height()));
         std::uniform_int_distribution<int> hold(1, kShotHoldFramesMax), gap(kShotGapFramesMin, kShotGapFramesMax);
         std::uniform_int_distribution<int> lostSit(0, kLostSitFramesMax), pauseChance(1, kOneInThisManyOutOfShotsPause);
         bool pausedThisRound = false;
@@ -184,9 +173,9 @@ public:
                 // Out of shots, the player opens the exit dialog and leaves the game there.
                 pausedThisRound = true;
                 ++figures.pauses;
-                input_.keysHeld.insert("escape");
+                game_.key("escape", true);
                 frames(2);
-                input_.keysHeld.erase("escape");
+                game_.key("escape", false);
                 frames(kPausedSitFrames);
                 tap("no");
                 continue;
@@ -201,13 +190,11 @@ private:
 
     void shoot(float px, float py, int holdFrames) {
         ++figures.shots;
-        input_.pointerX = px;
-        input_.pointerY = py;
-        input_.primaryPressed = input_.primaryHeld = true;
+        game_.move(px, py);
+        game_.press();
         frame();
         frames(holdFrames);
-        input_.primaryReleased = true;
-        input_.primaryHeld = false;
+        game_.release();
         frame();
     }
 
@@ -220,37 +207,38 @@ private:
                 }
                 break;
             case K::Move:
-                input_.pointerX = c.x;
-                input_.pointerY = c.y;
+                game_.move(c.x, c.y);
                 break;
             case K::Press:
-                input_.primaryPressed = input_.primaryHeld = true;
+                game_.press();
                 break;
             case K::Release:
-                input_.primaryReleased = true;
-                input_.primaryHeld = false;
+                game_.release();
                 break;
             case K::Key:
-                if (c.down)
-                    input_.keysHeld.insert(c.a);
-                else
-                    input_.keysHeld.erase(c.a);
+                game_.key(c.a, c.down);
                 break;
             case K::Resize:
-                engine_->resize(c.width, c.height);
+                game_.resize(c.width, c.height);
                 break;
             case K::StoreSet:
-                engine_->store().set(c.a, c.value);
+                game_.store().set(c.a, c.value);
                 break;
             default:
                 break;  // the views and screenshots change nothing
         }
     }
 
-    BehaviourRegistry registry_;
+    static GameOptions options(IntStore& store, Log& log) {
+        GameOptions o;
+        o.frameTime = kDt;
+        o.store = &store;
+        o.log = &log;
+        return o;
+    }
+
     Log log_;
-    InputState input_;
-    std::unique_ptr<Engine> engine_;
+    Game game_;
     std::mt19937 rng_;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
-// A headless game for tests: the real engine and game classes, an in-memory store, a captured
-// log, and pointer and key input by hand.
+// A headless game for tests: the game driver with in-memory stores, a captured log, and
+// finders for objects, behaviours and draws.
 
 #include <memory>
 #include <string>
@@ -8,8 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/GameSetup.hpp"
-#include "frontend/SceneCatalogue.hpp"
+#include "app/Game.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Gui.hpp"
 
@@ -27,62 +26,40 @@ struct HarnessOptions {
 class Harness {
 public:
     explicit Harness(HarnessOptions o = {}) : options_(o) {
-        resetClassVariables();
-        registerBehaviours(registry_);
-        registerClassVariables(vars_);
         log_.setSink([this](std::string_view l) { lines_.emplace_back(l); });
-        EngineConfig c;
-        c.scenesDir = SMILE_SCENES_DIR;
-        c.catalogue = isCatalogueScene;
-        c.registry = &registry_;
-        c.store = &store_;
-        c.settings = &settings_;
-        c.log = &log_;
-        c.width = o.width;
-        c.height = o.height;
-        c.guiPassesPerFrame = o.guiPasses;
-        c.soundOutput = o.sound;
-        c.recordSounds = true;
-        engine_ = std::make_unique<Engine>(c);
+        GameOptions g;
+        g.width = o.width;
+        g.height = o.height;
+        g.frameTime = o.dt;
+        g.store = &store_;
+        g.settings = &settings_;
+        g.log = &log_;
+        g.guiPassesPerFrame = o.guiPasses;
+        g.soundOutput = o.sound;
+        g.recordSounds = true;
+        game_ = std::make_unique<Game>(g);
     }
 
     /// Loads a scene file (creation hooks run now); fails the test on a load error.
     void loadFile(const std::string& path) {
-        Status s = engine_->loadSceneFile(path);
+        Status s = game_->startFile(path);
         ASSERT_TRUE(s.ok()) << s.error().message;
     }
     void loadFixture(const std::string& relative) { loadFile(fixture(relative)); }
     /// Loads a catalogue scene now (creation hooks run now).
     void open(const std::string& name) {
-        Status s = engine_->loadSceneNow(name);
+        Status s = game_->start(name);
         ASSERT_TRUE(s.ok()) << s.error().message;
     }
 
     /// Runs n frames; a press or release given before goes into the first of them.
-    void frames(int n = 1) {
-        for (int i = 0; i < n; ++i) {
-            input_.primaryPressed = press_;
-            input_.primaryReleased = release_;
-            press_ = release_ = false;
-            engine_->frame(options_.dt, input_);
-            input_.primaryPressed = input_.primaryReleased = false;
-        }
-    }
+    void frames(int n = 1) { game_->frames(n); }
     /// Runs frames until `seconds` of real frame time have passed.
     void seconds(double s) { frames(static_cast<int>(s / options_.dt + 0.5)); }
 
-    void move(float x, float y) {
-        input_.pointerX = x;
-        input_.pointerY = y;
-    }
-    void press() {
-        press_ = true;
-        input_.primaryHeld = true;
-    }
-    void release() {
-        release_ = true;
-        input_.primaryHeld = false;
-    }
+    void move(float x, float y) { game_->move(x, y); }
+    void press() { game_->press(); }
+    void release() { game_->release(); }
     /// Press and release at (x, y) in one frame.
     void click(float x, float y) {
         move(x, y);
@@ -92,21 +69,16 @@ public:
     }
     /// Clicks the centre of a rectangle.
     void click(Rect r) { click(r.x + r.w / 2, r.y + r.h / 2); }
-    void key(const std::string& name, bool down) {
-        if (down)
-            input_.keysHeld.insert(name);
-        else
-            input_.keysHeld.erase(name);
-    }
-    void resize(int w, int h) { engine_->resize(w, h); }
+    void key(const std::string& name, bool down) { game_->key(name, down); }
+    void resize(int w, int h) { game_->resize(w, h); }
 
-    Engine& engine() { return *engine_; }
-    Scene& scene() { return *engine_->scene(); }
+    Engine& engine() { return game_->engine(); }
+    Scene& scene() { return *game_->scene(); }
     MemoryStore& store() { return store_; }
     MemoryStore& settings() { return settings_; }
     const std::vector<std::string>& logLines() const { return lines_; }
     void clearLog() { lines_.clear(); }
-    const VarRegistry& vars() const { return vars_; }
+    const VarRegistry& vars() const { return game_->vars(); }
 
     Object* object(const std::string& name) {
         for (auto& o : scene().objects())
@@ -126,7 +98,7 @@ public:
         return out;
     }
 
-    const DrawList& draws() const { return engine_->drawList(); }
+    const DrawList& draws() const { return game_->draws(); }
     /// The n-th draw entry of the last GUI pass with this designer field name, or nullptr.
     const DrawEntry* draw(const std::string& name, int n = 0) const {
         for (const auto& d : draws())
@@ -141,14 +113,10 @@ public:
 
 private:
     HarnessOptions options_;
-    BehaviourRegistry registry_;
-    VarRegistry vars_;
     MemoryStore store_, settings_;
     Log log_;
     std::vector<std::string> lines_;
-    std::unique_ptr<Engine> engine_;
-    InputState input_;
-    bool press_ = false, release_ = false;
+    std::unique_ptr<Game> game_;
 };
 
 }  // namespace smile::test

@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/GameSetup.hpp"
 #include "frontend/SceneCatalogue.hpp"
 #include "level/BallGroups.hpp"
 #include "level/gameMnanger.hpp"
 #include "platform/Object.hpp"
 #include "platform/Scene.hpp"
-#include "platform/sdl/AssetDir.hpp"
 #include "playfield/DragBall.hpp"
 #include "playfield/FaceBall.hpp"
 #include "playfield/ballMove.hpp"
@@ -45,6 +43,14 @@ std::optional<Rect> fieldInside(const Scene& scene) {
     return Rect{*left, *bottom, *right - *left, *top - *bottom};
 }
 
+GameOptions runnerScreen() {
+    GameOptions o;
+    o.width = SolverGame::kWidth;
+    o.height = SolverGame::kHeight;
+    o.frameTime = SolverGame::kFrameTime;
+    return o;
+}
+
 }  // namespace
 
 Vec2 ScreenMap::toPixel(Vec2 w) const {
@@ -55,61 +61,34 @@ Vec2 ScreenMap::toWorld(Vec2 p) const {
     return {centre.x + (p.x / width * 2 - 1) * halfWidth, centre.y + (1 - p.y / height * 2) * halfHeight};
 }
 
-SolverGame::SolverGame() {
-    // The runner's set-up, line for line: fresh class-wide variables, the game's registries,
-    // a store in memory, the default screen.
-    resetClassVariables();
-    registerBehaviours(registry_);
-    EngineConfig config;
-    config.scenesDir = scenesDir();
-    config.catalogue = isCatalogueScene;
-    config.registry = &registry_;
-    config.store = &store_;
-    config.log = &log_;
-    config.width = kWidth;
-    config.height = kHeight;
-    config.waitForBackgroundLoads = true;
-    engine_ = std::make_unique<Engine>(config);
-}
+SolverGame::SolverGame() : game_(runnerScreen()) {}
 
 SolverGame::~SolverGame() = default;
 
 Status SolverGame::start(const std::string& name) {
-    if (Status s = engine_->loadSceneNow(name); !s) return s;
+    if (Status s = game_.start(name); !s) return s;
     level_ = levelNumberFromScene(name).value_or(0);
     if (auto group = BallGroups::ofLevel(level_)) tested_ = static_cast<int>(BallGroups::testedBalls(*group));
     return Ok{};
 }
 
 void SolverGame::shoot(int pixelX, int pixelY) {
-    // `move`, then `press` and `release` as the runner applies them: both go into the next
-    // frame, and the button ends up released.
-    input_.pointerX = static_cast<float>(pixelX);
-    input_.pointerY = static_cast<float>(pixelY);
-    pendingPress_ = true;
-    pendingRelease_ = true;
-    input_.primaryHeld = false;
+    game_.move(static_cast<float>(pixelX), static_cast<float>(pixelY));
+    game_.press();
+    game_.release();
 }
 
-void SolverGame::frames(int n) {
-    for (int f = 0; f < n; ++f) {
-        input_.primaryPressed = pendingPress_;
-        input_.primaryReleased = pendingRelease_;
-        pendingPress_ = pendingRelease_ = false;
-        engine_->frame(kFrameTime, input_);
-    }
-    input_.primaryPressed = input_.primaryReleased = false;
-}
+void SolverGame::frames(int n) { game_.frames(n); }
 
 bool SolverGame::winStarted() const { return gameMnanger::gameOver && DragBall::end == kEndPressed; }
 
 bool SolverGame::progressStored() const {
-    return gameMnanger::gameEnd && level_ > 0 && store_.get(gameMnanger::kSavedLevelKey) == level_;
+    return gameMnanger::gameEnd && level_ > 0 && game_.store().get(gameMnanger::kSavedLevelKey) == level_;
 }
 
 float SolverGame::fastestSpeed() const {
     float fastest = 0;
-    for (const auto& o : engine_->scene()->objects()) {
+    for (const auto& o : game_.engine().scene()->objects()) {
         const Body* b = o->body();
         if (!b || o->destroyed() || b->isSensor() || b->isKinematic()) continue;
         const Vec2 v = b->velocity();
@@ -129,7 +108,7 @@ int SolverGame::testedProgress() const {
 
 GameView SolverGame::view() const {
     GameView v;
-    const Scene& scene = *engine_->scene();
+    const Scene& scene = *game_.engine().scene();
     const gameMnanger* manager = levelManager(scene);
     std::vector<ObjectId> tested;
     if (manager)
@@ -178,13 +157,13 @@ GameView SolverGame::view() const {
     v.gatesShut = sliders && v.trigger && !box_Move::move;
     if (!v.gatesShut) v.trigger.reset();
 
-    v.screen.width = engine_->width();
-    v.screen.height = engine_->height();
+    v.screen.width = game_.engine().width();
+    v.screen.height = game_.engine().height();
     const Vec3 cam = scene.camera().position;
     v.screen.centre = {cam.x, cam.y};
     v.screen.halfHeight = scene.camera().halfHeight(v.screen.width, v.screen.height);
     v.screen.halfWidth = v.screen.halfHeight * static_cast<float>(v.screen.width) / static_cast<float>(v.screen.height);
-    for (const DrawEntry& d : engine_->drawList())
+    for (const DrawEntry& d : game_.engine().drawList())
         if (d.kind == DrawKind::Button) v.buttons.push_back(d.rect);
     v.field = fieldInside(scene);
     return v;

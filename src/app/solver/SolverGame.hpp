@@ -1,7 +1,6 @@
 #pragma once
-// One headless game driven frame by frame exactly as the headless runner drives a script: the
-// same registries, an in-memory store, the runner's screen size and frame time, the scene made
-// by loadSceneNow before the first frame, and a press or release going into the next frame.
+// A level played shot by shot on the game driver the headless runner uses, with an in-memory
+// store at the runner's screen size and frame time, plus what the solver reads between shots.
 // A sequence of calls here and the script that says the same thing give identical games.
 //
 // Class-wide variables are thread_local and the constructor resets them: one live SolverGame
@@ -13,13 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "app/Game.hpp"
 #include "platform/Engine.hpp"
-#include "platform/Input.hpp"
-#include "platform/Log.hpp"
 #include "platform/Math.hpp"
-#include "platform/Registry.hpp"
 #include "platform/Result.hpp"
-#include "platform/Store.hpp"
 
 namespace smile {
 
@@ -88,15 +84,10 @@ public:
     int levelNumber() const { return level_; }
     GameView view() const;
 
-    Engine& engine() { return *engine_; }
+    Engine& engine() { return game_.engine(); }
 
 private:
-    BehaviourRegistry registry_;
-    Log log_;
-    MemoryStore store_;
-    std::unique_ptr<Engine> engine_;
-    InputState input_;
-    bool pendingPress_ = false, pendingRelease_ = false;
+    Game game_;
     int level_ = 0;
     int tested_ = 0;
 };

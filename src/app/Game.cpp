@@ -1,0 +1,82 @@
+#include "app/Game.hpp"
+
+#include "app/GameSetup.hpp"
+#include "frontend/SceneCatalogue.hpp"
+#include "platform/Engine.hpp"
+#include "platform/sdl/AssetDir.hpp"
+
+namespace smile {
+
+Game::Game(GameOptions options) : frameTime_(options.frameTime) {
+    resetClassVariables();
+    registerBehaviours(registry_);
+    registerClassVariables(vars_);
+    EngineConfig config;
+    config.scenesDir = options.scenesDir.empty() ? scenesDir() : options.scenesDir;
+    config.catalogue = isCatalogueScene;
+    config.registry = &registry_;
+    config.store = options.store;
+    config.settings = options.settings;
+    config.log = options.log;
+    config.width = options.width;
+    config.height = options.height;
+    config.guiPassesPerFrame = options.guiPassesPerFrame;
+    config.waitForBackgroundLoads = options.waitForBackgroundLoads;
+    config.pictures = options.pictures;
+    config.soundOutput = options.soundOutput;
+    config.recordSounds = options.recordSounds;
+    engine_ = std::make_unique<Engine>(std::move(config));
+}
+
+Game::~Game() = default;
+
+Status Game::start(const std::string& name) { return engine_->loadSceneNow(name); }
+Status Game::startFile(const std::string& path) { return engine_->loadSceneFile(path); }
+
+void Game::move(float x, float y) {
+    input_.pointerX = x;
+    input_.pointerY = y;
+}
+
+void Game::press() {
+    pendingPress_ = true;
+    input_.primaryHeld = true;
+}
+
+void Game::release() {
+    pendingRelease_ = true;
+    input_.primaryHeld = false;
+}
+
+void Game::key(const std::string& name, bool down) {
+    if (down)
+        input_.keysHeld.insert(name);
+    else
+        input_.keysHeld.erase(name);
+}
+
+void Game::resize(int width, int height) { engine_->resize(width, height); }
+
+void Game::frame(float dt) {
+    input_.primaryPressed = pendingPress_;
+    input_.primaryReleased = pendingRelease_;
+    pendingPress_ = pendingRelease_ = false;
+    engine_->frame(dt, input_);
+    input_.primaryPressed = input_.primaryReleased = false;
+}
+
+void Game::frames(long long n) {
+    for (long long f = 0; f < n; ++f) frame();
+}
+
+void Game::frame(float dt, const InputState& input) { engine_->frame(dt, input); }
+
+Scene* Game::scene() { return engine_->scene(); }
+const Scene* Game::scene() const { return engine_->scene(); }
+const DrawList& Game::draws() const { return engine_->drawList(); }
+IntStore& Game::store() { return engine_->store(); }
+const IntStore& Game::store() const { return engine_->store(); }
+IntStore& Game::settings() { return engine_->settings(); }
+bool Game::quitRequested() const { return engine_->quitRequested(); }
+
+}  // namespace smile

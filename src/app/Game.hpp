@@ -1,0 +1,102 @@
+#pragma once
+// The whole game on the real engine, driven by calls: what the window, the headless runner, the
+// solver, the level tools, the tests, the soak and the benchmarks all run. The constructor does
+// the one set-up they share: fresh class-wide variables, the game's behaviours and variables,
+// the scene catalogue.
+//
+// Scripted input (move, press, release, key) goes into the next frame(): a press and a release
+// given between two frames both fall in the next one, and the button ends up as the last of them
+// left it. A sequence of calls here and the headless script that says the same thing give
+// identical games.
+//
+// Class-wide variables are thread_local and the constructor resets them: one live Game per
+// thread.
+
+#include <memory>
+#include <string>
+
+#include "platform/DrawList.hpp"
+#include "platform/Input.hpp"
+#include "platform/Registry.hpp"
+#include "platform/Result.hpp"
+
+namespace smile {
+
+class Engine;
+class IntStore;
+class Log;
+class PictureWarmer;
+class Scene;
+class SoundOutput;
+
+struct GameOptions {
+    std::string scenesDir;  ///< empty: the game's own scenes
+    int width = 1280, height = 720;
+    float frameTime = 1.0f / 60.0f;  ///< of each frame()
+    IntStore* store = nullptr;       ///< progress; kept in memory when absent
+    IntStore* settings = nullptr;    ///< player settings; kept in memory when absent
+    Log* log = nullptr;              ///< silent when absent
+    int guiPassesPerFrame = 1;
+    /// A headless game waits for a background load at the next frame, so its output is
+    /// deterministic; the window polls and keeps drawing the current scene meanwhile.
+    bool waitForBackgroundLoads = true;
+    /// Optional: a scene loaded in the background has its pictures read here first.
+    PictureWarmer* pictures = nullptr;
+    /// Optional: where sounds are heard; none in headless runs.
+    SoundOutput* soundOutput = nullptr;
+    /// Keep the names of started sounds for the `sounds` command and tests; a long run (the
+    /// solver, a soak) would keep them all.
+    bool recordSounds = false;
+};
+
+class Game {
+public:
+    explicit Game(GameOptions options = {});
+    ~Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    /// Makes the catalogue scene `name` the current one now; its creation hooks run before this
+    /// returns.
+    Status start(const std::string& name);
+    /// The same for a scene file given directly (not through the catalogue).
+    Status startFile(const std::string& path);
+
+    void move(float x, float y);
+    void press();
+    void release();
+    void key(const std::string& name, bool down);
+    void resize(int width, int height);
+
+    /// One frame of the options' frame time with the input given so far.
+    void frame() { frame(frameTime_); }
+    /// One frame of `dt` seconds with the input given so far.
+    void frame(float dt);
+    void frames(long long n);
+    /// One frame of `dt` seconds with input read elsewhere (the window's).
+    void frame(float dt, const InputState& input);
+
+    Engine& engine() { return *engine_; }
+    const Engine& engine() const { return *engine_; }
+    /// The current scene; nullptr before the first start().
+    Scene* scene();
+    const Scene* scene() const;
+    const DrawList& draws() const;
+    IntStore& store();
+    const IntStore& store() const;
+    IntStore& settings();
+    const VarRegistry& vars() const { return vars_; }
+    const InputState& input() const { return input_; }
+    float frameTime() const { return frameTime_; }
+    bool quitRequested() const;
+
+private:
+    BehaviourRegistry registry_;
+    VarRegistry vars_;
+    std::unique_ptr<Engine> engine_;
+    InputState input_;
+    float frameTime_;
+    bool pendingPress_ = false, pendingRelease_ = false;
+};
+
+}  // namespace smile
