@@ -90,5 +90,27 @@ TEST(Playtest, EveryTryIsAScriptTheRunnerPlaysToTheSameEndWithShotsFromRestWithi
     EXPECT_GT(losses, 0);
 }
 
+// The first page is where a new player decides to stay: most tries of a person win there.
+TEST(Playtest, WinsMostTriesOfTheFirstLevels) {
+    constexpr int kTriesALevel = 40;
+    struct Band {
+        int first, last;  ///< scene suffixes
+        double least;     ///< share of tries won over the band
+    };
+    const Band bands[] = {{0, 4, 0.7}, {5, 9, 0.5}};
+    for (const Band& b : bands) {
+        std::vector<int> levels;
+        for (int i = b.first; i <= b.last; ++i) levels.push_back(i);
+        int wins = 0, tries = 0;
+        for (const LevelTries& l : PlaytestCommand::measure(levels, kTriesALevel, 1, 4)) {
+            ASSERT_TRUE(l.error.empty()) << l.error;
+            wins += l.wins();
+            tries += static_cast<int>(l.tries.size());
+            EXPECT_GT(l.wins(), 0) << LevelRange::sceneName(l.index) << " is never won";
+        }
+        EXPECT_GE(static_cast<double>(wins) / tries, b.least) << "levels " << b.first + 1 << " to " << b.last + 1;
+    }
+}
+
 }  // namespace
 }  // namespace smile

@@ -163,6 +163,52 @@ TEST_P(ShippedLevels, OpenTheirGatesFromABlockTriggerAndSlideThemInsideTheWalls)
     }
 }
 
+/// Which props a shipped level holds.
+struct Props {
+    bool star = false, block = false, blueFace = false, gate = false;
+    int headStart = 0;  ///< hits the yellow faces start with, all together
+    int faces = 0;      ///< yellow faces
+
+    double headStartAFace() const { return faces ? static_cast<double>(headStart) / faces : 0.0; }
+};
+
+Props propsOf(int index) {
+    Harness h;
+    auto def = h.engine().loader().loadByName(LevelRange::sceneName(index));
+    EXPECT_TRUE(def.ok()) << def.error().message;
+    Props p;
+    if (!def.ok()) return p;
+    for (const ObjectDef& o : def->objects) {
+        p.block = p.block || o.name.rfind("rock", 0) == 0;
+        for (const BehaviourDef& b : o.behaviours) {
+            p.star = p.star || b.className == "Destroyer";
+            p.blueFace = p.blueFace || b.className == "changeSprites";
+            p.gate = p.gate || b.className == "box_Move";
+            if (b.className != "ballMove") continue;
+            ++p.faces;
+            if (b.fields.contains("touches")) p.headStart += b.fields.at("touches").get<int>();
+        }
+    }
+    return p;
+}
+
+TEST(ShippedLevelDesign, BringsInEachPropOnALevelOfItsOwnAndGivesTheFirstFacesAHeadStart) {
+    std::vector<Props> levels;
+    for (int i = LevelRange::kFirstIndex; i <= LevelRange::kLastIndex; ++i) levels.push_back(propsOf(i));
+    auto kinds = [](const Props& p) { return int{p.star} + int{p.block} + int{p.blueFace} + int{p.gate}; };
+    const std::pair<const char*, bool Props::*> props[] = {
+        {"star", &Props::star}, {"block", &Props::block}, {"blue face", &Props::blueFace}, {"gate", &Props::gate}};
+    for (const auto& [what, has] : props) {
+        const auto first = std::find_if(levels.begin(), levels.end(), [has = has](const Props& p) { return p.*has; });
+        ASSERT_NE(first, levels.end()) << "no level has a " << what;
+        EXPECT_EQ(kinds(*first), 1) << "the first level with a " << what << ", level " << first - levels.begin() + 1
+                                    << ", holds other props too";
+    }
+    EXPECT_GT(levels.front().headStart, 0) << "the first level's faces start with hits taken";
+    EXPECT_GE(levels[0].headStartAFace(), levels[49].headStartAFace()) << "head starts shrink";
+    EXPECT_GT(levels[0].headStartAFace(), levels[99].headStartAFace());
+}
+
 INSTANTIATE_TEST_SUITE_P(AllHundred, ShippedLevels, ::testing::Range(LevelRange::kFirstIndex, LevelRange::kLastIndex + 1),
                          [](const ::testing::TestParamInfo<int>& i) { return LevelRange::sceneName(i.param); });
 

@@ -73,11 +73,11 @@ constexpr float kGateSlideExtra = 0.3f;  // the gate glides its own length and t
 constexpr float kFlush = 0.01f;          // a glide ending this close to a wall ends on it
 
 // The pocket a gate shuts: inside room around the face and the walls' thickness.
-constexpr float kPocketSideRoom = 0.35f;
+constexpr float kPocketSideRoom = 0.55f;
 constexpr float kPocketDepthRoom = 0.9f;
 constexpr float kPocketWall = 0.3f;
-// A face in a pocket can only be hit by the player ball: it starts with half its hits taken.
-constexpr int kPocketHeadStart = 2;
+// A face in a pocket can only be hit by the player ball: it needs one hit more.
+constexpr int kPocketHeadStart = 3;
 
 /// mt19937 is the same everywhere; its library distributions are not, so draw our own.
 class Rng {
@@ -232,7 +232,7 @@ private:
                                           {walls[w].half.x * 2, walls[w].half.y * 2}});
         const Vec2 end = gateEnd.c;
         content_.gates.push_back({"gate" + std::to_string(g + 1), gate.c, {gate.half.x * 2, gate.half.y * 2}, end});
-        pocketFaces_.push_back(at(along, r + kPocketDepthRoom / 2));
+        (plan_.gateGuardsStar ? pocketStars_ : pocketFaces_).push_back(at(along, r + kPocketDepthRoom / 2));
         taken_.push_back(pocket);
         taken_.push_back(path);
         return true;
@@ -274,6 +274,7 @@ private:
             }
             for (const Shape& s : faces) taken_.push_back(s);
             for (const Vec2& p : pocketFaces_) taken_.push_back(circleAt(p, r));
+            for (const Vec2& p : pocketStars_) taken_.push_back(circleAt(p, LevelLayout::kStarRadius));
             centre_ = centre;
             return true;
         }
@@ -333,6 +334,8 @@ private:
     /// A star is worth a shot of its own: away from the straight way to the faces, in plain
     /// sight of the start.
     bool placeStars() {
+        // A star shut in a pocket is the prize of the pad.
+        for (const Vec2& p : pocketStars_) content_.stars.push_back(p);
         for (int n = 0; n < plan_.stars; ++n) {
             bool placed = false;
             for (int i = 0; i < kTriesPerObject && !placed; ++i) {
@@ -425,6 +428,7 @@ private:
     LevelContent content_;
     std::vector<Shape> taken_;
     std::vector<Vec2> pocketFaces_;
+    std::vector<Vec2> pocketStars_;
     Vec2 centre_{};
 };
 

@@ -19,19 +19,22 @@ constexpr int kFirstStar = 2;      // level 3
 constexpr int kFirstBlock = 5;     // level 6
 constexpr int kFirstDecoy = 8;     // level 9: a blue face in the way
 constexpr int kFirstGate = 13;     // level 14
-constexpr Growth kObstacles{kFirstBlock, 20, 4};
-constexpr Growth kDecoys{kFirstDecoy, 30, 3};
+constexpr Growth kObstacles{kFirstBlock, 30, 3};
+constexpr Growth kDecoys{kFirstDecoy, 45, 2};
 constexpr int kLevelsPerGroup = 10;
 // Stars on three levels of every ten, off the way to the faces; two a level in the second half.
 constexpr int kStarLevels[] = {2, 4, 7};  // places within a group of ten
 constexpr int kTwoStarsFrom = 50;
-// Gates every third level once taught, so plain layouts stay in the mix; two at once late on.
-constexpr int kGateEvery = 3, kFirstTwoGates = 70;
+// A gate every sixth level once taught, so plain layouts stay in the mix; one at a time, as a
+// second pocket leaves no plan a hand can repeat. From kFirstStarPocket on, the pocket holds a
+// star instead of a face: a face to be reached through a gate is a shot too fine for a hand.
+constexpr int kGateEvery = 6;
+constexpr int kFirstStarPocket = 14;  // after the level that teaches the gate
 
-// Hits the tested faces start with, on average: half of the four on the first level, none from
-// kNoHeadStart on.
-constexpr float kFirstHeadStart = 2.0f;
-constexpr int kNoHeadStart = 30;
+// Hits the tested faces start with, on average: half of the four on the first level, falling to
+// kLastHeadStart on the last. A level that needs every face hit four times from scratch has no
+// plan a hand can repeat: the table scatters too much between the shots.
+constexpr float kFirstHeadStart = 2.0f, kLastHeadStart = 1.5f;
 
 // A person's win rate by group of ten levels; the first five levels ask more than the next.
 constexpr float kFirstLevelsTarget = 0.85f, kFirstLevelsFloor = 0.76f;
@@ -49,7 +52,7 @@ constexpr int kLastBackground = 3;
 
 constexpr float kLargestFace = 0.55f, kSmallestFace = 0.45f;
 constexpr float kLiveliest = 0.65f, kDullest = 0.45f;  // face restitution, first to last level
-constexpr float kSpreadRise = 0.8f;                    // spread at the last level, before the tooth
+constexpr float kSpreadRise = 0.35f;                   // spread at the last level, before the tooth
 constexpr float kToothHeight = 0.2f;
 constexpr int kToothLength = 10;
 constexpr float kHundredths = 100;
@@ -67,7 +70,7 @@ LevelPlan LevelPlan::forIndex(int index) {
     p.tested = static_cast<int>(BallGroups::testedBalls(*BallGroups::ofLevel(index + 1)));
 
     // Head start: spread over the faces, the first ones getting the odd hit.
-    const float start = std::max(0.0f, kFirstHeadStart * (1 - static_cast<float>(index) / kNoHeadStart));
+    const float start = lerp(kFirstHeadStart, kLastHeadStart, t);
     const int whole = static_cast<int>(start);
     const int extra = static_cast<int>(std::lround((start - static_cast<float>(whole)) * static_cast<float>(p.tested)));
     for (int f = 0; f < p.tested; ++f) p.startTouches.push_back(whole + (f < extra ? 1 : 0));
@@ -77,7 +80,8 @@ LevelPlan LevelPlan::forIndex(int index) {
         p.stars = index >= kTwoStarsFrom ? 2 : 1;
     p.obstacles = kObstacles.at(index);
     p.decoys = kDecoys.at(index);
-    if (index >= kFirstGate && (index - kFirstGate) % kGateEvery == 0) p.gates = index >= kFirstTwoGates ? 2 : 1;
+    if (index >= kFirstGate && (index - kFirstGate) % kGateEvery == 0) p.gates = 1;
+    p.gateGuardsStar = p.gates > 0 && index >= kFirstStarPocket;
     // A teaching level holds its new prop alone.
     p.teaching = teaches(index);
     if (p.teaching) {

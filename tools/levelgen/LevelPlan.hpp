@@ -17,7 +17,9 @@ struct LevelPlan {
     int decoys = 0;        ///< blue changeSprites faces, listed after the tested ones
     int stars = 0;
     int obstacles = 0;     ///< fixed blocks inside the field
-    int gates = 0;         ///< tested faces shut in a pocket that a "block" trigger opens
+    int gates = 0;         ///< pockets shut by a sliding gate that a "block" trigger opens
+    /// What a pocket holds: a tested face, or (later in the game) a star worth the pad's shot.
+    bool gateGuardsStar = false;
     /// The level that brings in a prop holds it alone, and where it cannot be missed: a block
     /// or a blue face right on the way to the faces.
     bool teaching = false;

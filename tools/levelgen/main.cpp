@@ -1,6 +1,7 @@
 // levelgen: writes the level scenes level00 .. level99 from the shared "level" prefab.
 //
-//   levelgen [--levels 0-99] [--scenes DIR] [--table FILE] [--tune [--next-seed]] [--check-solutions DIR]
+//   levelgen [--levels 0-99] [--scenes DIR] [--table FILE] [--tune [--next-seed [--seed-offset N]]]
+//            [--check-solutions DIR]
 //
 // Each level's layout comes from its plan (what the level holds at its place in the game) and
 // the seed in the level table; its budget is the table's. Every written level is loaded back
@@ -10,7 +11,8 @@
 // generous budget, lets the player model play it, and keeps the seed and budget whose win rate
 // comes closest to what the level's place asks; the table is written back after every level
 // and the level's old solution is removed.
-// --next-seed starts that search past the table's seed (a level the solver could not finish).
+// --next-seed starts that search past the table's seed (a level the solver could not finish),
+// --seed-offset seeds further on (a level that came back to its old seed after a round).
 //
 // --check-solutions writes nothing: it prints "retry NN" for every level whose solution is
 // missing or needs more shots than the level gives (tools/levelgen/make-levels.sh tunes those
@@ -55,6 +57,7 @@ constexpr float kCloseEnough = 0.05f;   // a win rate this near the target ends 
 constexpr int kLongBudget = 10;         // budgets above this are a little less welcome
 constexpr float kLongBudgetCost = 0.02f;  // per shot above kLongBudget, as win-rate distance
 constexpr float kTooHard = 1.0f;        // added to the distance of a level short of its floor
+constexpr float kNoChoice = 1e8f;       // the distance before any layout was measured
 
 const char* kTableHeader =
     "# Layout seed and budget per level, \"NN SEED BUDGET\", written by levelgen --tune: the budget is the\n"
@@ -77,12 +80,18 @@ std::optional<int> solutionShots(const std::string& path, std::string& why) {
     return shots;
 }
 
+/// The layout of the plan from `seed`, trying a few seeds further on when it finds no room.
+std::optional<LevelContent> layoutFor(const LevelPlan& plan, std::uint32_t seed) {
+    std::optional<LevelContent> content;
+    for (int t = 0; t < kSeedTries && !content; ++t) content = LevelLayout::build(plan, seed + t * kSeedStep);
+    return content;
+}
+
 /// Writes one level and checks it through the game's loader; the error says what failed.
 Status writeLevel(const LevelPlan& plan, std::uint32_t seed, int chances, const std::string& scenes,
                   const SceneCheck& check) {
     const std::string name = LevelRange::sceneName(plan.index);
-    std::optional<LevelContent> content;
-    for (int t = 0; t < kSeedTries && !content; ++t) content = LevelLayout::build(plan, seed + t * kSeedStep);
+    const std::optional<LevelContent> content = layoutFor(plan, seed);
     if (!content) return Error{name + ": no layout fits from seed " + std::to_string(seed) + "; give the level another seed"};
     const std::string path = (std::filesystem::path(scenes) / (name + ".json")).string();
     std::ofstream out(path, std::ios::trunc);
@@ -121,6 +130,7 @@ Result<Choice> tune(const LevelPlan& plan, std::uint32_t firstSeed, const std::s
     Choice best;
     for (int a = 0; a < kSeedsPerLevel; ++a) {
         const std::uint32_t seed = firstSeed + static_cast<std::uint32_t>(a);
+        if (!layoutFor(plan, seed)) continue;  // no room from this seed: the next one
         if (Status s = writeLevel(plan, seed, kTuneBudget, scenes, check); !s) return s.error();
         const auto measured = PlaytestCommand::measure({plan.index}, kTuneTries, kTuneSeed, kTuneJobs);
         if (!measured.front().error.empty()) return Error{measured.front().error};
@@ -128,6 +138,8 @@ Result<Choice> tune(const LevelPlan& plan, std::uint32_t firstSeed, const std::s
         if (c.distance < best.distance) best = c;
         if (best.distance < kCloseEnough) break;
     }
+    if (best.distance > kNoChoice) return Error{LevelRange::sceneName(plan.index) + ": no layout fits from seed " +
+                                                std::to_string(firstSeed) + " on; give the level another seed"};
     // A second look with other tries: the closest of several measurements is a little lucky.
     for (;;) {
         if (Status s = writeLevel(plan, best.seed, best.budget, scenes, check); !s) return s.error();
@@ -146,11 +158,13 @@ int run(int argc, char** argv) {
     std::string levels = "0-99", scenes = SMILE_SCENES_DIR, tablePath = SMILE_LEVELGEN_TABLE;
     std::optional<std::string> checkSolutions;
     bool tuneLevels = false, nextSeed = false;
+    std::uint32_t seedOffset = 1;
     app.add_option("--levels", levels, "Levels to write, by scene suffix: N, A-B or a comma list (default 0-99)");
     app.add_option("--scenes", scenes, "Scene folder, holding prefabs/level.json (default: the game's)");
     app.add_option("--table", tablePath, "Level table, one 'NN SEED BUDGET' a line");
     auto* tuneFlag = app.add_flag("--tune", tuneLevels, "Choose seed and budget with the player model (the game's scenes)");
-    app.add_flag("--next-seed", nextSeed, "With --tune: start past the table's seed")->needs(tuneFlag);
+    auto* next = app.add_flag("--next-seed", nextSeed, "With --tune: start past the table's seed")->needs(tuneFlag);
+    app.add_option("--seed-offset", seedOffset, "With --next-seed: how far past the table's seed (default 1)")->needs(next);
     app.add_option("--check-solutions", checkSolutions, "Folder of solutions: list the levels to tune again")
         ->excludes(tuneFlag);
     try {
@@ -197,7 +211,7 @@ int run(int argc, char** argv) {
         int chances = table->budgetFor(index).value_or(kTuneBudget);
         float rate = -1;
         if (tuneLevels) {
-            auto tuned = tune(plan, nextSeed ? seed + 1 : seed, scenes, check);
+            auto tuned = tune(plan, nextSeed ? seed + seedOffset : seed, scenes, check);
             if (!tuned) {
                 std::cerr << tuned.error().message << '\n';
                 return kFailed;
