@@ -26,10 +26,10 @@ constexpr int kReplays = 20;
 constexpr double kLeastWinShare = 0.6;
 constexpr int kMostThreads = 4;
 
-// FIXME: sampled levels whose layouts the solver finds no forgiving solution for within their
-// budgets (their wins are chains of full-power ricochets that a 3 px miss undoes); they wait
-// for a retune of the layout. Remove a level here once its re-solved solution holds.
-const std::set<int> kWaitingForRetune = {15, 30, 35, 40, 45, 50, 55, 60, 65, 70, 75, 80, 85, 90, 95};
+// Sampled levels whose layouts the solver finds no forgiving solution for within their budgets,
+// waiting for a retune of the layout: none since the levels were tuned for hands. A level goes
+// here only with a note in the level table's history saying why.
+const std::set<int> kWaitingForRetune = {};
 
 TEST(RobustSolutions, EverySampledSolutionWinsMostOfItsJitteredReplays) {
     std::vector<int> sample;
