@@ -1,5 +1,11 @@
 #include "app/AppCommands.hpp"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -12,6 +18,7 @@
 #include "app/solver/PlaytestCommand.hpp"
 #include "app/solver/SolveCommand.hpp"
 #include "app/WindowRunner.hpp"
+#include "platform/Result.hpp"
 
 namespace smile {
 
@@ -25,6 +32,20 @@ bool parseSize(const std::string& text, int& w, int& h) {
     std::istringstream in(text);
     if (!(in >> w >> x >> h) || (x != 'x' && x != 'X') || !in.eof()) return false;
     return w >= 1 && h >= 1 && w <= kMaxSide && h <= kMaxSide;
+}
+
+// A script is read from a file, a pipe, a terminal or /dev/null; anything else (a folder, a
+// device that never ends) is refused before a line is read.
+Status checkScriptSource(const std::string& script) {
+    struct stat st {};
+    const bool isStdin = script == "-";
+    if ((isStdin ? fstat(STDIN_FILENO, &st) : stat(script.c_str(), &st)) != 0)
+        return Error{"cannot read '" + script + "': " + std::strerror(errno)};
+    if (S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) return Ok{};
+    if (isStdin && isatty(STDIN_FILENO)) return Ok{};
+    struct stat null {};
+    if (S_ISCHR(st.st_mode) && stat("/dev/null", &null) == 0 && st.st_rdev == null.st_rdev) return Ok{};  // empty
+    return Error{"'" + script + "' is not a file or a pipe" + (S_ISDIR(st.st_mode) ? " (a folder)" : "")};
 }
 
 }  // namespace
@@ -63,6 +84,16 @@ int runApp(int argc, char** argv) {
     if (sheet->parsed()) return ContactSheet::run(sheetOptions);
     if (playtest->parsed()) return PlaytestCommand::run(playtestOptions);
 
+    // CLI11's range check lets NaN through: no comparison with it is false.
+    if (!std::isfinite(dt)) {
+        std::cerr << "--dt: expected a number of seconds, got " << dt << '\n';
+        return kBadInput;
+    }
+    // An empty folder name would put the store at the file system's root.
+    if (saveDir && saveDir->empty()) {
+        std::cerr << "--save-dir: the folder name is empty\n";
+        return kBadInput;
+    }
     int width = 1280, height = 720;
     if (!size.empty() && !parseSize(size, width, height)) {
         std::cerr << "--size: expected WxH with sizes from 1 to " << kMaxSide << ", got '" << size << "'\n";
@@ -89,6 +120,10 @@ int runApp(int argc, char** argv) {
     }
     if (scene && sceneFile) {
         std::cerr << "give either --scene or --scene-file, not both\n";
+        return kBadInput;
+    }
+    if (Status s = checkScriptSource(*script); !s) {
+        std::cerr << "--script: " << s.error().message << '\n';
         return kBadInput;
     }
     std::ifstream file;

@@ -11,6 +11,7 @@
 #include "app/StateDump.hpp"
 #include "frontend/SceneCatalogue.hpp"
 #include "platform/Engine.hpp"
+#include "platform/SaveFolderLock.hpp"
 #include "platform/SqliteStore.hpp"
 
 namespace smile {
@@ -19,6 +20,21 @@ namespace {
 
 constexpr long long kMaxFramesPerCommand = 100'000'000;
 constexpr int kMaxScreenSide = 16384;
+// No command comes near this; a longer line is not a script (an endless device, a binary file).
+constexpr std::size_t kMaxScriptLine = 4096;
+
+enum class LineRead { Line, End, TooLong };
+
+// One line without its newline, read no further than the limit.
+LineRead readLine(std::istream& in, std::string& line) {
+    line.clear();
+    for (int c; (c = in.get()) != std::char_traits<char>::eof();) {
+        if (c == '\n') return LineRead::Line;
+        if (line.size() == kMaxScriptLine) return LineRead::TooLong;
+        line += static_cast<char>(c);
+    }
+    return line.empty() ? LineRead::End : LineRead::Line;
+}
 
 std::vector<std::string> splitWords(const std::string& s) {
     std::istringstream in(s);
@@ -68,8 +84,11 @@ Result<std::vector<ScriptCommand>> parseScript(std::istream& in) {
     std::vector<ScriptCommand> cmds;
     std::string raw;
     int lineNo = 0;
-    while (std::getline(in, raw)) {
+    for (LineRead r; (r = readLine(in, raw)) != LineRead::End;) {
         ++lineNo;
+        if (r == LineRead::TooLong)
+            return Error{"script line " + std::to_string(lineNo) + ": longer than " + std::to_string(kMaxScriptLine) +
+                         " characters"};
         std::string line = raw.substr(0, raw.find('#'));
         auto words = splitWords(line);
         if (words.empty()) continue;
@@ -142,7 +161,14 @@ int runHeadless(const HeadlessOptions& options, const std::vector<ScriptCommand>
     log.setSink([&out](std::string_view line) { out << "log " << line << '\n'; });
 
     std::unique_ptr<IntStore> store;
+    SaveFolderLock saveFolder;
     if (options.saveDir) {
+        auto locked = SaveFolderLock::acquire(*options.saveDir);
+        if (!locked) {
+            err << locked.error().message << '\n';
+            return 2;
+        }
+        saveFolder = std::move(locked.value());
         auto opened = SqliteStore::open(*options.saveDir + "/progress.db", log);
         if (!opened) {
             err << opened.error().message << '\n';

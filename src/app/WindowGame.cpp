@@ -10,6 +10,7 @@
 #include "frontend/SceneCatalogue.hpp"
 #include "frontend/SettingMenu.hpp"
 #include "platform/Engine.hpp"
+#include "platform/SaveFolderLock.hpp"
 #include "platform/SettingsImport.hpp"
 #include "platform/SqliteStore.hpp"
 #include "platform/sdl/MixerOutput.hpp"
@@ -45,6 +46,9 @@ Status WindowGame::open(const WindowOptions& options) {
 
     // The game keeps running without a save folder; progress then lasts for this run only.
     if (auto dir = resolveSaveDir(options.saveDir)) {
+        auto locked = SaveFolderLock::acquire(*dir);
+        if (!locked) return fail(kExitSaveFolderBusy, locked.error().message);
+        saveFolder_ = std::move(locked.value());
         if (auto s = SqliteStore::open(*dir + "/" + kStoreFileName, log_)) {
             importSettingsFile(*dir + "/" + kSettingsFileName, **s, log_);
             settings_ = &(*s)->settings();

@@ -11,6 +11,7 @@
 #include "platform/Input.hpp"
 #include "platform/Log.hpp"
 #include "platform/Result.hpp"
+#include "platform/SaveFolderLock.hpp"
 
 namespace smile {
 
@@ -26,6 +27,7 @@ public:
     static constexpr int kExitOk = 0;
     static constexpr int kExitNoWindow = 1;
     static constexpr int kExitBadScene = 2;
+    static constexpr int kExitSaveFolderBusy = 1;
 
     WindowGame();
     ~WindowGame();
@@ -60,6 +62,7 @@ private:
     // window whose renderer it never sees and the sound output it plays through, the stores
     // after all of them.
     Log log_;
+    SaveFolderLock saveFolder_;  // held for the whole run
     std::unique_ptr<IntStore> store_;
     std::unique_ptr<IntStore> ownSettings_;  ///< only when the store holds none (no save folder)
     IntStore* settings_ = nullptr;
