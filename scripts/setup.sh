@@ -37,7 +37,7 @@ for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if [ "${#missing[@]}" -gt 0 ]; then
-  install_line="apt-get install --no-install-recommends ${missing[*]}"
+  install_line="apt-get update && apt-get install --no-install-recommends ${missing[*]}"
   as_root=()
   if [ "$(id -u)" -ne 0 ]; then
     # sudo may ask for a password only when someone is there to type it.

@@ -46,7 +46,7 @@ run_setup() {  # BIN ARGS...: runs setup.sh with only BIN on the PATH, no termin
 for sudo in absent refuses; do
   run_setup "$(stand_ins "missing-$sudo" no "$sudo")" --play "$work/build"
   [ "$status" -eq 1 ] || { cat "$work/err"; fail "sudo $sudo: exit status $status, expected 1"; }
-  grep -q "^  apt-get install --no-install-recommends build-essential .*libsdl2-dev .*libbox2d-dev" "$work/err" ||
+  grep -q "^  apt-get update \&\& apt-get install --no-install-recommends build-essential .*libsdl2-dev .*libbox2d-dev" "$work/err" ||
     { cat "$work/err"; fail "sudo $sudo: no apt-get line of the play packages"; }
   ! grep -q "libgtest-dev" "$work/err" || fail "sudo $sudo: playing asks for the test packages"
   grep -q "Run this as root" "$work/err" || fail "sudo $sudo: the message does not say what to do"
@@ -56,7 +56,7 @@ done
 # The whole set, for the tests: the apt-get line names the test packages too.
 run_setup "$(stand_ins missing-all no absent)" "$work/build"
 [ "$status" -eq 1 ] || fail "test set: exit status $status, expected 1"
-grep -q "^  apt-get install --no-install-recommends build-essential .* libgtest-dev .* appstream" "$work/err" ||
+grep -q "^  apt-get update \&\& apt-get install --no-install-recommends build-essential .* libgtest-dev .* appstream" "$work/err" ||
   { cat "$work/err"; fail "test set: the apt-get line lacks the test packages"; }
 
 # A sudo that works installs through sudo, then configures.
