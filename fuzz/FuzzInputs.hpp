@@ -25,6 +25,7 @@
 #include "platform/Scene.hpp"
 #include "platform/SceneDef.hpp"
 #include "platform/SceneLoader.hpp"
+#include "platform/Sound.hpp"
 
 namespace smile::fuzz {
 
@@ -72,10 +73,13 @@ inline SceneOutcome runSceneInput(std::string_view text) {
     MemoryStore store, settings;
     Log log;
     log.setSink([&outcome](std::string_view line) { outcome.log.emplace_back(line); });
+    // Silent, as in a headless run: nothing is played and nothing recorded.
+    Sound sound(&settings, nullptr, false);
     EngineServices services;
     services.store = &store;
     services.settings = &settings;
     services.log = &log;
+    services.sound = &sound;
     services.width = kScreenWidth;
     services.height = kScreenHeight;
     Gui gui;
