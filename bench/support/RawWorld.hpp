@@ -11,7 +11,7 @@
 #include <unordered_map>
 
 #include "platform/Object.hpp"
-#include "platform/PhysicsBody.hpp"
+#include "platform/internal/PhysicsBody.hpp"
 #include "platform/Scene.hpp"
 #include "platform/SceneDef.hpp"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/Engine.hpp"
-#include "platform/FieldJson.hpp"
+#include "platform/internal/FieldJson.hpp"
 
 namespace smile {
 

@@ -8,9 +8,9 @@
 #include <map>
 #include <utility>
 
-#include "platform/FieldJson.hpp"
+#include "platform/internal/FieldJson.hpp"
 #include "platform/Gui.hpp"
-#include "platform/PhysicsBody.hpp"
+#include "platform/internal/PhysicsBody.hpp"
 #include "platform/Registry.hpp"
 #include "platform/SceneDef.hpp"
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "platform/StoreFiles.hpp"
+#include "platform/internal/StoreFiles.hpp"
 
 namespace smile {
 

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/StoreFiles.hpp"
+#include "platform/internal/StoreFiles.hpp"
 
 // Journal choice: DELETE journal with synchronous=EXTRA rather than WAL with FULL. The store sees
 // a handful of changing writes per level, so the extra fsyncs per commit (journal, file, folder

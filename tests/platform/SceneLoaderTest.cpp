@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/FieldJson.hpp"
+#include "platform/internal/FieldJson.hpp"
 #include "platform/SceneLoader.hpp"
 
 namespace smile {

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <filesystem>
 
-#include "platform/FieldJson.hpp"
+#include "platform/internal/FieldJson.hpp"
 #include "platform/internal/FloatText.hpp"
 
 namespace smile::loading {

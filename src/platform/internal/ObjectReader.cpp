@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/FieldJson.hpp"
+#include "platform/internal/FieldJson.hpp"
 
 namespace smile::loading {
 

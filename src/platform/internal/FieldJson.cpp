@@ -1,4 +1,4 @@
-#include "platform/FieldJson.hpp"
+#include "platform/internal/FieldJson.hpp"
 
 #include <cfloat>
 #include <charconv>

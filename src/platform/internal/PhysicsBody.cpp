@@ -1,4 +1,4 @@
-#include "platform/PhysicsBody.hpp"
+#include "platform/internal/PhysicsBody.hpp"
 
 namespace smile {
 

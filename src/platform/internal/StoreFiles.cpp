@@ -1,4 +1,4 @@
-#include "platform/StoreFiles.hpp"
+#include "platform/internal/StoreFiles.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
