@@ -44,7 +44,7 @@ command -v debootstrap >/dev/null ||
 mounted=()
 cleanup() {
   for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do umount -l "${mounted[i]}" 2>/dev/null || true; done
-  [ "${KEEP_ROOT:-0}" = 1 ] || rm -rf "$root"
+  [ "${KEEP_ROOT:-0}" = 1 ] || rm -rf "$root" "$root.debootstrap.log"
 }
 trap cleanup EXIT
 rm -rf "$root"
