@@ -23,10 +23,13 @@ pin=()
 [ -n "${BENCH_CPUS:-}" ] && pin=(taskset -c "$BENCH_CPUS")
 for program in "${programs[@]}"; do
   echo "=== $program"
+  # A program that fails (a crash, a failed check) fails its own row; the others still run.
+  status=0
   case "$program" in
-    window_bench | startup_bench) "${xvfb[@]}" "${pin[@]}" "$build_dir/$program" "$@" ;;
-    *) "${pin[@]}" "$build_dir/$program" "$@" ;;
+    window_bench | startup_bench) "${xvfb[@]}" "${pin[@]}" "$build_dir/$program" "$@" || status=$? ;;
+    *) "${pin[@]}" "$build_dir/$program" "$@" || status=$? ;;
   esac
+  [ "$status" -eq 0 ] || echo "| $program | - | - | - | - | - | FAILED: exited with status $status |" >> "$summary"
 done
 
 cores="$(nproc)"
