@@ -1,5 +1,6 @@
 #include "platform/SqliteStore.hpp"
 
+#include <poll.h>
 #include <signal.h>
 #include <sqlite3.h>
 
@@ -25,6 +26,8 @@ constexpr const char* kStoreName = "progress.db";
 // Kill runs in the normal suite: enough to land in open, mid-commit and between commits.
 constexpr int kKillRuns = 30;
 constexpr int kMaxKillDelayMicroseconds = 30000;
+// Only a hung writer gets near this; a slow one is waited for.
+constexpr int kFirstWriteTimeoutMilliseconds = 60000;
 // Where SQLite's header keeps the counter it bumps on every committed change.
 constexpr std::size_t kChangeCounterOffset = 24;
 
@@ -181,19 +184,29 @@ TEST(SqliteStore, CommittedValuesSurviveAKilledProcess) {
             }
         }
         ::close(fds[1]);
+        // Each report came after both set() calls for that level had returned.
+        std::int32_t level = 0;
+        bool wrote = false;
+        auto committed = [&](std::int32_t reported) {
+            levelFloor = std::max(levelFloor, reported);
+            scoreFloor = std::max(scoreFloor, reported * kScorePerLevel);
+            wrote = true;
+        };
+        // Odd runs wait for the first commit before the random delay starts, so a slow machine
+        // (a sanitizer build on two loaded cores) still kills between and inside commits, not
+        // only inside open; even runs keep the kill from the very start.
+        if (run % 2 == 1) {
+            pollfd first{fds[0], POLLIN, 0};
+            ASSERT_EQ(::poll(&first, 1, kFirstWriteTimeoutMilliseconds), 1) << "the writer never wrote";
+            ASSERT_EQ(::read(fds[0], &level, sizeof level), static_cast<ssize_t>(sizeof level));
+            committed(level);
+        }
         std::this_thread::sleep_for(std::chrono::microseconds(delay(rng)));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
         ASSERT_FALSE(WIFEXITED(status)) << "the writer stopped by itself, code " << WEXITSTATUS(status);
-        // Each report came after both set() calls for that level had returned.
-        std::int32_t level = 0;
-        bool wrote = false;
-        while (::read(fds[0], &level, sizeof level) == sizeof level) {
-            levelFloor = std::max(levelFloor, level);
-            scoreFloor = std::max(scoreFloor, level * kScorePerLevel);
-            wrote = true;
-        }
+        while (::read(fds[0], &level, sizeof level) == sizeof level) committed(level);
         ::close(fds[0]);
         runsWithWrites += wrote;
 
@@ -214,7 +227,7 @@ TEST(SqliteStore, CommittedValuesSurviveAKilledProcess) {
         store.reset();
         EXPECT_EQ(quickCheck(path), "ok");
     }
-    EXPECT_GT(runsWithWrites, 0) << "no run lived long enough to write";
+    EXPECT_GE(runsWithWrites, kKillRuns / 2) << "the runs that wait for a commit must see one";
 }
 
 struct DamagedFile {
