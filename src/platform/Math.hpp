@@ -3,8 +3,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace smile {
+
+/// a + b held at the ends of the 32-bit range: counters that grow during play stop there
+/// instead of overflowing.
+constexpr std::int32_t saturatingAdd(std::int32_t a, std::int32_t b) {
+    const std::int64_t sum = std::int64_t{a} + b;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
+}
 
 struct Vec2 {
     float x = 0, y = 0;

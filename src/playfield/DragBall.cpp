@@ -143,7 +143,7 @@ void DragBall::update() {
 
     // 2. Presses beyond the budget still count and still signal play.
     if (scene().input().fire1Pressed()) {
-        ++i;
+        i = saturatingAdd(i, 1);
         if (i <= chances) display = true;
         end = kEndPressed;
     }
@@ -258,10 +258,10 @@ void DragBall::wait(float sec) {
 }
 
 void DragBall::grantRefund(std::int32_t shots, std::int32_t& grants) {
-    chance += shots;
-    chances += shots;
+    chance = saturatingAdd(chance, shots);
+    chances = saturatingAdd(chances, shots);
     scene().log("chance " + std::to_string(chance));
-    ++grants;
+    grants = saturatingAdd(grants, 1);
     scene().log("chances " + std::to_string(chances));
 }
 

@@ -399,5 +399,41 @@ TEST(BrokenArt, MissingEmptyAndGarbledPicturesAndAMissingFontArePlaceholdersSaid
     EXPECT_NE(hud.err.find("NoSuchFont.ttf"), std::string::npos) << hud.err;
 }
 
+// A budget or press count at the end of the 32-bit range overflowed on the first press or the
+// pause menu's refund; such a scene is refused when it is read, naming the field and the range.
+TEST(SceneFaults, IntegerFieldsBeyondTheirRangeAreRefusedWhenTheSceneIsRead) {
+    TempDir dir;
+    const std::string level = fault::readBytes(fs::path(SMILE_SCENES_DIR) / "level00.json");
+    const std::string budget = R"("DragBall":{"chances":4})";
+    ASSERT_NE(level.find(budget), std::string::npos) << "level00's player changed shape";
+    struct Case {
+        const char* what;
+        const char* fields;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"budget at the top", R"("DragBall":{"chances":2147483647})", "field 'DragBall.chances': must be at most 1000000, got 2147483647"},
+        {"presses at the top", R"("DragBall":{"chances":4,"i":2147483647})", "field 'DragBall.i': must be at most 1000000, got 2147483647"},
+        {"budget at the bottom", R"("DragBall":{"chances":-2147483648})", "field 'DragBall.chances': must be at least -1000000"},
+    };
+    // A press and a release: each grows or spends a counter from its loaded value.
+    const std::string script =
+        fault::scriptFile(dir, "frames 2\nmove 200 300\npress\nframes 1\nmove 900 400\nrelease\nframes 3\nstate\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string crafted = level;
+        crafted.replace(crafted.find(budget), budget.size(), c.fields);
+        const std::string file = dir.file("crafted.json");
+        fault::writeBytes(file, crafted);
+        fault::RunOptions o;
+        o.argv = fault::game({"--headless", "--scene-file", file, "--script", script});
+        const fault::GameRun run = fault::runProgram(o);
+        EXPECT_EQ(run.exitCode, 2) << fault::shown(run);
+        const std::string all = run.out + run.err;
+        EXPECT_NE(all.find("crafted.json: object 'player'"), std::string::npos) << fault::shown(run);
+        EXPECT_NE(all.find(c.expected), std::string::npos) << fault::shown(run);
+    }
+}
+
 }  // namespace
 }  // namespace smile

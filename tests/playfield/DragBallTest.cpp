@@ -1,6 +1,8 @@
 // The player ball: aim, release, shot force, budget, refunds and the end-of-play signal.
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <numbers>
 #include <string>
 
@@ -229,6 +231,27 @@ TEST_F(DragBallTest, EachRefundIsGrantedOncePerRequest) {
         EXPECT_EQ(DragBall::chance, 3 + 2 * p.shots);
         EXPECT_EQ(ball().chances, 3 + 2 * p.shots);
     }
+}
+
+// Counters set past what a scene may load (a test can, a long session might) stop at the top of
+// the range instead of wrapping round to a negative budget.
+TEST_F(DragBallTest, CountersThatGrowDuringPlayStopAtTheTopOfTheirRange) {
+    constexpr std::int32_t kTop = std::numeric_limits<std::int32_t>::max();
+    load();
+    ball().i = kTop;
+    h.press();
+    h.frames(1);
+    EXPECT_EQ(ball().i, kTop);
+    h.release();
+    h.frames(1);
+
+    DragBall::chance = kTop;
+    ball().chances = kTop;
+    DragBall::count = 1;
+    h.frames(1);
+    EXPECT_EQ(DragBall::chance, kTop);
+    EXPECT_EQ(ball().chances, kTop);
+    EXPECT_EQ(DragBall::countshot, 1);
 }
 
 TEST_F(DragBallTest, OutOfShotsEndsPlayFiveSecondsLaterEvenAfterARefund) {

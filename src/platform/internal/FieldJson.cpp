@@ -19,6 +19,9 @@ namespace {
 
 constexpr std::size_t kMaxShownValue = 48;  ///< longest value quoted in a message
 constexpr int kMaxColorChannel = 255;
+// Far beyond any budget, press or hit count a level uses, and far enough from the 32-bit ends
+// that the counters grown from these values during play stay exact.
+constexpr std::int32_t kMaxDesignerInteger = 1'000'000;
 
 /// Keys and values from a file go into one-line messages.
 std::string printable(std::string s) {
@@ -57,7 +60,21 @@ public:
     JsonReader(const json& fields, std::string prefix, std::vector<std::string>* warnings)
         : fields_(fields), prefix_(std::move(prefix)), warnings_(warnings) {}
 
-    void field(std::string_view name, std::int32_t& v, Need need) override { plain(name, v, need); }
+    void field(std::string_view name, std::int32_t& v, Need need) override {
+        const json* j = lookup(name, need);
+        if (!j) return;
+        std::int32_t value = 0;
+        if (!check(name, fieldjson::read(*j, value))) return;
+        if (value < -kMaxDesignerInteger) {
+            fail(name, "must be at least " + std::to_string(-kMaxDesignerInteger) + ", got " + fieldjson::describe(*j));
+            return;
+        }
+        if (value > kMaxDesignerInteger) {
+            fail(name, "must be at most " + std::to_string(kMaxDesignerInteger) + ", got " + fieldjson::describe(*j));
+            return;
+        }
+        v = value;
+    }
     void field(std::string_view name, float& v, Need need) override { plain(name, v, need); }
     void field(std::string_view name, bool& v, Need need) override { plain(name, v, need); }
     void field(std::string_view name, Vec2& v, Need need) override { plain(name, v, need); }
