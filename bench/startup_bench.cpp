@@ -265,7 +265,7 @@ int tapChild(const std::string& level) {
     OffscreenRenderer offscreen(log);
     BenchGame game(kWidth, kHeight, false, offscreen.pictures());
     // The level before it completed: its page opens, the level unlocked.
-    game.store().set(levelSelection::kSavedLevelKey, *number - 1);
+    game.store().set(kSavedLevelKey, *number - 1);
     auto frame = [&] {
         game.frames(1);
         offscreen.render(game.engine().scene(), game.engine().drawList(), kWidth, kHeight);
@@ -323,7 +323,7 @@ int sessionChild(int width, int height) {
     for (int page = 0; page < levelSelection::kPages; ++page) {
         const int first = page * levelSelection::kLevelsPerPage + 1;
         // The selection opens on the page of the highest level completed.
-        game.store().set(levelSelection::kSavedLevelKey, first);
+        game.store().set(kSavedLevelKey, first);
         if (!game.open("levelSelection") || !show(kSessionScreenFrames)) return 1;
         levelSelection::levelLoadNumber = first;
         if (!game.open("loadLevels") || !loaded(first) || !show(kSessionScreenFrames)) return 1;

@@ -20,13 +20,12 @@
 #include "frontend/levelSelection.hpp"
 #include "frontend/loadingScene.hpp"
 
-// Each game class registers itself here, grouped by subsystem, and owns its variables:
-//   registry.add<T>("T");  T::registerVariables(vars);  T::resetVariables();
+// Each game class registers itself here, grouped by subsystem; their class-wide variables are
+// listed once, in playfield/SharedState.
 
 namespace smile {
 
 void registerBehaviours(BehaviourRegistry& registry) {
-    (void)registry;
     // playfield
     registry.add<DragBall>("DragBall");
     registry.add<ballMove>("ballMove");
@@ -44,35 +43,6 @@ void registerBehaviours(BehaviourRegistry& registry) {
     registry.add<loadingScene>("loadingScene");
     registry.add<SettingMenu>("SettingMenu");
     registry.add<StoreScreen>("StoreScreen");
-}
-
-void registerClassVariables(VarRegistry& vars) {
-    (void)vars;
-    // playfield
-    DragBall::registerVariables(vars);
-    ballMove::registerVariables(vars);
-    changeSprites::registerVariables(vars);
-    box_Move::registerVariables(vars);
-    Destroyer::registerVariables(vars);
-    // level
-    gameMnanger::registerVariables(vars);
-    pauseButton::registerVariables(vars);
-    // frontend
-    levelSelection::registerVariables(vars);
-}
-
-void resetClassVariables() {
-    // playfield
-    DragBall::resetVariables();
-    ballMove::resetVariables();
-    changeSprites::resetVariables();
-    box_Move::resetVariables();
-    Destroyer::resetVariables();
-    // level
-    gameMnanger::resetVariables();
-    pauseButton::resetVariables();
-    // frontend
-    levelSelection::resetVariables();
 }
 
 }  // namespace smile

@@ -174,18 +174,6 @@ const std::array<std::string, kLastLevel + 1>& styleNames() {
 
 // --- class-wide variables -----------------------------------------------------------------
 
-void levelSelection::registerVariables(VarRegistry& v) {
-    v.add("levelSelection.savedLevel", [] { return VarValue{levelSelection::savedLevel}; });
-    v.add("levelSelection.levelLoadNumber", [] { return VarValue{levelSelection::levelLoadNumber}; });
-    v.add("levelSelection.levelRestart", [] { return VarValue{levelSelection::levelRestart}; });
-}
-
-void levelSelection::resetVariables() {
-    savedLevel = 0;
-    levelLoadNumber = 0;
-    levelRestart = 0;
-}
-
 std::string levelSelection::levelStyleName(int level) {
     if (!isLevel(level)) return {};
     // A 0 before the number, except for 100: level01 .. level09, level010 .. level099.

@@ -20,24 +20,17 @@
 #include "frontend/SceneCatalogue.hpp"
 #include "platform/Behaviour.hpp"
 #include "platform/Registry.hpp"
+#include "playfield/SharedState.hpp"
 
 namespace smile {
 
-class levelSelection : public Behaviour {
+class levelSelection : public Behaviour, public shared::levelSelection {
 public:
     static constexpr int kPages = 9;
     static constexpr int kFirstPage = 0;
     static constexpr int kLastPage = kPages - 1;
     static constexpr int kLevelsPerPage = 12;
-    static constexpr const char* kSavedLevelKey = "SavedLevel";
 
-    // Class-wide. gameMnanger reads savedLevel and writes levelLoadNumber; loadingScene reads
-    // levelLoadNumber. levelRestart is only ever cleared.
-    static inline thread_local std::int32_t savedLevel = 0;
-    static inline thread_local std::int32_t levelLoadNumber = 0;
-    static inline thread_local std::int32_t levelRestart = 0;
-    static void registerVariables(VarRegistry& v);
-    static void resetVariables();
 
     /// The designer field of level K's button style: "level01".."level09", "level010"..
     /// "level099", "level100". Empty for K outside 1..100.

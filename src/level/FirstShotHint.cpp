@@ -30,7 +30,7 @@ void FirstShotHint::update() { ++frames_; }
 void FirstShotHint::onGui(Gui& gui) {
     // Gone with the first press, for a player who has won before, and while the game is frozen.
     if (DragBall::end != 0 || scene().timeScale() == 0) return;
-    if (scene().store().get(gameMnanger::kSavedLevelKey) > 0) return;
+    if (scene().store().get(kSavedLevelKey) > 0) return;
     const Object* player = scene().findWithTag("Player");
     if (!player) return;
 

@@ -14,7 +14,6 @@ namespace smile {
 
 namespace {
 
-constexpr const char* kPlayerTag = "Player";
 
 const Object* byId(const Scene& scene, ObjectId id) {
     for (const auto& o : scene.objects())

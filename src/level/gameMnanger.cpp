@@ -30,14 +30,11 @@ constexpr float kGameLoseSeconds = 2.0f;  // loss found -> lose panel
 constexpr float kWaitingSeconds = 0.1f;   // "no" -> the player ball moves again
 constexpr std::int32_t kPointsPerStar = 100;
 constexpr std::int32_t kClearedStage = 1;  // ballMove::count at its last stage (smile)
-constexpr std::int32_t kEndPressed = 1;     // DragBall::end values
-constexpr std::int32_t kEndOutOfShots = 2;
 constexpr std::int32_t kRefundRequested = 1;  // DragBall::count01
 constexpr std::int32_t kNoGrants = 0;         // DragBall::countshot01
 constexpr int kMostStarsShown = 3;
 constexpr float kGoalRingScale = 1.5f;  // a goal ring's size, of its face ball's
 constexpr const char* kEscapeKey = "escape";
-constexpr const char* kPlayerTag = "Player";
 constexpr const char* kWinSound = "win";
 constexpr const char* kLoseSound = "lose";
 constexpr const char* kPauseSound = "pause";
@@ -106,35 +103,6 @@ std::int32_t addScore(std::int32_t total, std::int32_t add) {
 }
 
 }  // namespace
-
-void gameMnanger::registerVariables(VarRegistry& v) {
-    v.add("gameMnanger.levelnum", [] { return VarValue{levelnum}; });
-    v.add("gameMnanger.gameOver", [] { return VarValue{gameOver}; });
-    v.add("gameMnanger.counter", [] { return VarValue{counter}; });
-    v.add("gameMnanger.gameEnd", [] { return VarValue{gameEnd}; });
-    v.add("gameMnanger.gameLooses", [] { return VarValue{gameLooses}; });
-    v.add("gameMnanger.displayScore", [] { return VarValue{displayScore}; });
-    v.add("gameMnanger.scores", [] { return VarValue{scores}; });
-    v.add("gameMnanger.savedScore", [] { return VarValue{savedScore}; });
-    v.add("gameMnanger.ScoreString", [] { return VarValue{ScoreString}; });
-    v.add("gameMnanger.complete", [] { return VarValue{complete}; });
-    v.add("gameMnanger.levelRestart", [] { return VarValue{levelRestart}; });
-    v.add("gameMnanger.isGameLoose", [] { return VarValue{isGameLoose}; });
-    v.add("gameMnanger.levelCompleted", [] { return VarValue{levelCompleted}; });
-    v.add("gameMnanger.gameScore", [] { return VarValue{gameScore}; });
-    v.add("gameMnanger.counting", [] { return VarValue{counting}; });
-}
-
-void gameMnanger::resetVariables() {
-    levelnum = 0;
-    gameOver = counter = gameEnd = gameLooses = displayScore = false;
-    scores = savedScore = complete = 0;
-    // Nothing in the game writes the key, so it is fixed from the start.
-    ScoreString = std::string(kTotalScoreKey);
-    levelRestart = false;
-    isGameLoose = levelCompleted = false;
-    gameScore = counting = 0;
-}
 
 void gameMnanger::bindFields(FieldBinder& b) {
     b.field("balls", balls);
@@ -212,11 +180,11 @@ void gameMnanger::update() {
             gameOver = testedBallsCleared(BallGroups::testedBalls(*group));
     showGoals();
 
-    if (gameOver && DragBall::end == kEndPressed) {
+    if (gameOver && DragBall::end == DragBall::kEndPressed) {
         gameLooses = false;
         if (counter) change(kChangeSeconds);
     }
-    if (!gameOver && DragBall::end == kEndOutOfShots) {
+    if (!gameOver && DragBall::end == DragBall::kEndOutOfShots) {
         gameEnd = false;
         GameLose(kGameLoseSeconds);
     }

@@ -22,37 +22,15 @@
 #include "platform/FieldBinder.hpp"
 #include "platform/Math.hpp"
 #include "platform/Registry.hpp"
+#include "playfield/SharedState.hpp"
 
 namespace smile {
 
 class Body;
 
-class gameMnanger : public Behaviour {
+class gameMnanger : public Behaviour, public shared::gameMnanger {
 public:
-    /// The store key of the total score: the program-start value of ScoreString.
-    static constexpr const char* kTotalScoreKey = "TotalScore";
-    static constexpr const char* kSavedLevelKey = "SavedLevel";
 
-    // --- class-wide variables ---
-    static inline thread_local std::int32_t levelnum = 0;  ///< current level, 1..100
-    static inline thread_local bool gameOver = false;      ///< every tested face ball smiles
-    static inline thread_local bool counter = false;       ///< the win's score is not banked yet
-    static inline thread_local bool gameEnd = false;       ///< the win panel is shown
-    static inline thread_local bool gameLooses = false;    ///< the lose panel is shown
-    static inline thread_local bool displayScore = false;  ///< the HUD is shown
-    static inline thread_local std::int32_t scores = 0;    ///< this level's score: stars x 100
-    static inline thread_local std::int32_t savedScore = 0;  ///< total score, as stored
-    static inline thread_local std::optional<std::string> ScoreString = std::string(kTotalScoreKey);
-    static inline thread_local std::int32_t complete = 0;  ///< level just won, 0 before the panel
-    static inline thread_local bool levelRestart = false;  ///< the lose panel's restart was clicked
-    // Declared and cleared, never read.
-    static inline thread_local bool isGameLoose = false;
-    static inline thread_local bool levelCompleted = false;
-    static inline thread_local std::int32_t gameScore = 0;
-    static inline thread_local std::int32_t counting = 0;
-
-    static void registerVariables(VarRegistry& v);
-    static void resetVariables();
 
     // --- designer-set fields ---
     ObjectList balls;  ///< face balls; the first 3, 4 or 5 are tested, by ball group

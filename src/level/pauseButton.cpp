@@ -38,16 +38,6 @@ constexpr PauseLayout kPauseLayout{
 
 }  // namespace
 
-void pauseButton::registerVariables(VarRegistry& v) {
-    v.add("pauseButton.isPause", [] { return VarValue{isPause}; });
-    v.add("pauseButton.pausingGame", [] { return VarValue{pausingGame}; });
-    v.add("pauseButton.levelsRestart", [] { return VarValue{levelsRestart}; });
-}
-
-void pauseButton::resetVariables() {
-    isPause = pausingGame = levelsRestart = false;
-}
-
 void pauseButton::bindFields(FieldBinder& b) {
     b.field("pauseMenu", pauseMenu);
     b.field("pauseIcon", pauseIcon);

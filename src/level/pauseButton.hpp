@@ -11,18 +11,12 @@
 
 #include "platform/Behaviour.hpp"
 #include "platform/Registry.hpp"
+#include "playfield/SharedState.hpp"
 
 namespace smile {
 
-class pauseButton : public Behaviour {
+class pauseButton : public Behaviour, public shared::pauseButton {
 public:
-    // --- class-wide variables ---
-    static inline thread_local bool isPause = false;        ///< the menu is open
-    static inline thread_local bool pausingGame = false;    ///< the pause icon is offered
-    static inline thread_local bool levelsRestart = false;  ///< restart clicked, being requested
-
-    static void registerVariables(VarRegistry& v);
-    static void resetVariables();
 
     // --- designer-set fields ---
     Texture pauseMenu;  ///< the menu, over the whole screen

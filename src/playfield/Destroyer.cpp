@@ -10,18 +10,12 @@ namespace {
 constexpr const char* kStarSound = "star";
 }  // namespace
 
-void Destroyer::registerVariables(VarRegistry& v) {
-    v.add("Destroyer.star", [] { return VarValue{star}; });
-}
-
-void Destroyer::resetVariables() { star = 0; }
-
 void Destroyer::bindFields(FieldBinder& b) { b.field("boom", boom); }
 
 void Destroyer::start() { star = 0; }
 
 void Destroyer::onTrigger(Object& other) {
-    if (other.tag() != "Player" && other.tag() != "Balls") return;
+    if (other.tag() != kPlayerTag && other.tag() != kBallsTag) return;
     // A removed star stays in the scene until the end of the phase; two balls entering it in
     // the same physics step must not count it twice.
     if (object().destroyed()) return;

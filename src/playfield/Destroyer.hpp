@@ -8,15 +8,13 @@
 
 #include "platform/Behaviour.hpp"
 #include "platform/Registry.hpp"
+#include "playfield/SharedState.hpp"
 
 namespace smile {
 
-class Destroyer : public Behaviour {
+class Destroyer : public Behaviour, public shared::Destroyer {
 public:
-    static inline thread_local std::int32_t star = 0;  ///< stars collected in the current level
 
-    static void registerVariables(VarRegistry& v);
-    static void resetVariables();
 
     Template boom;  ///< effect copied in where the star was collected
 

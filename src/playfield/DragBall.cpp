@@ -5,8 +5,6 @@
 #include <iterator>
 #include <string>
 
-#include "level/gameMnanger.hpp"
-#include "level/pauseButton.hpp"
 #include "platform/Object.hpp"
 #include "platform/Sound.hpp"
 #include "playfield/box_Move.hpp"
@@ -24,8 +22,6 @@ constexpr float kLineEndWidth = 0.35f;
 constexpr std::int32_t kTwoShotRefund = 2;  // pause icon
 constexpr std::int32_t kOneShotRefund = 1;  // exit dialog's "no"
 constexpr std::int32_t kRequested = 1;
-constexpr std::int32_t kEndPressed = 1;     // DragBall::end values
-constexpr std::int32_t kEndOutOfShots = 2;
 constexpr const char* kBlockName = "block";
 constexpr const char* kShotSound = "shot";
 // The shot sounds louder the longer the pull: from kSoftestShot at no pull to full at this Length.
@@ -71,30 +67,6 @@ Color heatOf(float force) {
 }
 }  // namespace
 
-void DragBall::registerVariables(VarRegistry& v) {
-    v.add("DragBall.chance", [] { return VarValue{chance}; });
-    v.add("DragBall.end", [] { return VarValue{end}; });
-    v.add("DragBall.display", [] { return VarValue{display}; });
-    v.add("DragBall.drag", [] { return VarValue{drag}; });
-    v.add("DragBall.noDrag", [] { return VarValue{noDrag}; });
-    v.add("DragBall.toHappy", [] { return VarValue{toHappy}; });
-    v.add("DragBall.count", [] { return VarValue{count}; });
-    v.add("DragBall.countshot", [] { return VarValue{countshot}; });
-    v.add("DragBall.count01", [] { return VarValue{count01}; });
-    v.add("DragBall.countshot01", [] { return VarValue{countshot01}; });
-    v.add("DragBall.gameoverimage", [] { return VarValue{gameoverimage}; });
-    v.add("DragBall.chanceIncrease", [] { return VarValue{chanceIncrease}; });
-    v.add("DragBall.chanceIncrease01", [] { return VarValue{chanceIncrease01}; });
-}
-
-void DragBall::resetVariables() {
-    chance = 0;
-    end = 0;
-    display = drag = noDrag = toHappy = false;
-    count = countshot = count01 = countshot01 = 0;
-    gameoverimage = chanceIncrease = chanceIncrease01 = false;
-}
-
 void DragBall::bindFields(FieldBinder& b) {
     b.field("chances", chances);
     b.field("i", i, Need::Optional);
@@ -107,8 +79,8 @@ void DragBall::bindFields(FieldBinder& b) {
 void DragBall::start() {
     countshot = 0;
     countshot01 = 0;
-    gameMnanger::gameLooses = false;
-    gameMnanger::gameEnd = false;
+    shared::gameMnanger::gameLooses = false;
+    shared::gameMnanger::gameEnd = false;
     chance = chances;
     drag = false;
     display = false;
@@ -180,7 +152,7 @@ void DragBall::update() {
     }
 
     // 7. Paused: no line, so no shot below.
-    if (pauseButton::isPause) setLineShown(false);
+    if (shared::pauseButton::isPause) setLineShown(false);
 
     // 8. Direction in 3D, so the aimed point's depth shortens the x-y part.
     const Vec3 shot = (currentPoint - object().position()).normalized() * kShotForce;

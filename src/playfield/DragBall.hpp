@@ -15,30 +15,12 @@
 #include "platform/Math.hpp"
 #include "platform/Registry.hpp"
 #include "platform/Scene.hpp"
+#include "playfield/SharedState.hpp"
 
 namespace smile {
 
-class DragBall : public Behaviour {
+class DragBall : public Behaviour, public shared::DragBall {
 public:
-    // --- class-wide variables ---
-    static inline thread_local std::int32_t chance = 0;  ///< shots left; never below 0
-    /// 0: no "Fire1" press since creation; 1: pressed; 2: out of shots for 5 s.
-    static inline thread_local std::int32_t end = 0;
-    static inline thread_local bool display = false;  ///< aiming: the line follows the pointer
-    static inline thread_local bool drag = false;     ///< a release is waiting to fire
-    static inline thread_local bool noDrag = false;   ///< a GUI click cancels aiming
-    static inline thread_local bool toHappy = false;  ///< the level is won
-    static inline thread_local std::int32_t count = 0;        ///< 1: two-shot refund requested
-    static inline thread_local std::int32_t countshot = 0;    ///< two-shot refunds granted
-    static inline thread_local std::int32_t count01 = 0;      ///< 1: one-shot refund requested
-    static inline thread_local std::int32_t countshot01 = 0;  ///< one-shot refunds granted
-    // Declared and cleared, never read.
-    static inline thread_local bool gameoverimage = false;
-    static inline thread_local bool chanceIncrease = false;
-    static inline thread_local bool chanceIncrease01 = false;
-
-    static void registerVariables(VarRegistry& v);
-    static void resetVariables();
 
     // --- designer-set fields ---
     std::int32_t chances = 0;  ///< the level's shot budget; also limits presses that aim

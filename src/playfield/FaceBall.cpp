@@ -5,12 +5,12 @@
 #include "platform/Object.hpp"
 #include "platform/Scene.hpp"
 #include "platform/Sound.hpp"
+#include "playfield/SharedState.hpp"
 
 namespace smile {
 
 namespace {
 constexpr float kFaceBallDrag = 0.8f;
-constexpr std::int32_t kLastTouch = 4;
 constexpr std::int32_t kSmileCount = 1;  // published count at the last stage
 constexpr std::int32_t kStageFromCount = 5;  // stage = 5 - count
 constexpr const char* kHitSoundPrefix = "hit";  // "hit1" .. "hit4", rising with the stage

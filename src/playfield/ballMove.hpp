@@ -6,15 +6,13 @@
 
 #include "platform/Registry.hpp"
 #include "playfield/FaceBall.hpp"
+#include "playfield/SharedState.hpp"
 
 namespace smile {
 
-class ballMove : public FaceBall {
+class ballMove : public FaceBall, public shared::ballMove {
 public:
-    static inline thread_local bool all = false;  ///< the level is won
 
-    static void registerVariables(VarRegistry& v);
-    static void resetVariables();
 
     const char* className() const override { return "ballMove"; }
 

@@ -13,12 +13,6 @@ constexpr float kSlideDelay = 0.15f;  // seconds from a physics step to its slid
 constexpr const char* kSlideSound = "slide";
 }
 
-void box_Move::registerVariables(VarRegistry& v) {
-    v.add("box_Move.move", [] { return VarValue{move}; });
-}
-
-void box_Move::resetVariables() { move = false; }
-
 void box_Move::bindFields(FieldBinder& b) {
     b.field("speed", speed, Need::Optional);
     b.field("endPos", endPos);

@@ -8,15 +8,13 @@
 #include "platform/Behaviour.hpp"
 #include "platform/Math.hpp"
 #include "platform/Registry.hpp"
+#include "playfield/SharedState.hpp"
 
 namespace smile {
 
-class box_Move : public Behaviour {
+class box_Move : public Behaviour, public shared::box_Move {
 public:
-    static inline thread_local bool move = false;  ///< the sliding blocks move
 
-    static void registerVariables(VarRegistry& v);
-    static void resetVariables();
 
     float speed = 5;  ///< fraction of the remaining way per step, per second of frame time
     Vec2 endPos;      ///< target; its z is 0

@@ -3,20 +3,13 @@
 namespace smile {
 
 namespace {
-constexpr std::int32_t kLastTouch = 4;
 }
-
-void changeSprites::registerVariables(VarRegistry& v) {
-    v.add("changeSprites.all", [] { return VarValue{all}; });
-}
-
-void changeSprites::resetVariables() { all = false; }
 
 void changeSprites::countHit(std::string_view tag) {
-    if (tag == "Player") {
+    if (tag == kPlayerTag) {
         addTouch();
         burst();
-    } else if (tag == "Balls") {
+    } else if (tag == kBallsTag) {
         // Other balls never advance this face; at the smile they only burst again.
         if (touches == kLastTouch) burst();
     }

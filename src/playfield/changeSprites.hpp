@@ -7,15 +7,13 @@
 
 #include "platform/Registry.hpp"
 #include "playfield/FaceBall.hpp"
+#include "playfield/SharedState.hpp"
 
 namespace smile {
 
-class changeSprites : public FaceBall {
+class changeSprites : public FaceBall, public shared::changeSprites {
 public:
-    static inline thread_local bool all = false;
 
-    static void registerVariables(VarRegistry& v);
-    static void resetVariables();
 
     const char* className() const override { return "changeSprites"; }
 

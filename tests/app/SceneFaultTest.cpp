@@ -101,7 +101,7 @@ private:
 
 /// From the selection screen, with levels up to kBrokenLevel open, the player taps that level.
 void chooseBrokenLevel(ScreenGame& game) {
-    game.store().set(levelSelection::kSavedLevelKey, kBrokenLevel - 1);
+    game.store().set(kSavedLevelKey, kBrokenLevel - 1);
     game.open("levelSelection");
     game.tap(levelSelection::levelStyleName(kBrokenLevel));
     ASSERT_EQ(levelSelection::levelLoadNumber, kBrokenLevel);

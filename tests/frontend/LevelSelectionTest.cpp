@@ -31,7 +31,7 @@ protected:
     /// first frame.
     void open(std::optional<int> stored, HarnessOptions o = {}) {
         h = std::make_unique<Harness>(o);
-        if (stored) h->store().set(levelSelection::kSavedLevelKey, *stored);
+        if (stored) h->store().set(kSavedLevelKey, *stored);
         h->open("levelSelection");
         h->frames(1);
     }
@@ -91,8 +91,8 @@ TEST_F(LevelSelectionTest, StoredProgressChoosesOpeningPageAndPlayableLevels) {
             EXPECT_EQ(screen().isReached(k), k == c.reached) << what << ", level " << k;
         }
         EXPECT_EQ(levelSelection::savedLevel, c.stored.value_or(0)) << what;
-        EXPECT_EQ(h->store().get(levelSelection::kSavedLevelKey), c.stored.value_or(0)) << what;
-        EXPECT_TRUE(h->store().has(levelSelection::kSavedLevelKey)) << what;
+        EXPECT_EQ(h->store().get(kSavedLevelKey), c.stored.value_or(0)) << what;
+        EXPECT_TRUE(h->store().has(kSavedLevelKey)) << what;
         ASSERT_FALSE(h->logLines().empty()) << what;
         EXPECT_EQ(h->logLines().front(), "savedlevel = " + std::to_string(c.stored.value_or(0))) << what;
     }
@@ -135,7 +135,7 @@ std::map<int, TileMarks> tileMarks(const DrawList& draws) {
 TEST_F(LevelSelectionTest, ButtonsShowTheLevelsStarsWithTheBestWinLitAndABadgeOnceWon) {
     // Every level won, with best stars running 0, some, all and more than all across the levels.
     h = std::make_unique<Harness>();
-    h->store().set(levelSelection::kSavedLevelKey, 100);
+    h->store().set(kSavedLevelKey, 100);
     auto storedStars = [](int K) { return K % (starPickups(K) + 2); };
     for (int K = kFirstLevel; K <= kLastLevel; ++K) h->store().set(starsKey(K), storedStars(K));
     h->open("levelSelection");
@@ -165,7 +165,7 @@ TEST_F(LevelSelectionTest, ButtonsShowTheLevelsStarsWithTheBestWinLitAndABadgeOn
 TEST_F(LevelSelectionTest, AnOpenLevelShowsItsStarsEmptyAndNoBadge) {
     // Level 6 won before best stars were kept (no key), 7 is open, 8 on locked.
     h = std::make_unique<Harness>();
-    h->store().set(levelSelection::kSavedLevelKey, 6);
+    h->store().set(kSavedLevelKey, 6);
     h->store().set(starsKey(5), 1);
     h->open("levelSelection");
     h->frames(1);
@@ -187,7 +187,7 @@ TEST_F(LevelSelectionTest, AnOpenLevelShowsItsStarsEmptyAndNoBadge) {
 
 TEST_F(LevelSelectionTest, ATapOnAMarkStartsTheLevelUnderIt) {
     h = std::make_unique<Harness>();
-    h->store().set(levelSelection::kSavedLevelKey, 100);
+    h->store().set(kSavedLevelKey, 100);
     for (int K = kFirstLevel; K <= kLastLevel; ++K) h->store().set(starsKey(K), 1);
     h->open("levelSelection");
     h->frames(1);
@@ -207,7 +207,7 @@ TEST_F(LevelSelectionTest, ATapOnAMarkStartsTheLevelUnderIt) {
     ASSERT_EQ(marks.size(), 2u);
     for (const Rect& r : marks) {
         auto game = std::make_unique<Harness>();
-        game->store().set(levelSelection::kSavedLevelKey, 100);
+        game->store().set(kSavedLevelKey, 100);
         game->open("levelSelection");
         game->frames(1);
         h.swap(game);

@@ -27,7 +27,7 @@ TEST(Road, FromTheMenuThroughAWinOfLevelOneToTheSelectionWithLevelTwoOpen) {
 
     clickDrawn(h, "play");
     ASSERT_EQ(h.scene().name(), "levelSelection");
-    EXPECT_EQ(h.store().get(levelSelection::kSavedLevelKey), 0);
+    EXPECT_EQ(h.store().get(kSavedLevelKey), 0);
     EXPECT_EQ(h.countDraws("level01"), 1);
     EXPECT_EQ(h.countDraws("level02"), 0);
 
@@ -55,7 +55,7 @@ TEST(Road, FromTheMenuThroughAWinOfLevelOneToTheSelectionWithLevelTwoOpen) {
     EXPECT_TRUE(gameMnanger::gameEnd);
     EXPECT_GT(h.engine().gameTime(), 6.0);
     h.frames(2);  // the manager raises the stored progress from the frame after the panel
-    EXPECT_EQ(h.store().get(levelSelection::kSavedLevelKey), 1);
+    EXPECT_EQ(h.store().get(kSavedLevelKey), 1);
 
     clickDrawn(h, "next");
     ASSERT_EQ(h.scene().name(), "levelSelection");

@@ -128,7 +128,7 @@ TEST(TapTargets, LevelTilesLocksAndArrowsOnEveryPage) {
     for (auto [W, H] : kSizes)
         for (int n : saved) {
             Harness h(HarnessOptions{.width = W, .height = H});
-            h.store().set(gameMnanger::kSavedLevelKey, n);
+            h.store().set(kSavedLevelKey, n);
             h.open("levelSelection");
             h.frames(1);
             expectArtWhereItsTapsGo(h, W, H, "selection, saved " + std::to_string(n));
@@ -138,7 +138,7 @@ TEST(TapTargets, LevelTilesLocksAndArrowsOnEveryPage) {
 TEST(TapTargets, APageArrowTurnsThePageWhereverItsArtIsTapped) {
     // Page 1 with levels 13 and 14 open: locked marks cover much of both arrows' rectangles.
     Harness h;
-    h.store().set(gameMnanger::kSavedLevelKey, 13);
+    h.store().set(kSavedLevelKey, 13);
     h.open("levelSelection");
     h.frames(1);
     const levelSelection* screen = h.behaviour<levelSelection>("levelSelection");
@@ -162,7 +162,7 @@ TEST(TapTargets, APageArrowTurnsThePageWhereverItsArtIsTapped) {
         ASSERT_TRUE(inner.has_value());
         const float x = d->rect.x + (*inner + 0.5f) / art.w * d->rect.w;
         Harness turn;
-        turn.store().set(gameMnanger::kSavedLevelKey, 13);
+        turn.store().set(kSavedLevelKey, 13);
         turn.open("levelSelection");
         turn.frames(1);
         turn.click(x, d->rect.y + d->rect.h / 2);

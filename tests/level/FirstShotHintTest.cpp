@@ -40,7 +40,7 @@ TEST(FirstShotHint, DragsFromTheBallUntilTheFirstPressOnly) {
 TEST(FirstShotHint, IsNotShownToAPlayerWhoHasWonOrWhileTheGameIsFrozen) {
     {
         Harness h;
-        h.store().set(gameMnanger::kSavedLevelKey, 1);
+        h.store().set(kSavedLevelKey, 1);
         h.open("level00");
         h.frames(30);
         EXPECT_EQ(h.draw(kHand), nullptr);

@@ -72,7 +72,7 @@ TEST(Hud, EveryLevelStartsWithNoStarsAlsoOneWithoutPickups) {
     EXPECT_EQ(h.draw("font")->text, "0");
     gameMnanger::gameEnd = true;
     h.frames(1);
-    EXPECT_EQ(h.store().get(gameMnanger::kTotalScoreKey), 0) << "the left level's stars are not banked";
+    EXPECT_EQ(h.store().get(kTotalScoreKey), 0) << "the left level's stars are not banked";
 }
 
 // ---- win panel ----------------------------------------------------------------------------

@@ -98,7 +98,7 @@ TEST(WinSequence, FacesTurnHappyAfterFourSecondsAndThePanelShowsAfterSixAndAHalf
 
 TEST(WinSequence, ScoreIsBankedOnceWithTwoGuiPassesAndProgressStoredOnThePanelsFirstPass) {
     Harness h(HarnessOptions{.guiPasses = 2});
-    h.store().set(gameMnanger::kTotalScoreKey, 1000);
+    h.store().set(kTotalScoreKey, 1000);
     loadSixFaces(h, "level00");
     EXPECT_EQ(gameMnanger::savedScore, 1000);
     atLastStage(h, {"f0", "f1", "f2"});
@@ -106,15 +106,15 @@ TEST(WinSequence, ScoreIsBankedOnceWithTwoGuiPassesAndProgressStoredOnThePanelsF
     DragBall::end = 1;
 
     ASSERT_GT(runUntil(h, [] { return gameMnanger::gameEnd; }), 0);
-    EXPECT_EQ(h.store().get(gameMnanger::kTotalScoreKey), 1200);
+    EXPECT_EQ(h.store().get(kTotalScoreKey), 1200);
     EXPECT_EQ(gameMnanger::savedScore, 1200);
-    EXPECT_EQ(h.store().get(gameMnanger::kSavedLevelKey), 1) << "a tap on next may leave in this pass";
+    EXPECT_EQ(h.store().get(kSavedLevelKey), 1) << "a tap on next may leave in this pass";
 
     h.frames(1);
-    EXPECT_EQ(h.store().get(gameMnanger::kSavedLevelKey), 1);
+    EXPECT_EQ(h.store().get(kSavedLevelKey), 1);
     h.seconds(10);  // later change tasks repeat their writes; the score is not banked again
-    EXPECT_EQ(h.store().get(gameMnanger::kTotalScoreKey), 1200);
-    EXPECT_EQ(h.store().get(gameMnanger::kSavedLevelKey), 1);
+    EXPECT_EQ(h.store().get(kTotalScoreKey), 1200);
+    EXPECT_EQ(h.store().get(kSavedLevelKey), 1);
 }
 
 TEST(WinSequence, WaitsWhileTheExitDialogHoldsTimeAndGoesOnAfterNo) {

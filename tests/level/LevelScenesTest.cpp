@@ -70,8 +70,8 @@ TEST(LevelScenes, EachIsWonByItsShotsWithinItsBudget) {
         ASSERT_GT(runUntil(h, [] { return gameMnanger::gameEnd; }), 0);
         h.frames(1);
         const std::int32_t level = *levelNumberFromScene(c.scene);
-        EXPECT_EQ(h.store().get(gameMnanger::kSavedLevelKey), level);
-        EXPECT_EQ(h.store().get(gameMnanger::kTotalScoreKey), Destroyer::star * 100);
+        EXPECT_EQ(h.store().get(kSavedLevelKey), level);
+        EXPECT_EQ(h.store().get(kTotalScoreKey), Destroyer::star * 100);
     }
 }
 

@@ -14,8 +14,8 @@
 namespace smile::test {
 namespace {
 
-constexpr const char* kSavedLevel = gameMnanger::kSavedLevelKey;
-constexpr const char* kTotalScore = gameMnanger::kTotalScoreKey;
+constexpr const char* kSavedLevel = kSavedLevelKey;
+constexpr const char* kTotalScore = kTotalScoreKey;
 
 /// Wins the loaded level (whose first five balls are f0..f4) and runs one frame past the panel.
 void winLoadedLevel(Harness& h) {

@@ -18,8 +18,6 @@ namespace smile {
 namespace {
 
 constexpr float kPi = 3.14159265f;
-constexpr std::int32_t kEndOutOfShots = 2;  // DragBall::end once the budget ran out
-constexpr std::int32_t kLastTouch = 4;
 
 // Choosing a target: most shots go at the nearest face in plain sight.
 constexpr float kNearestShare = 0.7f;
@@ -186,7 +184,7 @@ Result<TryOutcome> PlayerModel::play(const std::string& level, std::uint32_t see
     game.frames(SolverScript::kLeadFrames);
     Rng rng(seed);
     TryOutcome o;
-    while (!game.winStarted() && DragBall::end != kEndOutOfShots && DragBall::chance > 0) {
+    while (!game.winStarted() && DragBall::end != DragBall::kEndOutOfShots && DragBall::chance > 0) {
         const GameView view = game.view();
         const Vec2 pixel = choosePixel(view, blocksOf(*game.engine().scene()), rng);
         Shot shot{static_cast<int>(std::lround(pixel.x)), static_cast<int>(std::lround(pixel.y)), 0};
@@ -195,7 +193,7 @@ Result<TryOutcome> PlayerModel::play(const std::string& level, std::uint32_t see
         for (int n = 1; n <= kMostWait; ++n) {
             game.frames(1);
             ++shot.waitFrames;
-            if (game.winStarted() || DragBall::end == kEndOutOfShots) break;
+            if (game.winStarted() || DragBall::end == DragBall::kEndOutOfShots) break;
             if (n >= kLeastWait && game.fastestSpeed() < kRestSpeed) break;
         }
         o.played.shots.push_back(shot);

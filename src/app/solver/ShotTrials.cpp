@@ -18,7 +18,6 @@ constexpr int kMinWait = 20;             // frames after a shot before the balls
 constexpr float kRestSpeed = 0.15f;      // world units per second
 constexpr int kMostFramesToPanel = 900;  // the win panel follows the win by 6.5 s (390 frames)
 constexpr int kTailFrames = 30;          // run on after the progress is stored
-constexpr int kLastTouch = 4;
 
 int smilingTested(const GameView& v) {
     int n = 0;

@@ -30,7 +30,7 @@ Result<ReplayVerdict> SolutionReplay::play(int index, std::vector<ScriptCommand>
     if (savedLevelBefore) {
         ScriptCommand set;
         set.kind = ScriptCommand::Kind::StoreSet;
-        set.a = gameMnanger::kSavedLevelKey;
+        set.a = kSavedLevelKey;
         set.value = *savedLevelBefore;
         script.insert(script.begin(), set);
     }
@@ -50,7 +50,7 @@ Result<ReplayVerdict> SolutionReplay::play(int index, std::vector<ScriptCommand>
         const auto j = nlohmann::json::parse(*state);
         verdict.winPanel = j.at("vars").at("gameMnanger.gameEnd").get<bool>();
         const auto& store = j.at("store");
-        verdict.savedLevel = store.contains(gameMnanger::kSavedLevelKey) ? store.at(gameMnanger::kSavedLevelKey).get<int>() : 0;
+        verdict.savedLevel = store.contains(kSavedLevelKey) ? store.at(kSavedLevelKey).get<int>() : 0;
     } catch (const nlohmann::json::exception& e) {
         return Error{name + ": unreadable state line: " + e.what()};
     }

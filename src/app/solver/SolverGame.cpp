@@ -17,8 +17,6 @@ namespace smile {
 
 namespace {
 
-constexpr std::int32_t kEndPressed = 1;  // DragBall::end after a press
-constexpr std::int32_t kLastTouch = 4;   // a face ball smiles at its fourth hit
 constexpr float kDefaultRadius = 0.5f;
 
 const gameMnanger* levelManager(const Scene& scene) {
@@ -80,10 +78,10 @@ void SolverGame::shoot(int pixelX, int pixelY) {
 
 void SolverGame::frames(int n) { game_.frames(n); }
 
-bool SolverGame::winStarted() const { return gameMnanger::gameOver && DragBall::end == kEndPressed; }
+bool SolverGame::winStarted() const { return gameMnanger::gameOver && DragBall::end == DragBall::kEndPressed; }
 
 bool SolverGame::progressStored() const {
-    return gameMnanger::gameEnd && level_ > 0 && game_.store().get(gameMnanger::kSavedLevelKey) == level_;
+    return gameMnanger::gameEnd && level_ > 0 && game_.store().get(kSavedLevelKey) == level_;
 }
 
 float SolverGame::fastestSpeed() const {
@@ -146,7 +144,7 @@ GameView SolverGame::view() const {
             const Vec3 p = o->position();
             v.trigger = Vec2{p.x, p.y};
         }
-        if (o->tag() == "Player" && o->behaviour<DragBall>()) {
+        if (o->tag() == kPlayerTag && o->behaviour<DragBall>()) {
             const Vec3 p = o->position();
             v.player = {p.x, p.y};
             if (o->spriteRenderer()) v.playerRadius = o->spriteRenderer()->size.x / 2;

@@ -17,7 +17,6 @@ namespace smile {
 
 namespace {
 
-constexpr int kLastTouch = 4;
 // Ranking weights: hits first; a face brought to its smile, and gates opened, as part-hits.
 constexpr int kPerHit = 10;
 constexpr int kPerSmile = 5;

@@ -1,0 +1,53 @@
+#include <fstream>
+#include <set>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "playfield/DragBall.hpp"
+#include "playfield/SharedState.hpp"
+
+namespace smile {
+namespace {
+
+// The header is the one list of the class-wide variables; the table must name every one of them.
+TEST(SharedState, TheTableNamesEveryDeclaredVariableOnce) {
+    std::ifstream in(std::string(SMILE_FIXTURES_DIR) + "/../../src/playfield/SharedState.hpp");
+    ASSERT_TRUE(in) << "cannot read SharedState.hpp";
+    const std::string group = "struct ", variable = "static inline thread_local ";
+    std::set<std::string> declared;
+    std::string owner;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind(group, 0) == 0) owner = line.substr(group.size(), line.find(' ', group.size()) - group.size());
+        const auto at = line.find(variable), eq = line.find(" = ");
+        if (at == std::string::npos || eq == std::string::npos) continue;
+        const auto name = line.rfind(' ', eq - 1) + 1;
+        declared.insert(owner + "." + line.substr(name, eq - name));
+    }
+    VarRegistry vars;
+    registerClassVariables(vars);
+    std::set<std::string> named;
+    for (const auto& e : vars.entries()) EXPECT_TRUE(named.insert(e.name).second) << e.name << " twice";
+    EXPECT_EQ(named, declared);
+}
+
+TEST(SharedState, ResetRestoresTheProgramStartValues) {
+    resetClassVariables();
+    VarRegistry vars;
+    registerClassVariables(vars);
+    std::vector<VarValue> start;
+    for (const auto& e : vars.entries()) start.push_back(e.get());
+
+    DragBall::chance = 7;
+    DragBall::end = DragBall::kEndOutOfShots;
+    shared::gameMnanger::ScoreString.reset();
+    shared::levelSelection::levelLoadNumber = 40;
+    resetClassVariables();
+    std::vector<VarValue> after;
+    for (const auto& e : vars.entries()) after.push_back(e.get());
+    EXPECT_EQ(after, start);
+    EXPECT_EQ(shared::gameMnanger::ScoreString, std::optional<std::string>(kTotalScoreKey));
+}
+
+}  // namespace
+}  // namespace smile
