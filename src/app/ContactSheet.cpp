@@ -15,6 +15,7 @@
 #include "app/solver/PlaytestCommand.hpp"
 #include "app/solver/SolverGame.hpp"
 #include "platform/sdl/OffscreenRenderer.hpp"
+#include "platform/sdl/PngFile.hpp"
 #include "platform/sdl/SdlPtr.hpp"
 #include "playfield/DragBall.hpp"
 
@@ -122,8 +123,8 @@ int ContactSheet::run(const ContactSheetOptions& o) {
         shrinkInto(*frame, *sheet, kGap + (n % columns) * (tw + kGap), kGap + (n / columns) * (th + kGap));
         std::cerr << name << '\n';
     }
-    if (IMG_SavePNG(sheet.get(), o.file.c_str()) != 0) {
-        std::cerr << "cannot write " << o.file << ": " << IMG_GetError() << '\n';
+    if (Status written = writePngFile(*sheet, o.file); !written.ok()) {
+        std::cerr << written.error().message << '\n';
         return kFailed;
     }
     return 0;

@@ -253,7 +253,7 @@ int runHeadless(const HeadlessOptions& options, const std::vector<ScriptCommand>
             if (Status s = screenshot(c.a, game.scene(), game.draws(), game.engine().width(), game.engine().height());
                 !s) {
                 err << "script line " << c.line << ": " << s.error().message << '\n';
-                return 1;
+                return 2;
             }
             break;
         }

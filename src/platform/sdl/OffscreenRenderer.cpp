@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/sdl/AssetDir.hpp"
+#include "platform/sdl/PngFile.hpp"
 #include "platform/sdl/SdlRenderer.hpp"
 
 namespace smile {
@@ -102,9 +103,7 @@ const SDL_Surface* OffscreenRenderer::pixels() {
 Status OffscreenRenderer::savePng(const std::string& path) {
     const SDL_Surface* frame = pixels();
     if (!frame) return Error{"cannot write " + path + ": " + (error_.empty() ? "nothing rendered yet" : error_)};
-    if (IMG_SavePNG(const_cast<SDL_Surface*>(frame), path.c_str()) != 0)
-        return Error{"cannot write " + path + ": " + IMG_GetError()};
-    return Ok{};
+    return writePngFile(*const_cast<SDL_Surface*>(frame), path);
 }
 
 }  // namespace smile
