@@ -9,19 +9,21 @@ if(NOT IS_DIRECTORY "${SMILE_WEB_PREFIX}/lib" OR NOT IS_DIRECTORY "${SMILE_WEB_A
   message(FATAL_ERROR "the web build needs -DSMILE_WEB_PREFIX=<libraries> and -DSMILE_WEB_ART=<native assets>: use scripts/web.sh")
 endif()
 
-# Inside the page's file system the game finds its data where a native build would look.
+# Inside the page's file system the data sits beside the program (SDL's base path is "/"), where
+# an installed game looks first.
 set(SMILE_WEB_ASSETS /assets)
 set(SMILE_WEB_SCENES /scenes)
 
 file(GLOB_RECURSE WEB_GAME_SOURCES CONFIGURE_DEPENDS
   src/platform/*.cpp src/playfield/*.cpp src/level/*.cpp src/frontend/*.cpp src/ads/*.cpp)
-set(WEB_APP_SOURCES src/app/GameSetup.cpp src/app/StateDump.cpp src/app/WindowGame.cpp src/app/WindowRunner.cpp src/app/web/WebMain.cpp)
+# The app's pieces but its command line and the tools it starts, and the desktop entry point.
+file(GLOB WEB_APP_SOURCES CONFIGURE_DEPENDS src/app/*.cpp)
+list(FILTER WEB_APP_SOURCES EXCLUDE REGEX ".*/(main|AppCommands|ContactSheet|QuietBox2dClock)\\.cpp$")
+list(APPEND WEB_APP_SOURCES src/app/web/WebMain.cpp)
 
 include(cmake/StarTable.cmake)
 add_executable(smileshot ${WEB_GAME_SOURCES} ${WEB_APP_SOURCES} ${SMILE_STAR_TABLE})
 target_include_directories(smileshot PRIVATE src "${SMILE_WEB_PREFIX}/include" "${SMILE_WEB_PREFIX}/include/SDL2")
-target_compile_definitions(smileshot PRIVATE
-  SMILE_ASSET_DIR="${SMILE_WEB_ASSETS}" SMILE_SCENES_DIR="${SMILE_WEB_SCENES}")
 # The scene loader catches the JSON library's exceptions.
 target_compile_options(smileshot PRIVATE -fexceptions)
 

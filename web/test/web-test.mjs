@@ -18,6 +18,7 @@ if (!rootArg || !solutionFile || !shotsDir) {
 const root = path.resolve(rootArg);
 fs.mkdirSync(shotsDir, { recursive: true });
 
+const solutionScreen = [1280, 720];
 const targets = { firstFrameMs: 1000, downloadBytes: 8 * 1024 * 1024, fps: 55, longestStallMs: 1000 };
 const strictTiming = process.env.SMILE_WEB_STRICT === '1';
 const failures = [];
@@ -151,7 +152,9 @@ try {
     const [cmd, a, b] = line.split(/\s+/);
     if (cmd === 'move') pointer = [Number(a), Number(b)];
     else if (cmd === 'release') {
-      const [x, y] = await toPage(page, pointer[0], pointer[1]);
+      // Solutions are written for the headless runner's 1280x720 screen.
+      const [w, h] = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+      const [x, y] = await toPage(page, (pointer[0] * w) / solutionScreen[0], (pointer[1] * h) / solutionScreen[1]);
       await page.touchscreen.tap(x, y);
     } else if (cmd === 'frames') await waitFrames(page, Number(a));
   }
