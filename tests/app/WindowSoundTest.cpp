@@ -210,6 +210,7 @@ TEST_F(WindowSoundTest, WithoutAnAudioDeviceTheGamePlaysSilentAndSaysSoOnce) {
 
 // The game binary in a real window under Xvfb, ended by SIGTERM (which the game takes as a quit).
 TEST(WindowSoundXvfb, AWindowSessionWritesSoundAndSilenceWithBothSwitchesOff) {
+    constexpr const char* kSessionSeconds = "8";
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
     for (bool switchedOff : {false, true}) {
         TempDir dir;
@@ -221,7 +222,9 @@ TEST(WindowSoundXvfb, AWindowSessionWritesSoundAndSilenceWithBothSwitchesOff) {
             store.value()->settings().set(Sound::kMusicKey, 0);
         }
         fault::RunOptions o;
-        o.argv = {"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", "timeout", "-s", "TERM", "2",
+        // Long enough for a sanitizer build on a busy machine to get its window up and its
+        // device writing: the check is that sound is written, not how soon.
+        o.argv = {"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", "timeout", "-s", "TERM", kSessionSeconds,
                   SMILE_BINARY, "--save-dir", dir.path()};
         o.env = {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", dir.file(kAudioFile)}};
         o.killAfter = std::chrono::seconds(60);
