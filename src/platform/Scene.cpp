@@ -215,6 +215,19 @@ Object* Scene::findWithTag(std::string_view tag) {
 Object* Scene::instantiate(const Template& t, Vec3 position) {
     auto it = templates_.find(t.name);
     if (it == templates_.end() || !registry_) return nullptr;
+    // A crafted scene whose copies spawn copies would otherwise create objects without end in
+    // one frame; the bounds cut it off where no designed scene comes near.
+    const bool frameFull = copiesThisFrame_ >= kMaxCopiesPerFrame;
+    if (frameFull || objects_.size() >= kMaxLiveObjects) {
+        if (!copyBoundLogged_)
+            log("scene '" + name_ + "': template '" + t.name + "' not copied: " +
+                (frameFull ? std::to_string(kMaxCopiesPerFrame) + " copies made this frame already"
+                           : std::to_string(kMaxLiveObjects) + " objects in the scene already") +
+                "; further copies over the bound are dropped");
+        copyBoundLogged_ = true;
+        return nullptr;
+    }
+    ++copiesThisFrame_;
     Object& o = createObject(*it->second, *registry_, position);
     resolveLists(o);
     startBehaviours(o);
@@ -354,6 +367,7 @@ void Scene::dispatchContacts() {
 }
 
 void Scene::updatePhase() {
+    copiesThisFrame_ = 0;  // once a frame: the copies bound counts from one update to the next
     eachBehaviour(objects_, [](Behaviour& b) { b.update(); });
     removeDestroyed();
 }

@@ -92,8 +92,11 @@ public:
     Object* find(ObjectId id);
     Object* findWithTag(std::string_view tag);
     /// Copies a template of this scene in at `position`, unrotated, and runs its creation hooks.
-    /// Returns nullptr when the scene has no such template.
+    /// Returns nullptr when the scene has no such template, or when this frame's copies or the
+    /// scene's live objects have reached their bound (logged once a scene).
     Object* instantiate(const Template& t, Vec3 position);
+    static constexpr int kMaxCopiesPerFrame = 128;
+    static constexpr std::size_t kMaxLiveObjects = 4096;
     /// Removes the object at the end of the current phase, or `delay` seconds of game time
     /// later. A later request never postpones an earlier one.
     void destroy(Object& o, float delay = 0);
@@ -166,6 +169,8 @@ private:
     std::priority_queue<Task, std::vector<Task>, TaskLater> tasks_;
     std::uint64_t taskSeq_ = 0;
     bool anyDestroyed_ = false;
+    int copiesThisFrame_ = 0;
+    bool copyBoundLogged_ = false;
 };
 
 }  // namespace smile

@@ -216,5 +216,53 @@ TEST_F(GuiFixture, DrawListRecordsEveryCallWithItsFieldName) {
     EXPECT_EQ(gui.drawList()[1].rect.h, 4);
 }
 
+/// Copies its template `perFrame` times every frame, as a runaway chain of effects would.
+class Spawner : public Behaviour {
+public:
+    const char* className() const override { return "Spawner"; }
+    void bindFields(FieldBinder& b) override {
+        b.field("copy", copy);
+        b.field("perFrame", perFrame);
+    }
+    void update() override {
+        for (int n = 0; n < perFrame; ++n) made += scene().instantiate(copy, object().position()) != nullptr;
+    }
+
+    Template copy;
+    std::int32_t perFrame = 0;
+    int made = 0;
+};
+
+TEST(EngineCopies, CopiesStopAtTheFrameAndSceneBoundsWithOneLogLine) {
+    BehaviourRegistry registry;
+    registry.add<Spawner>("Spawner");
+    Log log;
+    std::vector<std::string> lines;
+    log.setSink([&](std::string_view l) { lines.emplace_back(l); });
+    EngineConfig c;
+    c.scenesDir = SMILE_FIXTURES_DIR;
+    c.catalogue = [](std::string_view) { return false; };
+    c.registry = &registry;
+    c.log = &log;
+    Engine engine(c);
+    Status s = engine.loadSceneFile(std::string(SMILE_FIXTURES_DIR) + "/platform/spawner.json");
+    ASSERT_TRUE(s.ok()) << s.error().message;
+    Spawner* spawner = nullptr;
+    for (const auto& o : engine.scene()->objects())
+        if (!spawner) spawner = o->behaviour<Spawner>();
+    ASSERT_NE(spawner, nullptr);
+
+    InputState input;
+    engine.frame(0.02f, input);
+    EXPECT_EQ(spawner->made, Scene::kMaxCopiesPerFrame);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("template 'spark' not copied"), std::string::npos) << lines[0];
+
+    // Frame after frame, until the scene holds as many objects as it may.
+    for (int f = 0; f < 100; ++f) engine.frame(0.02f, input);
+    EXPECT_EQ(engine.scene()->objects().size(), Scene::kMaxLiveObjects);
+    EXPECT_EQ(lines.size(), 1u) << "the bound is logged once a scene";
+}
+
 }  // namespace
 }  // namespace smile

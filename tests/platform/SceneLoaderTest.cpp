@@ -126,6 +126,15 @@ TEST_F(SceneLoaderTest, BadFilesGiveOneLineNamingFileObjectAndField) {
          {"object 'gm'", "field 'Probe.effect'", "no template named 'boom'"}},
         {"bad template", R"({"templates": {"boom": {"body": {"radius": 0}}}})",
          {"template 'boom'", "field 'body.radius'"}},
+        {"template that spawns a template", R"({"templates": {"boom": {"behaviours": {"Probe": {"chances": 1, "effect": "boom"}}}}})",
+         {"bad.json: template 'boom': field 'Probe.effect': a template may not spawn templates itself"}},
+        {"more dynamic bodies than a frame can step", [] {
+             std::string objects;
+             for (int n = 0; n < 257; ++n)
+                 objects += (n ? "," : "") + std::string(R"({"name": "ball)") + std::to_string(n) + R"(", "body": {}})";
+             return withObject(objects);
+         }(),
+         {"bad.json: 257 dynamic bodies, at most 256"}},
         {"duplicate object names", withObject(R"({"name": "a"}, {"name": "a"})"), {"object 'a'", "duplicate name"}},
         {"bad prefab name", R"({"prefabs": ["../secret"]})", {"bad.json", "field 'prefabs'", "prefab name", "../secret"}},
         {"missing prefab", R"({"prefabs": ["nowhere"]})", {"bad.json", "prefab 'nowhere'", "no such file"}},

@@ -14,6 +14,8 @@ namespace smile::loading {
 namespace {
 
 constexpr int kMaxParticleCount = 256;
+// What the fixed step still steps in a frame's time on a modest machine, even piled on one point.
+constexpr std::size_t kMaxDynamicBodies = 256;
 /// Smaller shapes make degenerate Box2D polygons (its asserts are on in Debian's build).
 constexpr float kMinBodyExtent = b2_linearSlop;
 /// Bound on positions, sizes and physics coefficients, so Box2D's float arithmetic (areas, masses,
@@ -148,24 +150,28 @@ struct Reference {
     std::string field;  ///< "Class.field"
     bool isTemplate = false;
     std::vector<std::string> names;
+    bool inTemplate = false;  ///< the referring behaviour belongs to a template
 };
 
 /// Picks the Template and ObjectList fields out of a behaviour whose fields were just applied.
 class ReferenceCollector final : public FieldVisitor {
 public:
     using FieldVisitor::field;
-    ReferenceCollector(std::string where, std::string className, std::vector<Reference>& out)
-        : where_(std::move(where)), class_(std::move(className)), out_(out) {}
+    ReferenceCollector(std::string where, std::string className, bool inTemplate, std::vector<Reference>& out)
+        : where_(std::move(where)), class_(std::move(className)), inTemplate_(inTemplate), out_(out) {}
 
     void field(std::string_view name, Template& v, Need) override {
-        if (!v.name.empty()) out_.push_back({where_, class_ + "." + std::string(name), true, {v.name}});
+        if (!v.name.empty())
+            out_.push_back({where_, class_ + "." + std::string(name), true, {v.name}, inTemplate_});
     }
     void field(std::string_view name, ObjectList& v, Need) override {
-        if (!v.names.empty()) out_.push_back({where_, class_ + "." + std::string(name), false, v.names});
+        if (!v.names.empty())
+            out_.push_back({where_, class_ + "." + std::string(name), false, v.names, inTemplate_});
     }
 
 private:
     std::string where_, class_;
+    bool inTemplate_;
     std::vector<Reference>& out_;
 };
 
@@ -186,7 +192,11 @@ public:
         }
         def.objects.reserve(m.objects.size());
         for (const MergedEntry& e : m.objects) def.objects.push_back(readObject(e, false, def.warnings, refs));
+        checkDynamicBodies(def);
         for (const Reference& r : refs) {
+            // A spawned copy that spawns again on its own contacts multiplies every frame.
+            if (r.isTemplate && r.inTemplate)
+                failWith(r.where + ": field " + q(r.field) + ": a template may not spawn templates itself");
             for (const std::string& n : r.names) {
                 bool known = r.isTemplate ? def.templates.count(n) != 0 : m.objectIndex.count(n) != 0;
                 if (!known)
@@ -239,7 +249,7 @@ private:
                 s.fail("behaviours", "expected an object keyed by class name, got " + describe(*j));
             for (auto b = j->begin(); b != j->end(); ++b) {
                 BehaviourDef bd{b.key(), Json(b.value())};
-                checkBehaviour(bd, where, warnings, refs);
+                checkBehaviour(bd, where, isTemplate, warnings, refs);
                 def.behaviours.push_back(std::move(bd));
             }
         }
@@ -247,14 +257,24 @@ private:
         return def;
     }
 
+    /// Every dynamic body is stepped every physics step; past this a frame takes longer than it lasts.
+    void checkDynamicBodies(const SceneDef& def) {
+        std::size_t dynamic = 0;
+        for (const ObjectDef& o : def.objects)
+            if (o.body && o.body->type == BodyDef::Type::Dynamic) ++dynamic;
+        if (dynamic > kMaxDynamicBodies)
+            failWith(file_ + ": " + std::to_string(dynamic) + " dynamic bodies, at most " +
+                     std::to_string(kMaxDynamicBodies) + " (more cannot be stepped within a frame)");
+    }
+
     /// Runs the fields through a fresh instance: the same code that will set them at build.
-    void checkBehaviour(const BehaviourDef& bd, const std::string& where, std::vector<std::string>& warnings,
-                        std::vector<Reference>& refs) {
+    void checkBehaviour(const BehaviourDef& bd, const std::string& where, bool isTemplate,
+                        std::vector<std::string>& warnings, std::vector<Reference>& refs) {
         std::unique_ptr<Behaviour> b = registry_.create(bd.className);
         if (!b) failWith(where + ": behaviour " + q(bd.className) + ": unknown class");
         Status applied = applyFields(*b, bd.fields, where, &warnings);
         if (!applied) failWith(applied.error().message);
-        ReferenceCollector collect(where, bd.className, refs);
+        ReferenceCollector collect(where, bd.className, isTemplate, refs);
         b->bindFields(collect);
     }
 
