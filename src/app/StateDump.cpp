@@ -1,6 +1,7 @@
 #include "app/StateDump.hpp"
 
 #include <cmath>
+#include <map>
 
 #include "platform/Engine.hpp"
 #include "platform/internal/FieldJson.hpp"
@@ -42,8 +43,12 @@ nlohmann::ordered_json stateJson(Engine& engine, const VarRegistry& vars) {
     nlohmann::ordered_json v = nlohmann::ordered_json::object();
     for (const auto& e : vars.entries()) v[e.name] = nlohmann::ordered_json(varJson(e.get()));
     j["vars"] = std::move(v);
-    nlohmann::ordered_json s = nlohmann::ordered_json::object();
-    for (const auto& [key, value] : engine.store().all()) s[key] = value;
+    // Appended, not looked up: the keys come sorted and unique, and an ordered object's lookup
+    // is a scan, which made a store of many keys take seconds to dump.
+    const std::map<std::string, std::int32_t> stored = engine.store().all();
+    nlohmann::ordered_json::object_t s;
+    s.reserve(stored.size());
+    for (const auto& [key, value] : stored) s.emplace_back(key, value);
     j["store"] = std::move(s);
     return j;
 }

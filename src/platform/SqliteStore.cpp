@@ -323,7 +323,8 @@ Result<std::unique_ptr<SqliteStore>> SqliteStore::open(const std::string& path, 
         line = "store: " + path + " " + reason + "; moved it to " + *aside + " and started a fresh store";
     } else if (opened.skippedRows > 0) {
         line = "store: " + path + ": skipped " + std::to_string(opened.skippedRows) +
-               " entries that are not a text key with a 32-bit integer; they stay in the file";
+               " entries that are not a text key with a 32-bit integer; they are left in the file as they are, "
+               "and one whose key the game writes again takes the new value";
     }
     store->db_ = opened.db.release();
     for (std::size_t t = 0; t < kTableCount; ++t) {

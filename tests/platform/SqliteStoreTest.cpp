@@ -355,6 +355,20 @@ TEST(SqliteStore, EntriesOfTheWrongKindAreSkippedAndLeftInTheFile) {
     EXPECT_NE(capture.lines[0].find("skipped 3"), std::string::npos) << capture.lines[0];
     store.reset();
     EXPECT_EQ(test::readBytes(path), before);
+
+    // What the line says happens next: a key written again takes the new value, the rest stay.
+    EXPECT_NE(capture.lines[0].find("left in the file as they are, and one whose key the game writes again takes "
+                                    "the new value"),
+              std::string::npos)
+        << capture.lines[0];
+    LogCapture next;
+    store = openStore(path, next, log);
+    store->set("name", 5);
+    store.reset();
+    store = openStore(path, next, log);
+    EXPECT_EQ(store->all(), (std::map<std::string, std::int32_t>{{"SavedLevel", 9}, {"name", 5}}));
+    ASSERT_EQ(next.lines.size(), 2u);
+    EXPECT_NE(next.lines[1].find("skipped 2"), std::string::npos) << next.lines[1];
 }
 
 struct UnusablePlace {
