@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/MouseEvents.hpp"
 #include "FaultSupport.hpp"
 #include "app/WindowGame.hpp"
 #include "platform/Engine.hpp"
@@ -110,22 +111,11 @@ protected:
         ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
     }
     void pushMotion(Sint32 x, Sint32 y) {
-        SDL_Event e{};
-        e.type = SDL_MOUSEMOTION;
-        e.motion.windowID = windowId_;
-        e.motion.x = x;
-        e.motion.y = y;
+        SDL_Event e = test::mouseMotion(windowId_, x, y);
         ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
     }
     void pushButton(Uint32 type, Sint32 x, Sint32 y) {
-        SDL_Event e{};
-        e.type = type;
-        e.button.windowID = windowId_;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.button.clicks = 1;
-        e.button.x = x;
-        e.button.y = y;
+        SDL_Event e = test::mouseButton(windowId_, type, x, y);
         ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
     }
 

@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/MouseEvents.hpp"
 #include "FaultSupport.hpp"
 #include "app/WindowGame.hpp"
 #include "platform/Engine.hpp"
@@ -100,23 +101,12 @@ protected:
         while (std::chrono::steady_clock::now() < until) ASSERT_TRUE(game_->step());
     }
     void pushButton(Uint32 type, float x, float y) {
-        SDL_Event e{};
-        e.type = type;
-        e.button.windowID = windowId_;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.button.clicks = 1;
-        e.button.x = static_cast<Sint32>(x);
-        e.button.y = static_cast<Sint32>(y);
+        SDL_Event e = test::mouseButton(windowId_, type, static_cast<Sint32>(x), static_cast<Sint32>(y));
         SDL_PushEvent(&e);
     }
     /// A press and, two frames later, a release at (x, y).
     void click(float x, float y) {
-        SDL_Event motion{};
-        motion.type = SDL_MOUSEMOTION;
-        motion.motion.windowID = windowId_;
-        motion.motion.x = static_cast<Sint32>(x);
-        motion.motion.y = static_cast<Sint32>(y);
+        SDL_Event motion = test::mouseMotion(windowId_, static_cast<Sint32>(x), static_cast<Sint32>(y));
         SDL_PushEvent(&motion);
         pushButton(SDL_MOUSEBUTTONDOWN, x, y);
         ASSERT_TRUE(game_->step());

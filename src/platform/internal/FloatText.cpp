@@ -6,13 +6,10 @@
 
 namespace smile {
 
-namespace {
-constexpr int kFloatDigits = 9;  // enough for every float to read back exactly
-}
-
 std::string shortestText(float v) {
     char buf[32];
 #if defined(__EMSCRIPTEN__)
+    constexpr int kFloatDigits = 9;  // enough for every float to read back exactly
     // This standard library has no floating-point to_chars: look for the fewest digits instead.
     for (int digits = 1; digits <= kFloatDigits; ++digits) {
         std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
@@ -20,7 +17,6 @@ std::string shortestText(float v) {
     }
     return buf;
 #else
-    (void)kFloatDigits;
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
     return ec == std::errc{} ? std::string(buf, end) : std::to_string(v);
 #endif
