@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "app/ContactSheet.hpp"
+#include "../support/TempFiles.hpp"
 
 namespace smile {
 namespace {
@@ -15,7 +16,8 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(ContactSheet, LaysTheChosenLevelsOutInRowsOfThumbnails) {
-    const fs::path file = fs::temp_directory_path() / "smile-contact-sheet-test.png";
+    const test::TempDir dir;
+    const fs::path file = dir.file("sheet.png");
     ContactSheetOptions o;
     o.file = file.string();
     o.levels = "0-2";
@@ -32,8 +34,9 @@ TEST(ContactSheet, LaysTheChosenLevelsOutInRowsOfThumbnails) {
 }
 
 TEST(ContactSheet, RefusesLevelsOutsideTheGame) {
+    const test::TempDir dir;
     ContactSheetOptions o;
-    o.file = (fs::temp_directory_path() / "smile-contact-sheet-never.png").string();
+    o.file = dir.file("never.png");
     o.levels = "99-100";
     EXPECT_EQ(ContactSheet::run(o), 2);
     EXPECT_FALSE(fs::exists(o.file));

@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "../support/TempFiles.hpp"
+
 namespace {
 
 /// Runs a script file on a fixture level; everything the run printed.
@@ -37,9 +39,15 @@ std::string runScript(const std::string& scene, const std::string& scriptFile) {
     return runScriptFile(scene, std::string(SMILE_FIXTURES_DIR) + "/level/" + scriptFile);
 }
 
+/// This run's own folder for scripts and screenshots, so suites running side by side never share a file.
+const smile::test::TempDir& scratch() {
+    static const smile::test::TempDir dir;
+    return dir;
+}
+
 /// Runs a script given as text on a fixture level, through a temporary file.
 std::string runScriptText(const std::string& scene, const std::string& name, const std::string& script) {
-    const std::string path = std::filesystem::temp_directory_path() / ("smileshot-" + name + ".script");
+    const std::string path = scratch().file(name + ".script");
     std::ofstream(path) << script;
     std::string out = runScriptFile(scene, path);
     std::filesystem::remove(path);
@@ -189,7 +197,7 @@ int differing(const Picture& a, const Picture& b, const nlohmann::json& r, bool 
 }
 
 std::string screenshotPath(const std::string& name) {
-    return (std::filesystem::temp_directory_path() / ("smileshot-" + name + ".png")).string();
+    return scratch().file(name + ".png");
 }
 
 TEST(LevelScripts, BallsInTheTopCornersShowThroughTheHud) {
