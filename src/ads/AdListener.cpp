@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/Scene.hpp"
+#include "platform/SceneContext.hpp"
 
 namespace smile {
 
@@ -50,7 +50,7 @@ constexpr std::array<Operation, 22> kOperations = {{
 
 }  // namespace
 
-bool AdListener::receive(Scene& scene, std::string_view operation, const std::optional<std::string>& arg) {
+bool AdListener::receive(SceneContext& scene, std::string_view operation, const std::optional<std::string>& arg) {
     for (const Operation& op : kOperations) {
         if (op.name != operation) continue;
         switch (op.arg) {

@@ -8,13 +8,13 @@
 
 namespace smile {
 
-class Scene;
+class SceneContext;
 
 class AdListener {
 public:
     /// Writes the operation's line to the scene's log (or nothing, for the silent ones). Returns false when
     /// `operation` is not one of the listener's names. A missing `arg` counts as empty text.
-    static bool receive(Scene& scene, std::string_view operation, const std::optional<std::string>& arg);
+    static bool receive(SceneContext& scene, std::string_view operation, const std::optional<std::string>& arg);
 };
 
 }  // namespace smile

@@ -3,7 +3,7 @@
 #include "frontend/BackButtonRect.hpp"
 #include "frontend/SceneCatalogue.hpp"
 #include "platform/Gui.hpp"
-#include "platform/Scene.hpp"
+#include "platform/SceneContext.hpp"
 #include "platform/Sound.hpp"
 
 namespace smile {

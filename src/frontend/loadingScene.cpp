@@ -5,7 +5,7 @@
 #include "frontend/SceneCatalogue.hpp"
 #include "frontend/levelSelection.hpp"
 #include "platform/Gui.hpp"
-#include "platform/Scene.hpp"
+#include "platform/SceneContext.hpp"
 
 namespace smile {
 

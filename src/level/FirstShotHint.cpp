@@ -5,7 +5,7 @@
 #include "level/gameMnanger.hpp"
 #include "platform/Gui.hpp"
 #include "platform/Object.hpp"
-#include "platform/Scene.hpp"
+#include "platform/SceneContext.hpp"
 #include "playfield/DragBall.hpp"
 
 namespace smile {

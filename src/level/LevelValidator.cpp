@@ -7,7 +7,7 @@
 #include "level/BallGroups.hpp"
 #include "level/gameMnanger.hpp"
 #include "platform/Object.hpp"
-#include "platform/Scene.hpp"
+#include "platform/SceneContext.hpp"
 #include "playfield/ballMove.hpp"
 
 namespace smile {
@@ -15,7 +15,7 @@ namespace smile {
 namespace {
 
 
-const Object* byId(const Scene& scene, ObjectId id) {
+const Object* byId(const SceneContext& scene, ObjectId id) {
     for (const auto& o : scene.objects())
         if (o->id() == id && !o->destroyed()) return o.get();
     return nullptr;
@@ -32,7 +32,7 @@ const char* groupName(BallGroup g) {
 
 }  // namespace
 
-std::vector<std::string> LevelValidator::problems(const Scene& scene, const std::string& file) {
+std::vector<std::string> LevelValidator::problems(const SceneContext& scene, const std::string& file) {
     std::vector<std::string> found;
     auto report = [&](const std::string& what) { found.push_back(file + ": " + what); };
 
@@ -81,7 +81,7 @@ std::vector<std::string> LevelValidator::problems(const Scene& scene, const std:
     return found;
 }
 
-Status LevelValidator::check(const Scene& scene, const std::string& file) {
+Status LevelValidator::check(const SceneContext& scene, const std::string& file) {
     const std::vector<std::string> found = problems(scene, file);
     if (found.empty()) return Ok{};
     std::string message = found.front();

@@ -14,15 +14,15 @@
 
 namespace smile {
 
-class Scene;
+class SceneContext;
 
 class LevelValidator {
 public:
     /// Every problem found, each one line naming `file` and the field; empty when the level is
     /// sound.
-    static std::vector<std::string> problems(const Scene& scene, const std::string& file);
+    static std::vector<std::string> problems(const SceneContext& scene, const std::string& file);
     /// The problems joined into one error, or Ok.
-    static Status check(const Scene& scene, const std::string& file);
+    static Status check(const SceneContext& scene, const std::string& file);
 };
 
 }  // namespace smile

@@ -13,7 +13,7 @@
 #include "level/pauseButton.hpp"
 #include "platform/Gui.hpp"
 #include "platform/Object.hpp"
-#include "platform/Scene.hpp"
+#include "platform/SceneContext.hpp"
 #include "platform/Sound.hpp"
 #include "playfield/Destroyer.hpp"
 #include "playfield/DragBall.hpp"

@@ -5,7 +5,7 @@
 #include "frontend/levelSelection.hpp"
 #include "level/gameMnanger.hpp"
 #include "platform/Gui.hpp"
-#include "platform/Scene.hpp"
+#include "platform/SceneContext.hpp"
 #include "platform/Sound.hpp"
 #include "playfield/DragBall.hpp"
 

@@ -15,7 +15,7 @@ namespace smile {
 
 class Gui;
 class Object;
-class Scene;
+class SceneContext;
 
 class Behaviour {
 public:
@@ -41,12 +41,12 @@ public:
     }
 
     Object& object() const { return *object_; }
-    Scene& scene() const { return *scene_; }
+    SceneContext& scene() const { return *scene_; }
 
 private:
     friend class Scene;
     Object* object_ = nullptr;
-    Scene* scene_ = nullptr;
+    SceneContext* scene_ = nullptr;
 };
 
 }  // namespace smile

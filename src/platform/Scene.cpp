@@ -329,8 +329,6 @@ std::optional<RayHit> Scene::raycastFromScreen(float px, float py) const {
 
 // ---- frame phases -----------------------------------------------------------------------
 
-void Scene::forEachBehaviour(const std::function<void(Behaviour&)>& fn) { eachBehaviour(objects_, fn); }
-
 void Scene::physicsStep(float step) {
     eachBehaviour(objects_, [](Behaviour& b) { b.fixedUpdate(); });
     for (auto& o : objects_) {

@@ -1,6 +1,6 @@
 #pragma once
-// A live scene: its objects, physics world, camera and delayed tasks. This is the context every
-// behaviour works through (`Behaviour::scene()`).
+// A live scene: its objects, physics world, camera and delayed tasks. Behaviours see it through
+// `SceneContext`; the build, the frame phases and the physics world are the engine's.
 //
 // Lifetime: owned by the Engine; discarded whole (objects, bodies, tasks) when another scene
 // replaces it. Objects removed during a phase leave at the end of that phase.
@@ -19,6 +19,7 @@
 #include "platform/Input.hpp"
 #include "platform/Log.hpp"
 #include "platform/Object.hpp"
+#include "platform/SceneContext.hpp"
 #include "platform/Store.hpp"
 
 class b2World;
@@ -29,11 +30,6 @@ struct SceneDef;
 struct ObjectDef;
 class BehaviourRegistry;
 class Sound;
-
-struct RayHit {
-    Vec3 point;
-    ObjectId object = kNoObject;
-};
 
 /// What the engine lends a scene: time, input, store, log, scene changes.
 struct EngineServices {
@@ -52,7 +48,7 @@ struct EngineServices {
     bool quitRequested = false;
 };
 
-class Scene {
+class Scene final : public SceneContext {
 public:
     Scene(std::string name, EngineServices& services);
     ~Scene();
@@ -62,73 +58,52 @@ public:
     /// Builds every object of a validated definition, then runs every creation hook.
     void build(const SceneDef& def, const BehaviourRegistry& registry);
 
-    // --- time ---
-    float deltaTime() const { return svc_.deltaTime; }
-    float timeScale() const { return svc_.timeScale; }
-    void setTimeScale(float s) { svc_.timeScale = s; }
-    double gameTime() const { return svc_.gameTime; }
+    // --- SceneContext ---
+    float deltaTime() const override { return svc_.deltaTime; }
+    float timeScale() const override { return svc_.timeScale; }
+    void setTimeScale(float s) override { svc_.timeScale = s; }
+    double gameTime() const override { return svc_.gameTime; }
+    const InputState& input() const override { return svc_.input; }
+    IntStore& store() override { return *svc_.store; }
+    IntStore& settings() override { return *svc_.settings; }
+    void log(std::string_view line) override { svc_.log->write(line); }
+    Sound& sound() override { return *svc_.sound; }
+    int screenWidth() const override { return svc_.width; }
+    int screenHeight() const override { return svc_.height; }
+    const std::string& name() const override { return name_; }
+    void loadScene(std::string_view name) override;
+    void loadSceneInBackground(std::string_view name) override;
+    const std::optional<std::string>& failedLoad() const override { return svc_.failedLoad; }
+    void quit() override { svc_.quitRequested = true; }
+    Object* find(ObjectId id) override;
+    Object* findWithTag(std::string_view tag) override;
+    Object* instantiate(const Template& t, Vec3 position) override;
+    void destroy(Object& o, float delay = 0) override;
+    const std::vector<std::unique_ptr<Object>>& objects() const override { return objects_; }
+    void startTask(Object& owner, float seconds, std::function<void()> then) override;
+    std::optional<RayHit> raycastFromScreen(float px, float py) const override;
+    Vec2 screenToWorld(float px, float py) const override;
+    Vec2 worldToScreen(Vec3 p) const override;
 
-    // --- input, store, log ---
-    const InputState& input() const { return svc_.input; }
-    IntStore& store() { return *svc_.store; }
-    IntStore& settings() { return *svc_.settings; }
-    void log(std::string_view line) { svc_.log->write(line); }
-    Sound& sound() { return *svc_.sound; }
-    int screenWidth() const { return svc_.width; }
-    int screenHeight() const { return svc_.height; }
-
-    // --- scene changes ---
-    const std::string& name() const { return name_; }
-    /// Replaces this scene at the start of the next frame; the calling hook runs on.
-    void loadScene(std::string_view name);
-    /// Keeps this scene live until the named one is ready, then replaces it.
-    void loadSceneInBackground(std::string_view name);
-    /// Why the last scene change asked for since this scene came in could not be made (this scene
-    /// then stays), or nothing.
-    const std::optional<std::string>& failedLoad() const { return svc_.failedLoad; }
-    void quit() { svc_.quitRequested = true; }
-
-    // --- objects ---
-    Object* find(ObjectId id);
-    Object* findWithTag(std::string_view tag);
-    /// Copies a template of this scene in at `position`, unrotated, and runs its creation hooks.
-    /// Returns nullptr when the scene has no such template, or when this frame's copies or the
-    /// scene's live objects have reached their bound (logged once a scene).
-    Object* instantiate(const Template& t, Vec3 position);
+    /// Bounds on template copies (see `instantiate`).
     static constexpr int kMaxCopiesPerFrame = 128;
     static constexpr std::size_t kMaxLiveObjects = 4096;
-    /// Removes the object at the end of the current phase, or `delay` seconds of game time
-    /// later. A later request never postpones an earlier one.
-    void destroy(Object& o, float delay = 0);
-    const std::vector<std::unique_ptr<Object>>& objects() const { return objects_; }
+
+    // --- engine and tool side ---
     /// Calls an operation by name on every behaviour of class `className` (what an outside
     /// plug-in does). Returns how many behaviours answered.
     int sendToClass(std::string_view className, std::string_view operation, const std::optional<std::string>& arg);
-
-    // --- delayed tasks ---
-    /// Runs `then` in the task phase of the first frame whose game time reaches now + seconds.
-    /// The task belongs to `owner` and dies with the scene.
-    void startTask(Object& owner, float seconds, std::function<void()> then);
     std::size_t pendingTasks() const { return tasks_.size(); }
-
-    // --- camera and pointer ray ---
     Camera& camera() { return camera_; }
     const Camera& camera() const { return camera_; }
-    /// Ray from the camera through a screen pixel, against every ray box not on the
-    /// ignore-ray-cast layer; nearest hit wins.
-    std::optional<RayHit> raycastFromScreen(float px, float py) const;
-    /// World point (z = 0) under a screen pixel, and back.
-    Vec2 screenToWorld(float px, float py) const;
-    Vec2 worldToScreen(Vec3 p) const;
 
     // --- frame phases, called by the engine ---
     void physicsStep(float step);
     void updatePhase();
     void taskPhase();
     void guiPass(class Gui& gui);
-    /// Runs a hook of every live behaviour; objects added meanwhile wait for the next phase.
-    void forEachBehaviour(const std::function<void(Behaviour&)>& fn);
 
+    /// The raw physics world, for benchmarks that measure the engine against it.
     b2World* world() { return world_.get(); }
 
 private:

@@ -1,7 +1,7 @@
 #include "playfield/Destroyer.hpp"
 
 #include "platform/Object.hpp"
-#include "platform/Scene.hpp"
+#include "platform/SceneContext.hpp"
 #include "platform/Sound.hpp"
 
 namespace smile {

@@ -14,7 +14,7 @@
 #include "platform/Components.hpp"
 #include "platform/Math.hpp"
 #include "platform/Registry.hpp"
-#include "platform/Scene.hpp"
+#include "platform/SceneContext.hpp"
 #include "playfield/SharedState.hpp"
 
 namespace smile {

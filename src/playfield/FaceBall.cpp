@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/Object.hpp"
-#include "platform/Scene.hpp"
+#include "platform/SceneContext.hpp"
 #include "platform/Sound.hpp"
 #include "playfield/SharedState.hpp"
 

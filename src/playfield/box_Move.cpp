@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/Object.hpp"
-#include "platform/Scene.hpp"
+#include "platform/SceneContext.hpp"
 #include "platform/Sound.hpp"
 
 namespace smile {
@@ -33,7 +33,7 @@ void box_Move::fixedUpdate() {
 
 void box_Move::wait(float sec) {
     // The task outlives nothing but its scene; look the block up again in case it was removed.
-    Scene* s = &scene();
+    SceneContext* s = &scene();
     const ObjectId id = object().id();
     s->startTask(object(), sec, [s, id] {
         Object* o = s->find(id);

@@ -1,6 +1,6 @@
 #include "playfield/particleDestroy.hpp"
 
-#include "platform/Scene.hpp"
+#include "platform/SceneContext.hpp"
 
 namespace smile {
 

@@ -4,6 +4,7 @@
 
 #include "app/Game.hpp"
 #include "level/LevelValidator.hpp"
+#include "platform/Scene.hpp"
 
 namespace smile::levelgen {
 
