@@ -7,16 +7,28 @@
 // release at the screen's centre. Script input: a headless script through parseScript; one that
 // parses runs against the sandbox scene for at most kScriptFrames frames, screenshots left out.
 //
+// Game input: the first byte picks where the game starts (a menu, a level, a playfield fixture),
+// the rest is played on the one game driver for at most kGameFrames frames (see PlayInput.hpp).
+// Scene-play input: scene-file text, a zero byte, play bytes; the scene, loaded as a level, is
+// played the same way, through pauses, panels, dialogs and restarts (which load it again).
+// Progress is kept in memory, one store per input.
+//
 // One input at a time per thread: class-wide variables are reset before each.
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <fstream>
 #include <sstream>
 #include <streambuf>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "PlayInput.hpp"
+#include "app/Game.hpp"
 #include "app/GameSetup.hpp"
 #include "app/HeadlessRunner.hpp"
 #include "app/StateDump.hpp"
@@ -146,6 +158,127 @@ inline ScriptOutcome runScriptInput(std::string_view text) {
     NullBuffer sink;
     std::ostream out(&sink), err(&sink);
     outcome.status = runHeadless(options, bounded, out, err, nullptr);
+    return outcome;
+}
+
+/// About twenty seconds of play: long enough for a level's solution, a pause and a restart.
+constexpr long long kGameFrames = 1200;
+
+/// Where a game input can start: the menus and developer scenes, the levels in order, then the
+/// playfield fixtures. Indexed by the input's first byte, modulo the table's size.
+struct GameStart {
+    std::string scene;  ///< a catalogue name, or empty for `file`
+    std::string file;
+};
+
+inline const std::vector<GameStart>& gameStarts() {
+    static const std::vector<GameStart> starts = [] {
+        std::vector<GameStart> s;
+        for (const char* name : {kMainMenuScene, kSelectionScene, kSettingScene, kStoreScene, kLoadingScene,
+                                 "sandbox", "playfield"})
+            s.push_back({name, {}});
+        for (int level = kFirstLevel; level <= kLastLevel; ++level) s.push_back({*levelSceneName(level), {}});
+        std::vector<std::string> fixtures;
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(SMILE_FIXTURES_DIR "/playfield", ec))
+            if (entry.path().extension() == ".json") fixtures.push_back(entry.path().string());
+        std::sort(fixtures.begin(), fixtures.end());
+        for (auto& f : fixtures) s.push_back({{}, std::move(f)});
+        return s;
+    }();
+    return starts;
+}
+
+/// The first byte of a game input that starts at `scene`.
+inline std::uint8_t gameStartByte(std::string_view scene) {
+    const auto& starts = gameStarts();
+    for (std::size_t i = 0; i < starts.size(); ++i)
+        if (starts[i].scene == scene) return static_cast<std::uint8_t>(i);
+    return 0;
+}
+
+struct PlayOutcome {
+    bool started = false;
+    std::string error;     ///< why the game did not start
+    long long frames = 0;  ///< frames played
+};
+
+inline GameOptions playOptions(const std::string& scenesDir) {
+    GameOptions options;
+    options.scenesDir = scenesDir;
+    options.width = kScreenWidth;
+    options.height = kScreenHeight;
+    return options;
+}
+
+/// Called with the game after its input, for tests to read what the play left.
+using LookAtGame = std::function<void(Game&)>;
+
+inline PlayOutcome runGameInput(std::string_view bytes, const LookAtGame& lookAt = {}) {
+    PlayOutcome outcome;
+    if (bytes.empty()) return outcome;
+    const auto& starts = gameStarts();
+    const GameStart& start = starts[static_cast<std::uint8_t>(bytes[0]) % starts.size()];
+    Game game(playOptions(SMILE_SCENES_DIR));
+    const Status s = start.file.empty() ? game.start(start.scene) : game.startFile(start.file);
+    if (!s) {
+        outcome.error = s.error().message;
+        return outcome;
+    }
+    outcome.started = true;
+    outcome.frames = playBytes(game, bytes.substr(1), kGameFrames);
+    if (lookAt) lookAt(game);
+    return outcome;
+}
+
+/// A scenes folder for this process: the game's scenes linked in, except the level a scene-play
+/// input is written to before each run, so a restart loads the input again.
+class PlayScenes {
+public:
+    static PlayScenes& forThisProcess() {
+        static PlayScenes scenes;
+        return scenes;
+    }
+    const std::string& dir() const { return dir_; }
+    void write(std::string_view text) const {
+        std::ofstream out(dir_ + "/" + kSceneName + ".json", std::ios::binary | std::ios::trunc);
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    }
+    ~PlayScenes() {
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+
+private:
+    PlayScenes() {
+        namespace fs = std::filesystem;
+        std::string pattern = (fs::temp_directory_path() / "smile-scene-play-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) std::abort();
+        dir_ = pattern;
+        const std::string own = std::string(kSceneName) + ".json";
+        for (const auto& entry : fs::directory_iterator(SMILE_SCENES_DIR))
+            if (entry.path().filename() != own)
+                fs::create_symlink(fs::absolute(entry.path()), fs::path(dir_) / entry.path().filename());
+    }
+    std::string dir_;
+};
+
+inline PlayOutcome runScenePlayInput(std::string_view bytes, const LookAtGame& lookAt = {}) {
+    PlayOutcome outcome;
+    const std::size_t split = bytes.find('\0');
+    const std::string_view text = bytes.substr(0, split);
+    const std::string_view play = split == std::string_view::npos ? std::string_view{} : bytes.substr(split + 1);
+    const PlayScenes& scenes = PlayScenes::forThisProcess();
+    scenes.write(text);
+    Game game(playOptions(scenes.dir()));
+    const Status s = game.start(kSceneName);
+    if (!s) {
+        outcome.error = s.error().message;
+        return outcome;
+    }
+    outcome.started = true;
+    outcome.frames = playBytes(game, play, kGameFrames);
+    if (lookAt) lookAt(game);
     return outcome;
 }
 

@@ -49,6 +49,18 @@ TEST(FuzzRegressions, EveryKeptInputRunsToAnOrdinaryEnd) {
             EXPECT_FALSE(outcome.error.empty()) << "refused without a reason";
         }
     }
+    for (const auto& file : keptInputs("game")) {
+        SCOPED_TRACE(file.filename().string());
+        const auto outcome = fuzz::runGameInput(fault::readBytes(file));
+        EXPECT_LE(outcome.frames, fuzz::kGameFrames);
+    }
+    for (const auto& file : keptInputs("scene_play")) {
+        SCOPED_TRACE(file.filename().string());
+        const auto outcome = fuzz::runScenePlayInput(fault::readBytes(file));
+        if (!outcome.started) {
+            EXPECT_FALSE(outcome.error.empty()) << "refused without a reason";
+        }
+    }
 }
 
 TEST(FuzzRegressions, StoreKeyThatIsNotUtf8StillGivesAStateLine) {
