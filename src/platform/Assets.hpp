@@ -15,11 +15,9 @@ struct Texture {
     std::string asset;
 };
 
-/// A sprite shown by a sprite renderer.
-struct Sprite {
-    std::string field;
-    std::string asset;
-};
+/// A picture shown by a sprite renderer. Read, dumped and drawn as any texture is; the name
+/// only says where it goes.
+using Sprite = Texture;
 
 /// Images for a button's three looks. A scene may give one name N, meaning N, N_hover, N_pressed.
 struct ButtonStyle {

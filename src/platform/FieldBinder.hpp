@@ -35,7 +35,6 @@ public:
     virtual void field(std::string_view name, Vec3& v, Need need = Need::Required) = 0;
     virtual void field(std::string_view name, std::string& v, Need need = Need::Required) = 0;
     virtual void field(std::string_view name, Texture& v, Need need = Need::Required) = 0;
-    virtual void field(std::string_view name, Sprite& v, Need need = Need::Required) = 0;
     virtual void field(std::string_view name, ButtonStyle& v, Need need = Need::Required) = 0;
     virtual void field(std::string_view name, LabelStyle& v, Need need = Need::Required) = 0;
     virtual void field(std::string_view name, Template& v, Need need = Need::Required) = 0;
@@ -56,7 +55,6 @@ public:
     void field(std::string_view, Vec3&, Need) override {}
     void field(std::string_view, std::string&, Need) override {}
     void field(std::string_view, Texture&, Need) override {}
-    void field(std::string_view, Sprite&, Need) override {}
     void field(std::string_view, ButtonStyle&, Need) override {}
     void field(std::string_view, LabelStyle&, Need) override {}
     void field(std::string_view, Template&, Need) override {}

@@ -85,10 +85,6 @@ public:
         v.field = std::string(name);
         if (const json* j = lookup(name, need)) check(name, fieldjson::readAssetName(*j, v.asset));
     }
-    void field(std::string_view name, Sprite& v, Need need) override {
-        v.field = std::string(name);
-        if (const json* j = lookup(name, need)) check(name, fieldjson::readAssetName(*j, v.asset));
-    }
 
     void field(std::string_view name, ButtonStyle& v, Need need) override {
         v.field = std::string(name);
@@ -289,7 +285,6 @@ public:
     }
     void field(std::string_view name, std::string& v, Need) override { put(name, v); }
     void field(std::string_view name, Texture& v, Need) override { put(name, v.asset); }
-    void field(std::string_view name, Sprite& v, Need) override { put(name, v.asset); }
     void field(std::string_view name, ButtonStyle& v, Need) override {
         if (v.hover == derivedHover(v.normal) && v.pressed == derivedPressed(v.normal))
             put(name, v.normal);
