@@ -31,8 +31,8 @@ bool Canvas::writePng(const std::string& path) const { return writePngFile(surfa
 
 namespace {
 
-constexpr int shadowDownscale = 4;
-constexpr int boxBlurPasses = 3;  // three box passes approximate a Gaussian well enough
+constexpr int kShadowDownscale = 4;
+constexpr int kBoxBlurPasses = 3;  // three box passes approximate a Gaussian well enough
 
 // One box-blur pass along a row or column of an A8 mask, radius r samples.
 void blurLine(unsigned char* data, int count, int stride, int r, std::vector<int>& scratch) {
@@ -55,7 +55,7 @@ void boxBlur(cairo_surface_t* mask, int rx, int ry) {
     const int h = cairo_image_surface_get_height(mask);
     const int stride = cairo_image_surface_get_stride(mask);
     std::vector<int> scratch;
-    for (int pass = 0; pass < boxBlurPasses; ++pass) {
+    for (int pass = 0; pass < kBoxBlurPasses; ++pass) {
         for (int y = 0; y < h; ++y) blurLine(data + y * stride, w, 1, rx, scratch);
         for (int x = 0; x < w; ++x) blurLine(data + x, h, stride, ry, scratch);
     }
@@ -66,11 +66,11 @@ void boxBlur(cairo_surface_t* mask, int rx, int ry) {
 
 void softShadow(const Canvas& canvas, const PathFn& path, double dx, double dy, double blur,
                 Color color) {
-    const int mw = canvas.pixelWidth() / shadowDownscale + 1;
-    const int mh = canvas.pixelHeight() / shadowDownscale + 1;
+    const int mw = canvas.pixelWidth() / kShadowDownscale + 1;
+    const int mh = canvas.pixelHeight() / kShadowDownscale + 1;
     cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, mw, mh);
     cairo_t* mcr = cairo_create(mask);
-    cairo_scale(mcr, canvas.scaleX() / shadowDownscale, canvas.scaleY() / shadowDownscale);
+    cairo_scale(mcr, canvas.scaleX() / kShadowDownscale, canvas.scaleY() / kShadowDownscale);
     cairo_translate(mcr, dx, dy);
     path(mcr);
     cairo_set_source_rgba(mcr, 0, 0, 0, 1);
@@ -78,7 +78,7 @@ void softShadow(const Canvas& canvas, const PathFn& path, double dx, double dy, 
     cairo_destroy(mcr);
 
     // Each box pass spreads by its radius; three passes of r/2 come close to a blur of r.
-    const double per = 0.5 / shadowDownscale;
+    const double per = 0.5 / kShadowDownscale;
     boxBlur(mask, static_cast<int>(std::lround(blur * canvas.scaleX() * per)),
             static_cast<int>(std::lround(blur * canvas.scaleY() * per)));
 
@@ -87,7 +87,7 @@ void softShadow(const Canvas& canvas, const PathFn& path, double dx, double dy, 
     cairo_identity_matrix(cr);
     cairo_pattern_t* pattern = cairo_pattern_create_for_surface(mask);
     cairo_matrix_t m;
-    cairo_matrix_init_scale(&m, 1.0 / shadowDownscale, 1.0 / shadowDownscale);
+    cairo_matrix_init_scale(&m, 1.0 / kShadowDownscale, 1.0 / kShadowDownscale);
     cairo_pattern_set_matrix(pattern, &m);
     cairo_pattern_set_filter(pattern, CAIRO_FILTER_BILINEAR);
     cairo_set_source_rgba(cr, color.r, color.g, color.b, color.a);

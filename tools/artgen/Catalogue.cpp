@@ -17,44 +17,44 @@ namespace {
 using namespace palette;
 
 // Pixel sizes. Each is at least the size the picture reaches on a 2560x1440 screen, or close.
-constexpr int ballSize = 512;
-constexpr int smallSprite = 256;
-constexpr int particleSize = 64;
-constexpr int screenW = 1920, screenH = 1080;
-constexpr int levelButtonSize = 512;
-constexpr int lockedW = 512, lockedH = 960;
+constexpr int kBallSize = 512;
+constexpr int kSmallSprite = 256;
+constexpr int kParticleSize = 64;
+constexpr int kScreenW = 1920, kScreenH = 1080;
+constexpr int kLevelButtonSize = 512;
+constexpr int kLockedW = 512, kLockedH = 960;
 
 // Shown aspects (width / height of the on-screen rectangle on a 16:9 screen). Pictures are
 // drawn for these so that the game's stretching leaves circles round and letters upright.
-constexpr double levelButtonAspect = 1.65;   // level buttons, both grid sizes
-constexpr double lockedAspect = 0.937;       // the locked mark's rectangle
-constexpr double mainMenuAspect = 2.0;       // main menu column and the back button
-constexpr double pauseRowAspect = 2.57;      // resume, main menu and store of the pause menu
-constexpr double restartAspect = 2.2;        // shared by the lose panel and the pause menu
-constexpr double loseMenuAspect = 2.88;      // the lose panel's main-menu button
-constexpr double dialogAspect = 2.22;        // yes and no
-constexpr double nextAspect = 1.78;          // win panel's next button and the page arrows
-constexpr double fbAspect = 2.06;
-constexpr double pauseIconAspect = 0.95;
-constexpr double hudScoreAspect = 2.49;
-constexpr double hudShotsAspect = 1.82;
-constexpr double starBackdropAspect = 2.33;
-constexpr double scoreBackdropAspect = 3.14;
+constexpr double kLevelButtonAspect = 1.65;   // level buttons, both grid sizes
+constexpr double kLockedAspect = 0.937;       // the locked mark's rectangle
+constexpr double kMainMenuAspect = 2.0;       // main menu column and the back button
+constexpr double kPauseRowAspect = 2.57;      // resume, main menu and store of the pause menu
+constexpr double kRestartAspect = 2.2;        // shared by the lose panel and the pause menu
+constexpr double kLoseMenuAspect = 2.88;      // the lose panel's main-menu button
+constexpr double kDialogAspect = 2.22;        // yes and no
+constexpr double kNextAspect = 1.78;          // win panel's next button and the page arrows
+constexpr double kFbAspect = 2.06;
+constexpr double kPauseIconAspect = 0.95;
+constexpr double kHudScoreAspect = 2.49;
+constexpr double kHudShotsAspect = 1.82;
+constexpr double kStarBackdropAspect = 2.33;
+constexpr double kScoreBackdropAspect = 3.14;
 
 // Where the game's rectangles overlap, the button handled first takes the tap, so a later
 // button's art keeps out of the earlier one's rectangle (fractions of the picture, each the
 // largest overlap plus room for the soft shadow).
-constexpr double smallTileLeft = 0.17;   // levels 1-72: up to 13% under the tile to the left
-constexpr double largeTileLeft = 0.30;   // levels 73-100: up to 26%
-constexpr double tileRight = 0.97;
-constexpr double menuPillTop = 0.24;     // main menu column: up to 21% under the button above
-constexpr double loseMenuTop = 0.12;     // under the lose panel's restart by 8%
-constexpr double restartLeft = 0.08;     // pause menu: under resume by 4%
-constexpr double pauseMenuLeft = 0.12;   // pause menu's main menu: under restart by 9%
-constexpr double storeRight = 0.85;      // the pause icon covers the store button's last 11%
-constexpr double nextArrowLeft = 0.29;   // the locked marks of the right column cover 25%
-constexpr double prevArrowRight = 0.77;  // and of the left column, from 81%
-constexpr int lastSmallTileLevel = 72;
+constexpr double kSmallTileLeft = 0.17;   // levels 1-72: up to 13% under the tile to the left
+constexpr double kLargeTileLeft = 0.30;   // levels 73-100: up to 26%
+constexpr double kTileRight = 0.97;
+constexpr double kMenuPillTop = 0.24;     // main menu column: up to 21% under the button above
+constexpr double kLoseMenuTop = 0.12;     // under the lose panel's restart by 8%
+constexpr double kRestartLeft = 0.08;     // pause menu: under resume by 4%
+constexpr double kPauseMenuLeft = 0.12;   // pause menu's main menu: under restart by 9%
+constexpr double kStoreRight = 0.85;      // the pause icon covers the store button's last 11%
+constexpr double kNextArrowLeft = 0.29;   // the locked marks of the right column cover 25%
+constexpr double kPrevArrowRight = 0.77;  // and of the left column, from 81%
+constexpr int kLastSmallTileLevel = 72;
 
 struct Table {
     std::vector<Asset> assets;
@@ -108,7 +108,7 @@ ButtonDesign within(ButtonDesign d, double left, double right) {
 ButtonDesign arrowButton(IconFn icon, double left, double right) {
     ButtonDesign s;
     s.shape = ButtonShape::Pill;
-    s.color = orange;
+    s.color = kOrange;
     s.icon = icon;
     s.iconSize = 0.62;
     return within(s, left, right);
@@ -119,106 +119,107 @@ void addFaces(Table& t) {
         const char* suffix;
         Expression e;
     };
-    constexpr Stage stages[] = {{"present", Expression::Present}, {"vangry", Expression::VeryAngry},
-                                {"angry", Expression::Angry},     {"cry", Expression::Cry},
-                                {"smile", Expression::Smile},     {"happy", Expression::Happy}};
+    constexpr Stage kStages[] = {{"present", Expression::Present}, {"vangry", Expression::VeryAngry},
+                                 {"angry", Expression::Angry},     {"cry", Expression::Cry},
+                                 {"smile", Expression::Smile},     {"happy", Expression::Happy}};
     auto ball = [](const BallLook& look, Expression e) {
         return [&look, e](const Canvas& c) {
             paintFace(c.cr(), c.width() / 2, c.height() / 2, c.width() / 2, look, e);
         };
     };
-    for (const Stage& s : stages) {
-        t.add(std::string("face_") + s.suffix, ballSize, ballSize, 0, ball(warmBall, s.e));
-        t.add(std::string("face2_") + s.suffix, ballSize, ballSize, 0, ball(coolBall, s.e));
+    for (const Stage& s : kStages) {
+        t.add(std::string("face_") + s.suffix, kBallSize, kBallSize, 0, ball(kWarmBall, s.e));
+        t.add(std::string("face2_") + s.suffix, kBallSize, kBallSize, 0, ball(kCoolBall, s.e));
     }
-    t.add("app_icon", smallSprite, smallSprite, 0, ball(warmBall, Expression::Happy));
-    t.add("ball_player", ballSize, ballSize, 0, ball(playerBall, Expression::Determined));
-    t.add("ball_player_happy", ballSize, ballSize, 0, ball(playerBall, Expression::Happy));
+    t.add("app_icon", kSmallSprite, kSmallSprite, 0, ball(kWarmBall, Expression::Happy));
+    t.add("ball_player", kBallSize, kBallSize, 0, ball(kPlayerBall, Expression::Determined));
+    t.add("ball_player_happy", kBallSize, kBallSize, 0, ball(kPlayerBall, Expression::Happy));
 }
 
 void addProps(Table& t) {
-    t.add("star", smallSprite, smallSprite, 0, paintStarPickup);
+    t.add("star", kSmallSprite, kSmallSprite, 0, paintStarPickup);
     t.add("block_slide", 512, 128, 0, paintSlidingBlock);
-    t.add("block_trigger", smallSprite, smallSprite, 0, paintTriggerPad);
+    t.add("block_trigger", kSmallSprite, kSmallSprite, 0, paintTriggerPad);
     t.add("wall", 512, 64, 0, paintWall);
-    t.add("obstacle", smallSprite, smallSprite, 0, paintObstacle);
+    t.add("obstacle", kSmallSprite, kSmallSprite, 0, paintObstacle);
     for (int i = 1; i <= 4; ++i)
-        t.add("bg_level" + std::to_string(i), screenW, screenH, 0,
+        t.add("bg_level" + std::to_string(i), kScreenW, kScreenH, 0,
               [i](const Canvas& c) { paintLevelBackground(c, i); });
-    t.add("particle_hit", particleSize, particleSize, 0, paintParticleHit);
-    t.add("particle_star", particleSize, particleSize, 0, paintParticleStar);
-    t.add("particle_dot", particleSize, particleSize, 0, paintParticleDot);
-    t.add("hint_hand", smallSprite, smallSprite, 0, paintHintHand);
+    t.add("particle_hit", kParticleSize, kParticleSize, 0, paintParticleHit);
+    t.add("particle_star", kParticleSize, kParticleSize, 0, paintParticleStar);
+    t.add("particle_dot", kParticleSize, kParticleSize, 0, paintParticleDot);
+    t.add("hint_hand", kSmallSprite, kSmallSprite, 0, paintHintHand);
 }
 
 void addProgressMarks(Table& t) {
-    t.add("tile_star_lit", particleSize * 2, particleSize * 2, 0, [](const Canvas& c) { paintTileStar(c, true); });
-    t.add("tile_star_empty", particleSize * 2, particleSize * 2, 0, [](const Canvas& c) { paintTileStar(c, false); });
-    t.add("tile_finished", particleSize * 2, particleSize * 2, 0, paintFinishedBadge);
-    for (int filled = 0; filled <= goalRingSegments; ++filled)
-        t.add("goal_ring" + std::to_string(filled), smallSprite, smallSprite, 0,
+    t.add("tile_star_lit", kParticleSize * 2, kParticleSize * 2, 0, [](const Canvas& c) { paintTileStar(c, true); });
+    t.add("tile_star_empty", kParticleSize * 2, kParticleSize * 2, 0, [](const Canvas& c) { paintTileStar(c, false); });
+    t.add("tile_finished", kParticleSize * 2, kParticleSize * 2, 0, paintFinishedBadge);
+    for (int filled = 0; filled <= kGoalRingSegments; ++filled)
+        t.add("goal_ring" + std::to_string(filled), kSmallSprite, kSmallSprite, 0,
               [filled](const Canvas& c) { paintGoalRing(c, filled); });
-    t.add("goal_none", smallSprite, smallSprite, 0, paintNotGoalRing);
+    t.add("goal_none", kSmallSprite, kSmallSprite, 0, paintNotGoalRing);
 }
 
 void addLevelGui(Table& t) {
-    t.add("hud_score", 512, 360, hudScoreAspect, paintHudScore);
-    t.add("hud_shots", 512, 360, hudShotsAspect, paintHudShots);
-    t.add("panel_win", screenW, screenH, 0, paintWinPanel);
-    t.add("panel_star_backdrop", 640, 320, starBackdropAspect, paintStarBackdrop);
-    t.add("panel_score_backdrop", 640, 360, scoreBackdropAspect, paintScoreBackdrop);
-    t.add("star_won", smallSprite, smallSprite, 0, paintStarWon);
-    t.add("star_empty", smallSprite, smallSprite, 0, paintStarEmpty);
-    t.add("panel_lose", screenW, screenH, 0, paintLosePanel);
-    t.add("panel_exit", screenW, screenH, 0, paintExitDialog);
-    t.add("pause_menu", screenW, screenH, 0, paintPauseMenu);
+    t.add("hud_score", 512, 360, kHudScoreAspect, paintHudScore);
+    t.add("hud_shots", 512, 360, kHudShotsAspect, paintHudShots);
+    t.add("panel_win", kScreenW, kScreenH, 0, paintWinPanel);
+    t.add("panel_star_backdrop", 640, 320, kStarBackdropAspect, paintStarBackdrop);
+    t.add("panel_score_backdrop", 640, 360, kScoreBackdropAspect, paintScoreBackdrop);
+    t.add("star_won", kSmallSprite, kSmallSprite, 0, paintStarWon);
+    t.add("star_empty", kSmallSprite, kSmallSprite, 0, paintStarEmpty);
+    t.add("panel_lose", kScreenW, kScreenH, 0, paintLosePanel);
+    t.add("panel_exit", kScreenW, kScreenH, 0, paintExitDialog);
+    t.add("pause_menu", kScreenW, kScreenH, 0, paintPauseMenu);
 
     // The game lets the next button run off the right edge of a 16:9 screen by a quarter of
     // its width: the pill keeps to the visible three quarters.
-    t.button("btn_next", 512, 256, nextAspect, within(pillButton(green, "NEXT", iconArrowRight), 0, 0.74));
-    t.button("btn_restart", 512, 256, restartAspect, within(pillButton(orange, "RESTART", iconRestart), restartLeft, 1));
-    ButtonDesign loseMenu = pillButton(blue, "MENU", iconHome);
-    loseMenu.bodyTop = loseMenuTop;
-    t.button("btn_mainmenu", 512, 256, loseMenuAspect, loseMenu);
-    t.button("btn_yes", 512, 256, dialogAspect, pillButton(green, "YES", iconCheck));
-    t.button("btn_no", 512, 256, dialogAspect, pillButton(red, "NO", iconCross));
-    t.button("btn_pause", smallSprite, smallSprite, pauseIconAspect, roundButton(blue, iconPause));
-    t.button("btn_resume", 640, 256, pauseRowAspect, pillButton(green, "RESUME", iconPlay));
-    t.button("btn_menu", 640, 256, pauseRowAspect, within(pillButton(blue, "MENU", iconHome), pauseMenuLeft, 1));
-    t.button("btn_store", 640, 256, pauseRowAspect, within(pillButton(purple, "STORE", iconBag), 0, storeRight));
-    t.button("btn_facebook", 640, 256, pauseRowAspect, roundButton(facebookBlue, iconFacebook));
+    t.button("btn_next", 512, 256, kNextAspect, within(pillButton(kGreen, "NEXT", iconArrowRight), 0, 0.74));
+    t.button("btn_restart", 512, 256, kRestartAspect,
+             within(pillButton(kOrange, "RESTART", iconRestart), kRestartLeft, 1));
+    ButtonDesign loseMenu = pillButton(kBlue, "MENU", iconHome);
+    loseMenu.bodyTop = kLoseMenuTop;
+    t.button("btn_mainmenu", 512, 256, kLoseMenuAspect, loseMenu);
+    t.button("btn_yes", 512, 256, kDialogAspect, pillButton(kGreen, "YES", iconCheck));
+    t.button("btn_no", 512, 256, kDialogAspect, pillButton(kRed, "NO", iconCross));
+    t.button("btn_pause", kSmallSprite, kSmallSprite, kPauseIconAspect, roundButton(kBlue, iconPause));
+    t.button("btn_resume", 640, 256, kPauseRowAspect, pillButton(kGreen, "RESUME", iconPlay));
+    t.button("btn_menu", 640, 256, kPauseRowAspect, within(pillButton(kBlue, "MENU", iconHome), kPauseMenuLeft, 1));
+    t.button("btn_store", 640, 256, kPauseRowAspect, within(pillButton(kPurple, "STORE", iconBag), 0, kStoreRight));
+    t.button("btn_facebook", 640, 256, kPauseRowAspect, roundButton(kFacebookBlue, iconFacebook));
 }
 
 void addMenus(Table& t) {
-    t.add("menu_bg", screenW, screenH, 0, paintMenuBackground);
-    t.add("help_window", screenW, screenH, 0, paintHelpWindow);
-    t.add("about_window", screenW, screenH, 0, paintAboutWindow);
-    t.add("store_window", screenW, screenH, 0, paintStoreWindow);
-    t.add("loading", screenW, screenH, 0, paintLoading);
-    t.add("setting_bg", screenW, screenH, 0, paintSettingsScreen);
-    t.add("store_bg", screenW, screenH, 0, paintStoreScreen);
+    t.add("menu_bg", kScreenW, kScreenH, 0, paintMenuBackground);
+    t.add("help_window", kScreenW, kScreenH, 0, paintHelpWindow);
+    t.add("about_window", kScreenW, kScreenH, 0, paintAboutWindow);
+    t.add("store_window", kScreenW, kScreenH, 0, paintStoreWindow);
+    t.add("loading", kScreenW, kScreenH, 0, paintLoading);
+    t.add("setting_bg", kScreenW, kScreenH, 0, paintSettingsScreen);
+    t.add("store_bg", kScreenW, kScreenH, 0, paintStoreScreen);
     for (int p = 1; p <= 9; ++p)
-        t.add("selection_page" + std::to_string(p), screenW, screenH, 0,
+        t.add("selection_page" + std::to_string(p), kScreenW, kScreenH, 0,
               [p](const Canvas& c) { paintSelectionPage(c, p); });
 
     auto menuPill = [](Color color, std::string label, IconFn icon) {
         ButtonDesign d = pillButton(color, std::move(label), icon);
-        d.bodyTop = menuPillTop;
+        d.bodyTop = kMenuPillTop;
         return d;
     };
-    t.button("btn_play", 640, 320, mainMenuAspect, menuPill(green, "PLAY", iconPlay));
-    t.button("btn_help", 640, 320, mainMenuAspect, menuPill(blue, "HELP", iconQuestion));
-    t.button("btn_setting", 640, 320, mainMenuAspect, menuPill(orange, "SETTINGS", iconGear));
-    t.button("btn_about", 640, 320, mainMenuAspect, menuPill(teal, "ABOUT", iconInfo));
-    t.button("btn_shop", 640, 320, mainMenuAspect, menuPill(purple, "STORE", iconBag));
-    t.button("btn_fb", 512, 256, fbAspect, roundButton(facebookBlue, iconFacebook, 0.55));
-    t.button("btn_back", 640, 320, mainMenuAspect, pillButton(teal, "BACK", iconArrowLeft));
+    t.button("btn_play", 640, 320, kMainMenuAspect, menuPill(kGreen, "PLAY", iconPlay));
+    t.button("btn_help", 640, 320, kMainMenuAspect, menuPill(kBlue, "HELP", iconQuestion));
+    t.button("btn_setting", 640, 320, kMainMenuAspect, menuPill(kOrange, "SETTINGS", iconGear));
+    t.button("btn_about", 640, 320, kMainMenuAspect, menuPill(kTeal, "ABOUT", iconInfo));
+    t.button("btn_shop", 640, 320, kMainMenuAspect, menuPill(kPurple, "STORE", iconBag));
+    t.button("btn_fb", 512, 256, kFbAspect, roundButton(kFacebookBlue, iconFacebook, 0.55));
+    t.button("btn_back", 640, 320, kMainMenuAspect, pillButton(kTeal, "BACK", iconArrowLeft));
     // The page arrows also run off the screen's edges; keep each arrow in the visible part.
-    t.button("btn_arrow_next", 512, 288, nextAspect, arrowButton(iconArrowRight, nextArrowLeft, 0.8));
-    t.button("btn_arrow_prev", 512, 288, nextAspect, arrowButton(iconArrowLeft, 0.2, prevArrowRight));
-    t.looks("btn_locked", lockedW, lockedH, lockedAspect, paintLockedMark);
+    t.button("btn_arrow_next", 512, 288, kNextAspect, arrowButton(iconArrowRight, kNextArrowLeft, 0.8));
+    t.button("btn_arrow_prev", 512, 288, kNextAspect, arrowButton(iconArrowLeft, 0.2, kPrevArrowRight));
+    t.looks("btn_locked", kLockedW, kLockedH, kLockedAspect, paintLockedMark);
     // The settings switches are shown a third of the screen wide and a seventh high.
-    constexpr double switchAspect = (16.0 / 3) / (9.0 / 7);
+    constexpr double kSwitchAspect = (16.0 / 3) / (9.0 / 7);
     struct SwitchArt {
         const char* name;
         const char* label;
@@ -227,20 +228,20 @@ void addMenus(Table& t) {
     for (const SwitchArt& s : {SwitchArt{"btn_fullscreen", "FULLSCREEN", iconScreen},
                                SwitchArt{"btn_sound", "SOUND", iconSpeaker}, SwitchArt{"btn_music", "MUSIC", iconNotes}})
         for (bool on : {true, false})
-            t.looks(std::string(s.name) + (on ? "_on" : "_off"), 768, 256, switchAspect,
+            t.looks(std::string(s.name) + (on ? "_on" : "_off"), 768, 256, kSwitchAspect,
                     [s, on](const Canvas& c, Look l) { paintSwitch(c, s.label, s.icon, on, l); });
 
-    constexpr int levelsPerPage = 12;
+    constexpr int kLevelsPerPage = 12;
     for (int level = 1; level <= 100; ++level) {
         char name[32];
         std::snprintf(name, sizeof name, "btn_level%03d", level);
         ButtonDesign s;
         s.shape = ButtonShape::Tile;
-        s.color = pageColor((level - 1) / levelsPerPage + 1);
+        s.color = pageColor((level - 1) / kLevelsPerPage + 1);
         s.label = std::to_string(level);
         s.labelSize = 0.56;
-        t.button(name, levelButtonSize, levelButtonSize, levelButtonAspect,
-                 within(s, level <= lastSmallTileLevel ? smallTileLeft : largeTileLeft, tileRight));
+        t.button(name, kLevelButtonSize, kLevelButtonSize, kLevelButtonAspect,
+                 within(s, level <= kLastSmallTileLevel ? kSmallTileLeft : kLargeTileLeft, kTileRight));
     }
 }
 

@@ -16,12 +16,12 @@ struct BallLook {
     Color light, base, shade, rim;
 };
 
-constexpr BallLook warmBall{palette::warmLight, palette::warmBase, palette::warmShade,
-                            palette::warmRim};
-constexpr BallLook coolBall{palette::coolLight, palette::coolBase, palette::coolShade,
-                            palette::coolRim};
-constexpr BallLook playerBall{palette::playerLight, palette::playerBase, palette::playerShade,
-                              palette::playerRim};
+constexpr BallLook kWarmBall{palette::kWarmLight, palette::kWarmBase, palette::kWarmShade,
+                             palette::kWarmRim};
+constexpr BallLook kCoolBall{palette::kCoolLight, palette::kCoolBase, palette::kCoolShade,
+                             palette::kCoolRim};
+constexpr BallLook kPlayerBall{palette::kPlayerLight, palette::kPlayerBase, palette::kPlayerShade,
+                               palette::kPlayerRim};
 
 /// Paints a ball of outer radius r (outline included) centred at (cx, cy).
 void paintFace(cairo_t* cr, double cx, double cy, double r, const BallLook& look, Expression e);

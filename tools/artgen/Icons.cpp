@@ -15,11 +15,11 @@ namespace {
 
 using namespace palette;
 
-constexpr double rimRatio = 0.16;  // ink rim of a glyph, relative to its size
+constexpr double kRimRatio = 0.16;  // ink rim of a glyph, relative to its size
 
 // Fills the current path white over a thick ink rim.
-void rimAndFill(cairo_t* cr, double size, Color fill = white) {
-    strokeKeep(cr, ink, size * rimRatio);
+void rimAndFill(cairo_t* cr, double size, Color fill = kWhite) {
+    strokeKeep(cr, kInk, size * kRimRatio);
     setColor(cr, fill);
     cairo_fill(cr);
 }
@@ -27,8 +27,8 @@ void rimAndFill(cairo_t* cr, double size, Color fill = white) {
 // Strokes the current path as a white line with an ink rim.
 void rimmedLine(cairo_t* cr, double size, double width) {
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    strokeKeep(cr, ink, width + size * rimRatio);
-    setColor(cr, white);
+    strokeKeep(cr, kInk, width + size * kRimRatio);
+    setColor(cr, kWhite);
     cairo_set_line_width(cr, width);
     cairo_stroke(cr);
 }
@@ -36,7 +36,7 @@ void rimmedLine(cairo_t* cr, double size, double width) {
 void glyph(cairo_t* cr, const char* text, double cx, double cy, double size) {
     TextStyle t;
     t.size = size * 1.3;
-    t.rimWidth = rimRatio / 2 / 1.3;  // drawText strokes twice its rim, half of it outside
+    t.rimWidth = kRimRatio / 2 / 1.3;  // drawText strokes twice its rim, half of it outside
     t.dropOffset = 0;
     drawText(cr, text, cx, cy, t);
 }
@@ -60,11 +60,11 @@ void iconInfo(cairo_t* cr, double cx, double cy, double s) { glyph(cr, "i", cx, 
 void iconFacebook(cairo_t* cr, double cx, double cy, double s) { glyph(cr, "f", cx, cy, s); }
 
 void iconGear(cairo_t* cr, double cx, double cy, double s) {
-    constexpr int teeth = 8;
+    constexpr int kTeeth = 8;
     const double outer = 0.5 * s, inner = 0.38 * s;
     cairo_new_path(cr);
-    for (int i = 0; i < teeth * 4; ++i) {
-        const double a = i * 2 * std::numbers::pi / (teeth * 4);
+    for (int i = 0; i < kTeeth * 4; ++i) {
+        const double a = i * 2 * std::numbers::pi / (kTeeth * 4);
         const double r = (i % 4 == 1 || i % 4 == 2) ? outer : inner;
         cairo_line_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
     }
@@ -83,7 +83,7 @@ void iconBag(cairo_t* cr, double cx, double cy, double s) {
     roundedRect(cr, cx - 0.4 * s, cy - 0.2 * s, 0.8 * s, 0.68 * s, 0.12 * s);
     rimAndFill(cr, s);
     circle(cr, cx, cy + 0.12 * s, 0.09 * s);
-    setColor(cr, purple);
+    setColor(cr, kPurple);
     cairo_fill(cr);
 }
 
@@ -236,7 +236,7 @@ void iconPadlock(cairo_t* cr, double cx, double cy, double s) {
     cairo_arc(cr, cx, cy - 0.22 * s, 0.24 * s, std::numbers::pi, 2 * std::numbers::pi);
     cairo_line_to(cr, cx + 0.24 * s, bodyTop + 0.04 * s);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    strokeKeep(cr, ink, 0.2 * s);
+    strokeKeep(cr, kInk, 0.2 * s);
     cairo_set_line_width(cr, 0.1 * s);
     setColor(cr, hex(0xD9D6E8));
     cairo_stroke(cr);
@@ -244,9 +244,9 @@ void iconPadlock(cairo_t* cr, double cx, double cy, double s) {
     cairo_new_path(cr);
     roundedRect(cr, cx - bodyW / 2, bodyTop, bodyW, bodyH, 0.12 * s);
     linearSource(cr, 0, bodyTop, 0, bodyTop + bodyH,
-                 {{0, goldLight}, {0.45, gold}, {1, goldShade}});
+                 {{0, kGoldLight}, {0.45, kGold}, {1, kGoldShade}});
     cairo_fill_preserve(cr);
-    setColor(cr, ink);
+    setColor(cr, kInk);
     cairo_set_line_width(cr, 0.08 * s);
     cairo_stroke(cr);
     // Keyhole.
@@ -258,7 +258,7 @@ void iconPadlock(cairo_t* cr, double cx, double cy, double s) {
     cairo_line_to(cr, kx + 0.06 * s, ky + 0.2 * s);
     cairo_line_to(cr, kx + 0.04 * s, ky);
     cairo_close_path(cr);
-    setColor(cr, goldRim);
+    setColor(cr, kGoldRim);
     cairo_fill(cr);
 }
 

@@ -31,7 +31,7 @@ using namespace artgen;
 namespace {
 
 // The document beside this tool in the source tree: tools/artgen/ -> docs/ART.md.
-const fs::path defaultDoc = fs::path(__FILE__).parent_path().parent_path().parent_path() / "docs" / "ART.md";
+const fs::path kDefaultDoc = fs::path(__FILE__).parent_path().parent_path().parent_path() / "docs" / "ART.md";
 
 void drawAll(const std::vector<Asset>& assets, const fs::path& outDir, double scale) {
     // Fontconfig and cairo's font caches are set up once here, before the threads race for them.
@@ -66,8 +66,8 @@ bool pngSize(const fs::path& path, int& w, int& h) {
     std::ifstream in(path, std::ios::binary);
     unsigned char head[24];
     if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return false;
-    constexpr unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (!std::equal(signature, signature + 8, head)) return false;
+    constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (!std::equal(kSignature, kSignature + 8, head)) return false;
     auto be32 = [&](int at) {
         return (head[at] << 24) | (head[at + 1] << 16) | (head[at + 2] << 8) | head[at + 3];
     };
@@ -122,25 +122,25 @@ int checkDoc(const std::vector<Asset>& assets, const fs::path& doc) {
 }
 
 // The sizes desktops look for in the hicolor theme.
-constexpr int iconSizes[] = {16, 24, 32, 48, 64, 128, 256, 512};
-constexpr const char* iconAsset = "app_icon";
-constexpr const char* iconFile = "smileshot.png";
+constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256, 512};
+constexpr const char* kIconAsset = "app_icon";
+constexpr const char* kIconFile = "smileshot.png";
 
 int drawIcons(const std::vector<Asset>& assets, const fs::path& iconDir) {
-    const auto icon = std::find_if(assets.begin(), assets.end(), [](const Asset& a) { return a.name == iconAsset; });
+    const auto icon = std::find_if(assets.begin(), assets.end(), [](const Asset& a) { return a.name == kIconAsset; });
     if (icon == assets.end()) {
-        std::fprintf(stderr, "artgen: no %s in the table to draw icons from\n", iconAsset);
+        std::fprintf(stderr, "artgen: no %s in the table to draw icons from\n", kIconAsset);
         return 1;
     }
     int problems = 0;
-    for (int size : iconSizes) {
+    for (int size : kIconSizes) {
         const fs::path dir = iconDir / (std::to_string(size) + "x" + std::to_string(size)) / "apps";
         std::error_code ec;
         fs::create_directories(dir, ec);
         Canvas canvas(size, size, icon->shownAspect);
         icon->paint(canvas);
-        if (!canvas.writePng((dir / iconFile).string())) {
-            std::fprintf(stderr, "artgen: could not write %s\n", (dir / iconFile).string().c_str());
+        if (!canvas.writePng((dir / kIconFile).string())) {
+            std::fprintf(stderr, "artgen: could not write %s\n", (dir / kIconFile).string().c_str());
             ++problems;
         }
     }
@@ -163,7 +163,7 @@ int duplicates(const std::vector<Asset>& assets) {
 
 int main(int argc, char** argv) {
     fs::path outDir, iconDir;
-    fs::path doc = defaultDoc;
+    fs::path doc = kDefaultDoc;
     bool docGiven = false, list = false;
     double scale = 1;
     for (int i = 1; i < argc; ++i) {

@@ -1,6 +1,7 @@
 #include "Marks.hpp"
 
 #include <cmath>
+#include <numbers>
 
 #include "Icons.hpp"
 #include "Palette.hpp"
@@ -15,16 +16,15 @@ using namespace palette;
 
 // Goal rings are shown at 1.5 times the ball's size (the game's overlay scale), so the ball
 // itself fills the middle two thirds and the ring sits just outside it.
-constexpr double ringRadius = 0.8;      // of the picture's half size
-constexpr double ringWidth = 0.13;
-constexpr double segmentGapDegrees = 16;
-constexpr double notGoalRadius = 0.76;
-constexpr double notGoalWidth = 0.045;
-constexpr int notGoalDashes = 16;
-constexpr double emptyStarInner = 0.5;
-constexpr double pi = 3.14159265358979323846;
+constexpr double kRingRadius = 0.8;      // of the picture's half size
+constexpr double kRingWidth = 0.13;
+constexpr double kSegmentGapDegrees = 16;
+constexpr double kNotGoalRadius = 0.76;
+constexpr double kNotGoalWidth = 0.045;
+constexpr int kNotGoalDashes = 16;
+constexpr double kEmptyStarInner = 0.5;
 
-double radians(double degrees) { return degrees * pi / 180; }
+double radians(double degrees) { return degrees * std::numbers::pi / 180; }
 
 }  // namespace
 
@@ -33,7 +33,7 @@ void paintTileStar(const Canvas& canvas, bool lit) {
     cairo_t* cr = canvas.cr();
     if (lit) {
         softShadow(canvas, [&](cairo_t* k) { starPath(k, c, c, s * 0.44, s * 0.22); }, 0, s * 0.03, s * 0.05,
-                   withAlpha(ink, 0.5));
+                   withAlpha(kInk, 0.5));
         paintStarShape(cr, c, c, s * 0.46);
         return;
     }
@@ -41,48 +41,48 @@ void paintTileStar(const Canvas& canvas, bool lit) {
     cairo_save(cr);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_new_path(cr);
-    starPath(cr, c, c + s * 0.02, s * 0.38, s * 0.38 * emptyStarInner);
-    setColor(cr, withAlpha(ink, 0.5));
+    starPath(cr, c, c + s * 0.02, s * 0.38, s * 0.38 * kEmptyStarInner);
+    setColor(cr, withAlpha(kInk, 0.5));
     cairo_fill_preserve(cr);
-    strokeKeep(cr, withAlpha(ink, 0.8), s * 0.1);
-    strokeKeep(cr, withAlpha(cream, 0.9), s * 0.05);
+    strokeKeep(cr, withAlpha(kInk, 0.8), s * 0.1);
+    strokeKeep(cr, withAlpha(kCream, 0.9), s * 0.05);
     cairo_restore(cr);
 }
 
 void paintFinishedBadge(const Canvas& canvas) {
     const double s = canvas.width(), c = s / 2;
     cairo_t* cr = canvas.cr();
-    softShadow(canvas, [&](cairo_t* k) { circle(k, c, c, s * 0.42); }, 0, s * 0.03, s * 0.05, withAlpha(ink, 0.45));
+    softShadow(canvas, [&](cairo_t* k) { circle(k, c, c, s * 0.42); }, 0, s * 0.03, s * 0.05, withAlpha(kInk, 0.45));
     cairo_new_path(cr);
     circle(cr, c, c, s * 0.42);
-    glossyFill(cr, c, c, s * 0.42, lighten(green, 0.45), green, darken(green, 0.25));
-    strokeKeep(cr, ink, s * 0.06);
+    glossyFill(cr, c, c, s * 0.42, lighten(kGreen, 0.45), kGreen, darken(kGreen, 0.25));
+    strokeKeep(cr, kInk, s * 0.06);
     cairo_new_path(cr);
     iconCheck(cr, c, c + s * 0.02, s * 0.56);
 }
 
 void paintGoalRing(const Canvas& canvas, int filled) {
     const double s = canvas.width(), c = s / 2;
-    const double r = c * ringRadius, width = c * ringWidth;
-    const double span = 360.0 / goalRingSegments;
+    const double r = c * kRingRadius, width = c * kRingWidth;
+    const double span = 360.0 / kGoalRingSegments;
     cairo_t* cr = canvas.cr();
     cairo_save(cr);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    for (int n = 0; n < goalRingSegments; ++n) {
+    for (int n = 0; n < kGoalRingSegments; ++n) {
         // Clockwise from the top, as a clock fills.
-        const double from = radians(-90 + n * span + segmentGapDegrees / 2);
-        const double to = radians(-90 + (n + 1) * span - segmentGapDegrees / 2);
+        const double from = radians(-90 + n * span + kSegmentGapDegrees / 2);
+        const double to = radians(-90 + (n + 1) * span - kSegmentGapDegrees / 2);
         const bool lit = n < filled;
         cairo_new_path(cr);
         cairo_arc(cr, c, c, r, from, to);
-        setColor(cr, ink);
+        setColor(cr, kInk);
         cairo_set_line_width(cr, width + c * 0.05);
         cairo_stroke_preserve(cr);
-        setColor(cr, lit ? gold : withAlpha(white, 0.35));
+        setColor(cr, lit ? kGold : withAlpha(kWhite, 0.35));
         cairo_set_line_width(cr, width);
         cairo_stroke_preserve(cr);
         if (lit) {
-            setColor(cr, withAlpha(goldLight, 0.8));
+            setColor(cr, withAlpha(kGoldLight, 0.8));
             cairo_set_line_width(cr, width * 0.35);
             cairo_stroke(cr);
         }
@@ -94,13 +94,13 @@ void paintNotGoalRing(const Canvas& canvas) {
     const double s = canvas.width(), c = s / 2;
     cairo_t* cr = canvas.cr();
     cairo_save(cr);
-    const double r = c * notGoalRadius;
-    const double dash = 2 * pi * r / (2 * notGoalDashes);
+    const double r = c * kNotGoalRadius;
+    const double dash = 2 * std::numbers::pi * r / (2 * kNotGoalDashes);
     cairo_set_dash(cr, &dash, 1, 0);
     cairo_new_path(cr);
     circle(cr, c, c, r);
-    setColor(cr, withAlpha(slotGrey, 0.75));
-    cairo_set_line_width(cr, c * notGoalWidth);
+    setColor(cr, withAlpha(kSlotGrey, 0.75));
+    cairo_set_line_width(cr, c * kNotGoalWidth);
     cairo_stroke(cr);
     cairo_restore(cr);
 }

@@ -8,7 +8,7 @@
 namespace artgen {
 
 /// Segments of a goal ring: one per hit a face ball needs.
-constexpr int goalRingSegments = 4;
+constexpr int kGoalRingSegments = 4;
 
 /// A star on a level button, lit for one the best win collected, empty for the rest.
 void paintTileStar(const Canvas& canvas, bool lit);

@@ -24,7 +24,7 @@ namespace artgen {
 namespace {
 using namespace palette;
 
-TextStyle heading(double H, double size, Color fill = white) {
+TextStyle heading(double H, double size, Color fill = kWhite) {
     TextStyle t;
     t.size = H * size;
     t.fill = fill;
@@ -36,7 +36,7 @@ TextStyle heading(double H, double size, Color fill = white) {
 TextStyle prose(double H, double size) {
     TextStyle t;
     t.size = H * size;
-    t.fill = ink;
+    t.fill = kInk;
     t.rimWidth = 0;
     t.dropOffset = 0;
     return t;
@@ -49,9 +49,9 @@ void dottedAim(cairo_t* cr, double x0, double y0, double x1, double y1, double d
         const double t = static_cast<double>(i) / n;
         cairo_new_path(cr);
         circle(cr, x0 + (x1 - x0) * t, y0 + (y1 - y0) * t, dot * (0.6 + 0.4 * t));
-        setColor(cr, white);
+        setColor(cr, kWhite);
         cairo_fill_preserve(cr);
-        setColor(cr, ink);
+        setColor(cr, kInk);
         cairo_set_line_width(cr, dot * 0.4);
         cairo_stroke(cr);
     }
@@ -61,12 +61,12 @@ void dottedAim(cairo_t* cr, double x0, double y0, double x1, double y1, double d
 void pointerDot(cairo_t* cr, double x, double y, double r) {
     cairo_new_path(cr);
     circle(cr, x, y, r * 1.7);
-    setColor(cr, withAlpha(white, 0.45));
+    setColor(cr, withAlpha(kWhite, 0.45));
     cairo_fill(cr);
     circle(cr, x, y, r);
-    setColor(cr, pink);
+    setColor(cr, kPink);
     cairo_fill_preserve(cr);
-    setColor(cr, ink);
+    setColor(cr, kInk);
     cairo_set_line_width(cr, r * 0.35);
     cairo_stroke(cr);
 }
@@ -75,7 +75,7 @@ void miniButton(cairo_t* cr, double cx, double cy, double r, Color color, void (
     cairo_new_path(cr);
     circle(cr, cx, cy, r);
     glossyFill(cr, cx, cy, r, lighten(color, 0.4), color, darken(color, 0.25));
-    setColor(cr, ink);
+    setColor(cr, kInk);
     cairo_set_line_width(cr, r * 0.12);
     cairo_stroke(cr);
     icon(cr, cx, cy, r * 1.0);
@@ -84,44 +84,44 @@ void miniButton(cairo_t* cr, double cx, double cy, double r, Color color, void (
 }  // namespace
 
 Color pageColor(int page) {
-    constexpr Color colors[] = {hex(0x3FA2FF), hex(0x46C76A), hex(0xFF9A2E),
-                                hex(0xB46BFA), hex(0xFF5F8F), hex(0x22B8AA),
-                                hex(0x6C7BFF), hex(0xF0B418), hex(0xE2553F)};
-    return colors[(page - 1 + 9) % 9];
+    constexpr Color kColors[] = {hex(0x3FA2FF), hex(0x46C76A), hex(0xFF9A2E),
+                                 hex(0xB46BFA), hex(0xFF5F8F), hex(0x22B8AA),
+                                 hex(0x6C7BFF), hex(0xF0B418), hex(0xE2553F)};
+    return kColors[(page - 1 + 9) % 9];
 }
 
 void paintMenuBackground(const Canvas& canvas) {
     cairo_t* cr = canvas.cr();
     const double W = canvas.width(), H = canvas.height();
-    paintSky(canvas, skyTop, skyBottom);
+    paintSky(canvas, kSkyTop, kSkyBottom);
     paintBubbles(canvas, 3, 30, hex(0xFFFFFF, 0.22), H * 0.01, H * 0.05);
     paintCloud(cr, W * 0.36, H * 0.09, H * 0.07, 0.75);
     paintCloud(cr, W * 0.66, H * 0.16, H * 0.05, 0.5);
     paintCloud(cr, W * 0.9, H * 0.06, H * 0.06, 0.6);
-    paintHills(canvas, hillFar, hillNear);
+    paintHills(canvas, kHillFar, kHillNear);
     // A soft light behind the title, so it pops out of the sky.
     cairo_new_path(cr);
     cairo_rectangle(cr, 0, 0, W, H);
     radialSource(cr, W * 0.31, H * 0.36, 0, W * 0.31, H * 0.36, H * 0.5,
-                 {{0, withAlpha(white, 0.55)}, {1, withAlpha(white, 0)}});
+                 {{0, withAlpha(kWhite, 0.55)}, {1, withAlpha(kWhite, 0)}});
     cairo_fill(cr);
 
-    TextStyle smile = heading(H, 0.2, gold);
+    TextStyle smile = heading(H, 0.2, kGold);
     smile.rimWidth = 0.1;
-    smile.rim = ink;
+    smile.rim = kInk;
     drawText(cr, "Smile", W * 0.31, H * 0.28, smile);
-    TextStyle shot = heading(H, 0.2, green);
+    TextStyle shot = heading(H, 0.2, kGreen);
     shot.rimWidth = 0.1;
     drawText(cr, "Shot", W * 0.31, H * 0.49, shot);
-    twinkle(cr, W * 0.52, H * 0.19, H * 0.04, white);
-    twinkle(cr, W * 0.1, H * 0.45, H * 0.03, white);
+    twinkle(cr, W * 0.52, H * 0.19, H * 0.04, kWhite);
+    twinkle(cr, W * 0.1, H * 0.45, H * 0.03, kWhite);
 
     // Under the title: the player's ball aiming at a grumpy face, a smile already won.
-    paintFace(cr, W * 0.1, H * 0.79, H * 0.085, playerBall, Expression::Determined);
+    paintFace(cr, W * 0.1, H * 0.79, H * 0.085, kPlayerBall, Expression::Determined);
     dottedAim(cr, W * 0.14, H * 0.75, W * 0.27, H * 0.68, H * 0.012);
-    paintFace(cr, W * 0.31, H * 0.67, H * 0.07, warmBall, Expression::VeryAngry);
-    paintFace(cr, W * 0.44, H * 0.8, H * 0.075, coolBall, Expression::Cry);
-    paintFace(cr, W * 0.56, H * 0.69, H * 0.07, warmBall, Expression::Happy);
+    paintFace(cr, W * 0.31, H * 0.67, H * 0.07, kWarmBall, Expression::VeryAngry);
+    paintFace(cr, W * 0.44, H * 0.8, H * 0.075, kCoolBall, Expression::Cry);
+    paintFace(cr, W * 0.56, H * 0.69, H * 0.07, kWarmBall, Expression::Happy);
 }
 
 void paintHelpWindow(const Canvas& canvas) {
@@ -130,7 +130,7 @@ void paintHelpWindow(const Canvas& canvas) {
     paintSky(canvas, hex(0x7FC8FF), hex(0xDFF3FF));
     paintBubbles(canvas, 5, 24, hex(0xFFFFFF, 0.25), H * 0.01, H * 0.04);
     const double cardX = W * 0.03, cardY = H * 0.03, cardW = W * 0.94, cardH = H * 0.8;
-    paintCard(canvas, cardX, cardY, cardW, cardH, blue, H * 0.11);
+    paintCard(canvas, cardX, cardY, cardW, cardH, kBlue, H * 0.11);
     drawText(cr, "How to play", W * 0.5, cardY + H * 0.055, heading(H, 0.07));
 
     // Four hits, five faces.
@@ -141,13 +141,13 @@ void paintHelpWindow(const Canvas& canvas) {
                                  Expression::Cry, Expression::Smile};
     for (int i = 0; i < 5; ++i) {
         const double x = W * (0.3 + 0.1 * i);
-        paintFace(cr, x, rowY, H * 0.052, warmBall, stages[i]);
+        paintFace(cr, x, rowY, H * 0.052, kWarmBall, stages[i]);
         if (i < 4) {
             iconArrowRight(cr, x + W * 0.05, rowY, H * 0.04);
         }
     }
     TextStyle small = prose(H, 0.026);
-    small.fill = withAlpha(ink, 0.75);
+    small.fill = withAlpha(kInk, 0.75);
     for (int i = 1; i <= 4; ++i)
         drawText(cr, "hit " + std::to_string(i), W * (0.25 + 0.1 * i), rowY + H * 0.05, small);
 
@@ -173,24 +173,24 @@ void paintHelpWindow(const Canvas& canvas) {
         roundedRect(cr, x, y + rowH * 0.06, W * 0.43, rowH * 0.88, rowH * 0.2);
         setColor(cr, withAlpha(hex(0xFFFFFF), 0.7));
         cairo_fill_preserve(cr);
-        setColor(cr, withAlpha(ink, 0.15));
+        setColor(cr, withAlpha(kInk, 0.15));
         cairo_set_line_width(cr, H * 0.003);
         cairo_stroke(cr);
         switch (rules[i].icon) {
             case 0:
-                paintFace(cr, ix - iconR * 0.4, iy + iconR * 0.35, iconR * 0.62, playerBall,
+                paintFace(cr, ix - iconR * 0.4, iy + iconR * 0.35, iconR * 0.62, kPlayerBall,
                           Expression::Determined);
                 dottedAim(cr, ix - iconR * 0.1, iy + iconR * 0.1, ix + iconR * 0.85,
                           iy - iconR * 0.6, H * 0.006);
                 pointerDot(cr, ix + iconR * 0.95, iy - iconR * 0.68, H * 0.011);
                 break;
             case 1:
-                paintFace(cr, ix, iy, iconR * 0.9, warmBall, Expression::Smile);
+                paintFace(cr, ix, iy, iconR * 0.9, kWarmBall, Expression::Smile);
                 break;
             case 2: paintStarShape(cr, ix, iy, iconR * 0.95); break;
             case 3:
-                paintFace(cr, ix - iconR * 0.3, iy, iconR * 0.75, coolBall, Expression::Angry);
-                paintFace(cr, ix + iconR * 0.6, iy + iconR * 0.45, iconR * 0.45, playerBall,
+                paintFace(cr, ix - iconR * 0.3, iy, iconR * 0.75, kCoolBall, Expression::Angry);
+                paintFace(cr, ix + iconR * 0.6, iy + iconR * 0.45, iconR * 0.45, kPlayerBall,
                           Expression::Determined);
                 break;
             case 4: {
@@ -200,17 +200,17 @@ void paintHelpWindow(const Canvas& canvas) {
                             iconR * 0.35);
                 setColor(cr, hex(0x3A4658));
                 cairo_fill_preserve(cr);
-                setColor(cr, ink);
+                setColor(cr, kInk);
                 cairo_set_line_width(cr, H * 0.004);
                 cairo_stroke(cr);
                 circle(cr, ix, iy, iconR * 0.55);
-                glossyFill(cr, ix, iy, iconR * 0.55, hex(0xB9FFD6), padGreen,
-                           darken(padGreen, 0.35));
+                glossyFill(cr, ix, iy, iconR * 0.55, hex(0xB9FFD6), kPadGreen,
+                           darken(kPadGreen, 0.35));
                 cairo_stroke(cr);
                 cairo_restore(cr);
                 break;
             }
-            default: miniButton(cr, ix, iy, iconR * 0.8, blue, iconPause); break;
+            default: miniButton(cr, ix, iy, iconR * 0.8, kBlue, iconPause); break;
         }
         const double textX = x + iconR * 3.2;
         TextStyle t = prose(H, 0.033);
@@ -220,8 +220,8 @@ void paintHelpWindow(const Canvas& canvas) {
         drawParagraph(cr, rules[i].text, textX, iy - used / 2, W * 0.43 - iconR * 3.5, t);
     }
     // Bottom right: a friendly sign-off, away from the back button at the bottom left.
-    paintFace(cr, W * 0.9, H * 0.915, H * 0.06, warmBall, Expression::Happy);
-    TextStyle fun = heading(H, 0.055, gold);
+    paintFace(cr, W * 0.9, H * 0.915, H * 0.06, kWarmBall, Expression::Happy);
+    TextStyle fun = heading(H, 0.055, kGold);
     fun.align = Align::Right;
     drawText(cr, "Have fun!", W * 0.86, H * 0.915, fun);
 }
@@ -232,9 +232,9 @@ void paintAboutWindow(const Canvas& canvas) {
     paintSky(canvas, hex(0xA8E6CF), hex(0xE8FFF4));
     paintBubbles(canvas, 9, 24, hex(0xFFFFFF, 0.3), H * 0.01, H * 0.04);
     const double x = W * 0.14, y = H * 0.06, w = W * 0.72, h = H * 0.76;
-    paintCard(canvas, x, y, w, h, teal, H * 0.11);
+    paintCard(canvas, x, y, w, h, kTeal, H * 0.11);
     drawText(cr, "About", W * 0.5, y + H * 0.055, heading(H, 0.07));
-    TextStyle name = heading(H, 0.1, gold);
+    TextStyle name = heading(H, 0.1, kGold);
     drawText(cr, "Smile Shot", W * 0.5, H * 0.27, name);
     const double textX = x + w * 0.08, textW = w * 0.84;
     double ty = H * 0.35;
@@ -246,26 +246,26 @@ void paintAboutWindow(const Canvas& canvas) {
     ty += drawParagraph(cr, "100 levels on 9 pages. Every star is worth 100 points.", textX, ty,
                         textW, t) + H * 0.025;
     TextStyle quiet = t;
-    quiet.fill = withAlpha(ink, 0.7);
+    quiet.fill = withAlpha(kInk, 0.7);
     quiet.size = H * 0.03;
     drawParagraph(cr,
                   "Made with SDL2, Box2D and cairo. Every picture in the game is drawn by code.",
                   textX, ty, textW, quiet);
     const Expression row[] = {Expression::Present, Expression::Smile, Expression::Happy};
     for (int i = 0; i < 3; ++i)
-        paintFace(cr, W * (0.42 + 0.08 * i), H * 0.74, H * 0.045, i == 1 ? coolBall : warmBall,
+        paintFace(cr, W * (0.42 + 0.08 * i), H * 0.74, H * 0.045, i == 1 ? kCoolBall : kWarmBall,
                   row[i]);
 }
 
 void paintStoreWindow(const Canvas& canvas) {
     cairo_t* cr = canvas.cr();
     const double W = canvas.width(), H = canvas.height();
-    paintVeil(canvas, windowVeilAlpha);
+    paintVeil(canvas, kWindowVeilAlpha);
     const double x = W * 0.25, y = H * 0.16, w = W * 0.5, h = H * 0.62;
-    paintCard(canvas, x, y, w, h, purple, H * 0.11);
+    paintCard(canvas, x, y, w, h, kPurple, H * 0.11);
     drawText(cr, "Store", W * 0.5, y + H * 0.055, heading(H, 0.07));
-    miniButton(cr, W * 0.5, H * 0.43, H * 0.1, purple, iconBag);
-    drawText(cr, "Store \u2014 coming soon", W * 0.5, H * 0.6, heading(H, 0.07, purple));
+    miniButton(cr, W * 0.5, H * 0.43, H * 0.1, kPurple, iconBag);
+    drawText(cr, "Store \u2014 coming soon", W * 0.5, H * 0.6, heading(H, 0.07, kPurple));
     drawText(cr, "New balls and faces are on their way!", W * 0.5, H * 0.69, prose(H, 0.035));
 }
 
@@ -275,7 +275,7 @@ void paintSelectionPage(const Canvas& canvas, int page) {
     const Color tone = pageColor(page);
     paintSky(canvas, lighten(tone, 0.45), lighten(tone, 0.85));
     paintBubbles(canvas, 100 + page, 34, hex(0xFFFFFF, 0.25), H * 0.01, H * 0.05);
-    paintTwinkles(canvas, 200 + page, 12, withAlpha(white, 0.8), 0.02, 0.98, H * 0.02);
+    paintTwinkles(canvas, 200 + page, 12, withAlpha(kWhite, 0.8), 0.02, 0.98, H * 0.02);
 
     // A board behind the grid of level buttons; the grid area itself stays plain.
     const double bx = W * 0.165, by = H * 0.165, bw = W * 0.67, bh = H * 0.63;
@@ -286,7 +286,7 @@ void paintSelectionPage(const Canvas& canvas, int page) {
     strokeKeep(cr, withAlpha(darken(tone, 0.45), 0.9), H * 0.012);
     cairo_new_path(cr);
     roundedRect(cr, bx + H * 0.012, by + H * 0.012, bw - H * 0.024, bh - H * 0.024, H * 0.04);
-    setColor(cr, withAlpha(white, 0.7));
+    setColor(cr, withAlpha(kWhite, 0.7));
     cairo_set_line_width(cr, H * 0.005);
     cairo_stroke(cr);
 
@@ -298,14 +298,14 @@ void paintSelectionPage(const Canvas& canvas, int page) {
     pill(cr, badgeX, badgeY, badgeW, badgeH);
     linearSource(cr, 0, badgeY, 0, badgeY + badgeH, {{0, lighten(tone, 0.2)}, {1, darken(tone, 0.1)}});
     cairo_fill_preserve(cr);
-    setColor(cr, ink);
+    setColor(cr, kInk);
     cairo_set_line_width(cr, H * 0.007);
     cairo_stroke(cr);
     TextStyle badge = heading(H, 0.045);
     badge.maxWidth = badgeW * 0.88;
     drawText(cr, "Page " + std::to_string(page) + " of 9", badgeX + badgeW / 2,
              badgeY + badgeH / 2, badge);
-    paintFace(cr, W * 0.09, H * 0.085, H * 0.055, page % 2 ? warmBall : coolBall,
+    paintFace(cr, W * 0.09, H * 0.085, H * 0.055, page % 2 ? kWarmBall : kCoolBall,
               page % 3 == 0 ? Expression::Happy : Expression::Smile);
 
     // Page dots along the bottom middle, clear of the back button at the bottom left.
@@ -314,9 +314,9 @@ void paintSelectionPage(const Canvas& canvas, int page) {
         const bool current = i == page;
         cairo_new_path(cr);
         circle(cr, dx, dy, H * (current ? 0.017 : 0.011));
-        setColor(cr, current ? gold : withAlpha(white, 0.85));
+        setColor(cr, current ? kGold : withAlpha(kWhite, 0.85));
         cairo_fill_preserve(cr);
-        setColor(cr, ink);
+        setColor(cr, kInk);
         cairo_set_line_width(cr, H * 0.004);
         cairo_stroke(cr);
     }
@@ -336,11 +336,11 @@ void paintLoading(const Canvas& canvas) {
         const double t = i / 4.0;
         cairo_new_path(cr);
         circle(cr, W * (0.36 + 0.06 * i), H * (0.62 - 0.05 * std::sin(t * 3.14)), H * 0.012);
-        setColor(cr, withAlpha(white, 0.4 + 0.15 * i));
+        setColor(cr, withAlpha(kWhite, 0.4 + 0.15 * i));
         cairo_fill(cr);
     }
-    paintFace(cr, W * 0.62, H * 0.6, H * 0.065, playerBall, Expression::Determined);
-    paintFace(cr, W * 0.28, H * 0.62, H * 0.05, warmBall, Expression::Present);
+    paintFace(cr, W * 0.62, H * 0.6, H * 0.065, kPlayerBall, Expression::Determined);
+    paintFace(cr, W * 0.28, H * 0.62, H * 0.05, kWarmBall, Expression::Present);
     TextStyle tip = heading(H, 0.04);
     tip.rimWidth = 0.14;
     drawText(cr, "Tip: a longer pull is a stronger shot.", W * 0.5, H * 0.93, tip);
@@ -352,8 +352,8 @@ void paintSettingsScreen(const Canvas& canvas) {
     paintSky(canvas, hex(0xFFB65C), hex(0xFFF0D6));
     paintBubbles(canvas, 21, 30, hex(0xFFFFFF, 0.25), H * 0.01, H * 0.05);
     drawText(cr, "Settings", W * 0.5, H * 0.11, heading(H, 0.11));
-    miniButton(cr, W * 0.3, H * 0.11, H * 0.055, orange, iconGear);
-    paintFace(cr, W * 0.88, H * 0.85, H * 0.08, warmBall, Expression::Smile);
+    miniButton(cr, W * 0.3, H * 0.11, H * 0.055, kOrange, iconGear);
+    paintFace(cr, W * 0.88, H * 0.85, H * 0.08, kWarmBall, Expression::Smile);
 }
 
 void paintStoreScreen(const Canvas& canvas) {
@@ -362,12 +362,12 @@ void paintStoreScreen(const Canvas& canvas) {
     paintSky(canvas, hex(0xC58BFF), hex(0xF3E6FF));
     paintBubbles(canvas, 23, 30, hex(0xFFFFFF, 0.25), H * 0.01, H * 0.05);
     drawText(cr, "Store", W * 0.5, H * 0.11, heading(H, 0.11));
-    miniButton(cr, W * 0.37, H * 0.11, H * 0.055, purple, iconBag);
+    miniButton(cr, W * 0.37, H * 0.11, H * 0.055, kPurple, iconBag);
     const double x = W * 0.3, y = H * 0.32, w = W * 0.4, h = H * 0.36;
-    paintCard(canvas, x, y, w, h, purple, 0);
-    drawText(cr, "Coming soon", W * 0.5, H * 0.45, heading(H, 0.08, purple));
+    paintCard(canvas, x, y, w, h, kPurple, 0);
+    drawText(cr, "Coming soon", W * 0.5, H * 0.45, heading(H, 0.08, kPurple));
     drawText(cr, "New balls and faces are on their way!", W * 0.5, H * 0.57, prose(H, 0.032));
-    paintFace(cr, W * 0.88, H * 0.85, H * 0.08, coolBall, Expression::Happy);
+    paintFace(cr, W * 0.88, H * 0.85, H * 0.08, kCoolBall, Expression::Happy);
 }
 
 }  // namespace artgen

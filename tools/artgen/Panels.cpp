@@ -20,9 +20,9 @@ namespace artgen {
 namespace {
 using namespace palette;
 
-constexpr double winVeilAlpha = 0.32;  // the win panel lets the smiling field show most
+constexpr double kWinVeilAlpha = 0.32;  // the win panel lets the smiling field show most
 
-TextStyle title(double H, double size, Color fill = white) {
+TextStyle title(double H, double size, Color fill = kWhite) {
     TextStyle t;
     t.size = H * size;
     t.fill = fill;
@@ -34,7 +34,7 @@ TextStyle title(double H, double size, Color fill = white) {
 TextStyle body(double H, double size) {
     TextStyle t;
     t.size = H * size;
-    t.fill = ink;
+    t.fill = kInk;
     t.rimWidth = 0;
     t.dropOffset = 0;
     return t;
@@ -56,16 +56,16 @@ void caption(cairo_t* cr, const char* text, double x, double y, double size, dou
 // upper half: the symbol keeps to the left and the caption sits under the number. The HUD lies
 // over the play field's top corners, so it is see-through: a faint chip, and a symbol drawn
 // half-transparent, so a ball beneath still shows.
-constexpr double hudChipAlpha = 0.22;
-constexpr double hudSymbolAlpha = 0.55;
+constexpr double kHudChipAlpha = 0.22;
+constexpr double kHudSymbolAlpha = 0.55;
 
 void paintHudChip(cairo_t* cr, double W, double H) {
     const double x = W * 0.02, y = H * 0.1, w = W * 0.96, h = H * 0.8;
     cairo_new_path(cr);
     roundedRect(cr, x, y, w, h, h * 0.3);
-    setColor(cr, withAlpha(ink, hudChipAlpha));
+    setColor(cr, withAlpha(kInk, kHudChipAlpha));
     cairo_fill_preserve(cr);
-    setColor(cr, withAlpha(white, hudChipAlpha));
+    setColor(cr, withAlpha(kWhite, kHudChipAlpha));
     cairo_set_line_width(cr, H * 0.02);
     cairo_stroke(cr);
 }
@@ -77,12 +77,12 @@ void paintHudSymbol(cairo_t* cr, double cx, double cy, double r, double H, Color
     cairo_new_path(cr);
     circle(cr, cx, cy, r);
     glossyFill(cr, cx, cy, r, lighten(color, 0.4), color, darken(color, 0.3));
-    setColor(cr, ink);
+    setColor(cr, kInk);
     cairo_set_line_width(cr, H * 0.05);
     cairo_stroke(cr);
     inside();
     cairo_pop_group_to_source(cr);
-    cairo_paint_with_alpha(cr, hudSymbolAlpha);
+    cairo_paint_with_alpha(cr, kHudSymbolAlpha);
 }
 
 void paintHudScore(const Canvas& canvas) {
@@ -90,7 +90,7 @@ void paintHudScore(const Canvas& canvas) {
     const double W = canvas.width(), H = canvas.height();
     const double r = H * 0.34, cx = H * 0.48, cy = H * 0.5;
     paintHudChip(cr, W, H);
-    paintHudSymbol(cr, cx, cy, r, H, purple, [&] { paintStarShape(cr, cx, cy, r * 0.78); });
+    paintHudSymbol(cr, cx, cy, r, H, kPurple, [&] { paintStarShape(cr, cx, cy, r * 0.78); });
     caption(cr, "SCORE", W * 0.5, H * 0.76, H * 0.2, W * 0.45);
 }
 
@@ -100,17 +100,17 @@ void paintHudShots(const Canvas& canvas) {
     const double W = canvas.width(), H = canvas.height();
     const double r = H * 0.34, cx = H * 0.48, cy = H * 0.5;
     paintHudChip(cr, W, H);
-    paintHudSymbol(cr, cx, cy, r, H, orange, [&] {
+    paintHudSymbol(cr, cx, cy, r, H, kOrange, [&] {
         for (double ring : {0.66, 0.34}) {
             cairo_new_path(cr);
             circle(cr, cx, cy, r * ring);
-            setColor(cr, white);
+            setColor(cr, kWhite);
             cairo_set_line_width(cr, H * 0.045);
             cairo_stroke(cr);
         }
         cairo_new_path(cr);
         circle(cr, cx, cy, r * 0.12);
-        setColor(cr, white);
+        setColor(cr, kWhite);
         cairo_fill(cr);
     });
     caption(cr, "SHOTS", W * 0.57, H * 0.76, H * 0.2, W * 0.42);
@@ -119,21 +119,21 @@ void paintHudShots(const Canvas& canvas) {
 void paintWinPanel(const Canvas& canvas) {
     cairo_t* cr = canvas.cr();
     const double W = canvas.width(), H = canvas.height();
-    paintVeil(canvas, winVeilAlpha);
+    paintVeil(canvas, kWinVeilAlpha);
     paintConfetti(canvas, 7, 90, W * 0.05, H * 0.3, W * 0.9, H * 0.68);
     const double x = W * 0.28, y = H * 0.4, w = W * 0.44, h = H * 0.53;
-    paintCard(canvas, x, y, w, h, green, H * 0.09);
-    paintFace(cr, W * 0.5, H * 0.555, H * 0.095, warmBall, Expression::Happy);
-    paintFace(cr, W * 0.405, H * 0.575, H * 0.06, playerBall, Expression::Happy);
-    paintFace(cr, W * 0.595, H * 0.575, H * 0.06, warmBall, Expression::Smile);
+    paintCard(canvas, x, y, w, h, kGreen, H * 0.09);
+    paintFace(cr, W * 0.5, H * 0.555, H * 0.095, kWarmBall, Expression::Happy);
+    paintFace(cr, W * 0.405, H * 0.575, H * 0.06, kPlayerBall, Expression::Happy);
+    paintFace(cr, W * 0.595, H * 0.575, H * 0.06, kWarmBall, Expression::Smile);
     drawText(cr, "Well done!", W * 0.5, H * 0.445, title(H, 0.05));
-    TextStyle big = title(H, 0.085, gold);
-    big.rim = goldRim;
+    TextStyle big = title(H, 0.085, kGold);
+    big.rim = kGoldRim;
     big.maxWidth = w * 0.92;
     drawText(cr, "Level complete!", W * 0.5, H * 0.74, big);
     drawText(cr, "Every face is smiling.", W * 0.5, H * 0.85, body(H, 0.042));
-    twinkle(cr, x + w * 0.1, y + h * 0.45, H * 0.03, gold);
-    twinkle(cr, x + w * 0.9, y + h * 0.35, H * 0.025, gold);
+    twinkle(cr, x + w * 0.1, y + h * 0.45, H * 0.03, kGold);
+    twinkle(cr, x + w * 0.9, y + h * 0.35, H * 0.025, kGold);
 }
 
 void paintStarBackdrop(const Canvas& canvas) {
@@ -141,14 +141,14 @@ void paintStarBackdrop(const Canvas& canvas) {
     const double W = canvas.width(), H = canvas.height();
     const double x = W * 0.03, y = H * 0.06, w = W * 0.95, h = H * 0.86;
     softShadow(canvas, [&](cairo_t* c) { roundedRect(c, x, y, w, h, h * 0.35); }, 0, H * 0.04,
-               H * 0.06, withAlpha(ink, 0.45));
+               H * 0.06, withAlpha(kInk, 0.45));
     cairo_new_path(cr);
     roundedRect(cr, x, y, w, h, h * 0.35);
     linearSource(cr, 0, y, 0, y + h,
                  {{0, withAlpha(hex(0x5B3FA8), 0.92)}, {1, withAlpha(hex(0x35236E), 0.92)}});
     cairo_fill_preserve(cr);
-    strokeKeep(cr, ink, H * 0.07);
-    setColor(cr, gold);
+    strokeKeep(cr, kInk, H * 0.07);
+    setColor(cr, kGold);
     cairo_set_line_width(cr, H * 0.025);
     cairo_stroke(cr);
 }
@@ -158,21 +158,21 @@ void paintScoreBackdrop(const Canvas& canvas) {
     const double W = canvas.width(), H = canvas.height();
     const double x = W * 0.02, y = H * 0.06, w = W * 0.96, h = H * 0.84;
     softShadow(canvas, [&](cairo_t* c) { pill(c, x, y, w, h); }, 0, H * 0.04, H * 0.06,
-               withAlpha(ink, 0.45));
+               withAlpha(kInk, 0.45));
     cairo_new_path(cr);
     pill(cr, x, y, w, h);
     linearSource(cr, 0, y, 0, y + h,
                  {{0, withAlpha(hex(0x5B3FA8), 0.92)}, {1, withAlpha(hex(0x35236E), 0.92)}});
     cairo_fill_preserve(cr);
-    strokeKeep(cr, ink, H * 0.07);
-    setColor(cr, gold);
+    strokeKeep(cr, kInk, H * 0.07);
+    setColor(cr, kGold);
     cairo_set_line_width(cr, H * 0.025);
     cairo_stroke(cr);
     // The game writes the total in the right half; the caption keeps to the left.
     paintStarShape(cr, x + h * 0.55, H * 0.48, h * 0.32);
     TextStyle t;
     t.size = H * 0.26;
-    t.fill = goldLight;
+    t.fill = kGoldLight;
     t.rimWidth = 0.14;
     t.align = Align::Left;
     t.maxWidth = W * 0.47 - (x + h * 0.95);
@@ -185,11 +185,11 @@ void paintStarWon(const Canvas& canvas) {
     cairo_new_path(cr);
     circle(cr, c, c, c);
     radialSource(cr, c, c, 0, c, c, c,
-                 {{0, withAlpha(goldLight, 0.7)}, {0.6, withAlpha(gold, 0.3)},
-                  {1, withAlpha(gold, 0)}});
+                 {{0, withAlpha(kGoldLight, 0.7)}, {0.6, withAlpha(kGold, 0.3)},
+                  {1, withAlpha(kGold, 0)}});
     cairo_fill(cr);
     softShadow(canvas, [&](cairo_t* k) { starPath(k, c, c, s * 0.42, s * 0.21); }, 0, s * 0.03,
-               s * 0.04, withAlpha(ink, 0.4));
+               s * 0.04, withAlpha(kInk, 0.4));
     paintStarShape(cr, c, c, s * 0.45);
 }
 
@@ -201,12 +201,12 @@ void paintStarEmpty(const Canvas& canvas) {
 void paintLosePanel(const Canvas& canvas) {
     cairo_t* cr = canvas.cr();
     const double W = canvas.width(), H = canvas.height();
-    paintVeil(canvas, overlayVeilAlpha);
+    paintVeil(canvas, kOverlayVeilAlpha);
     const double x = W * 0.07, y = H * 0.16, w = W * 0.52, h = H * 0.68;
     paintCard(canvas, x, y, w, h, hex(0x7A8CFF), H * 0.1);
     drawText(cr, "Try again!", x + w / 2, y + H * 0.05, title(H, 0.05));
-    paintFace(cr, x + w / 2, y + h * 0.38, H * 0.12, warmBall, Expression::Cry);
-    TextStyle big = title(H, 0.1, red);
+    paintFace(cr, x + w / 2, y + h * 0.38, H * 0.12, kWarmBall, Expression::Cry);
+    TextStyle big = title(H, 0.1, kRed);
     big.maxWidth = w * 0.9;
     drawText(cr, "Out of shots!", x + w / 2, y + h * 0.7, big);
     drawText(cr, "Every face needs four hits to smile.", x + w / 2, y + h * 0.86,
@@ -216,11 +216,11 @@ void paintLosePanel(const Canvas& canvas) {
 void paintExitDialog(const Canvas& canvas) {
     cairo_t* cr = canvas.cr();
     const double W = canvas.width(), H = canvas.height();
-    paintVeil(canvas, windowVeilAlpha);
+    paintVeil(canvas, kWindowVeilAlpha);
     const double x = W * 0.21, y = H * 0.13, w = W * 0.58, h = H * 0.73;
-    paintCard(canvas, x, y, w, h, orange, H * 0.1);
+    paintCard(canvas, x, y, w, h, kOrange, H * 0.1);
     drawText(cr, "Wait!", W * 0.5, y + H * 0.05, title(H, 0.05));
-    paintFace(cr, W * 0.5, H * 0.33, H * 0.085, warmBall, Expression::Present);
+    paintFace(cr, W * 0.5, H * 0.33, H * 0.085, kWarmBall, Expression::Present);
     TextStyle q = title(H, 0.075, hex(0xFF8A1E));
     q.maxWidth = w * 0.9;
     drawText(cr, "Leave this level?", W * 0.5, H * 0.465, q);
@@ -230,14 +230,14 @@ void paintExitDialog(const Canvas& canvas) {
 void paintPauseMenu(const Canvas& canvas) {
     cairo_t* cr = canvas.cr();
     const double W = canvas.width(), H = canvas.height();
-    paintVeil(canvas, windowVeilAlpha);
+    paintVeil(canvas, kWindowVeilAlpha);
     const double x = W * 0.27, y = H * 0.08, w = W * 0.46, h = H * 0.58;
-    paintCard(canvas, x, y, w, h, blue, H * 0.1);
+    paintCard(canvas, x, y, w, h, kBlue, H * 0.1);
     drawText(cr, "Time out", W * 0.5, y + H * 0.05, title(H, 0.05));
-    paintFace(cr, W * 0.41, H * 0.33, H * 0.075, warmBall, Expression::Present);
-    paintFace(cr, W * 0.5, H * 0.31, H * 0.09, playerBall, Expression::Determined);
-    paintFace(cr, W * 0.59, H * 0.33, H * 0.075, coolBall, Expression::Present);
-    TextStyle big = title(H, 0.13, blue);
+    paintFace(cr, W * 0.41, H * 0.33, H * 0.075, kWarmBall, Expression::Present);
+    paintFace(cr, W * 0.5, H * 0.31, H * 0.09, kPlayerBall, Expression::Determined);
+    paintFace(cr, W * 0.59, H * 0.33, H * 0.075, kCoolBall, Expression::Present);
+    TextStyle big = title(H, 0.13, kBlue);
     drawText(cr, "Paused", W * 0.5, H * 0.5, big);
     drawText(cr, "Everything waits for you.", W * 0.5, H * 0.6, body(H, 0.036));
     // A tray along the bottom for the game's four buttons.
@@ -246,7 +246,7 @@ void paintPauseMenu(const Canvas& canvas) {
     roundedRect(cr, W * 0.025, ty, W * 0.95, th, th * 0.3);
     setColor(cr, withAlpha(hex(0x2B1D3A), 0.45));
     cairo_fill_preserve(cr);
-    setColor(cr, withAlpha(white, 0.35));
+    setColor(cr, withAlpha(kWhite, 0.35));
     cairo_set_line_width(cr, H * 0.006);
     cairo_stroke(cr);
 }

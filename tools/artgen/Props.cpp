@@ -12,7 +12,7 @@ namespace artgen {
 
 namespace {
 using namespace palette;
-constexpr double starInnerRatio = 0.5;
+constexpr double kStarInnerRatio = 0.5;
 }  // namespace
 
 void paintStarShape(cairo_t* cr, double cx, double cy, double r, bool empty) {
@@ -22,26 +22,26 @@ void paintStarShape(cairo_t* cr, double cx, double cy, double r, bool empty) {
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_new_path(cr);
     // Round joins on a thick outline give the star soft, friendly tips.
-    starPath(cr, cx, cy + r * 0.04, body * 0.92, body * 0.92 * starInnerRatio);
+    starPath(cr, cx, cy + r * 0.04, body * 0.92, body * 0.92 * kStarInnerRatio);
     if (empty) {
         setColor(cr, withAlpha(hex(0x2B1D3A), 0.35));
         cairo_fill_preserve(cr);
-        setColor(cr, withAlpha(slotGrey, 0.9));
+        setColor(cr, withAlpha(kSlotGrey, 0.9));
         cairo_set_line_width(cr, outline);
         cairo_stroke(cr);
         cairo_restore(cr);
         return;
     }
-    strokeKeep(cr, goldRim, outline);
+    strokeKeep(cr, kGoldRim, outline);
     radialSource(cr, cx - r * 0.25, cy - r * 0.35, 0, cx, cy, r,
-                 {{0, goldLight}, {0.5, gold}, {1, goldShade}});
+                 {{0, kGoldLight}, {0.5, kGold}, {1, kGoldShade}});
     cairo_fill(cr);
     // A bevel: the lower-right facets a little darker.
     cairo_new_path(cr);
-    starPath(cr, cx, cy + r * 0.04, body * 0.6, body * 0.6 * starInnerRatio);
-    setColor(cr, withAlpha(goldLight, 0.55));
+    starPath(cr, cx, cy + r * 0.04, body * 0.6, body * 0.6 * kStarInnerRatio);
+    setColor(cr, withAlpha(kGoldLight, 0.55));
     cairo_fill(cr);
-    twinkle(cr, cx - r * 0.3, cy - r * 0.22, r * 0.14, withAlpha(white, 0.95));
+    twinkle(cr, cx - r * 0.3, cy - r * 0.22, r * 0.14, withAlpha(kWhite, 0.95));
     cairo_restore(cr);
 }
 
@@ -52,12 +52,12 @@ void paintStarPickup(const Canvas& canvas) {
     cairo_new_path(cr);
     circle(cr, c, c, s * 0.5);
     radialSource(cr, c, c, 0, c, c, s * 0.5,
-                 {{0, withAlpha(goldLight, 0.8)}, {0.55, withAlpha(gold, 0.35)},
-                  {1, withAlpha(gold, 0)}});
+                 {{0, withAlpha(kGoldLight, 0.8)}, {0.55, withAlpha(kGold, 0.35)},
+                  {1, withAlpha(kGold, 0)}});
     cairo_fill(cr);
     paintStarShape(cr, c, c, s * 0.4);
-    twinkle(cr, s * 0.82, s * 0.2, s * 0.07, white);
-    twinkle(cr, s * 0.16, s * 0.78, s * 0.05, white);
+    twinkle(cr, s * 0.82, s * 0.2, s * 0.07, kWhite);
+    twinkle(cr, s * 0.16, s * 0.78, s * 0.05, kWhite);
 }
 
 void paintSlidingBlock(const Canvas& canvas) {
@@ -68,7 +68,7 @@ void paintSlidingBlock(const Canvas& canvas) {
     cairo_new_path(cr);
     shape(cr);
     linearSource(cr, 0, 0, 0, H,
-                 {{0, lighten(blockPink, 0.35)}, {0.5, blockPink}, {1, darken(blockPink, 0.2)}});
+                 {{0, lighten(kBlockPink, 0.35)}, {0.5, kBlockPink}, {1, darken(kBlockPink, 0.2)}});
     cairo_fill_preserve(cr);
     cairo_save(cr);
     cairo_clip(cr);
@@ -80,25 +80,25 @@ void paintSlidingBlock(const Canvas& canvas) {
         cairo_line_to(cr, x + H * 0.3 + H * 0.6, 0);
         cairo_line_to(cr, x + H * 0.6, 0);
         cairo_close_path(cr);
-        setColor(cr, withAlpha(white, 0.28));
+        setColor(cr, withAlpha(kWhite, 0.28));
         cairo_fill(cr);
     }
     cairo_new_path(cr);
     pill(cr, H * 0.25, H * 0.12, W - H * 0.5, H * 0.24);
-    setColor(cr, withAlpha(white, 0.45));
+    setColor(cr, withAlpha(kWhite, 0.45));
     cairo_fill(cr);
     cairo_restore(cr);
     cairo_new_path(cr);
     shape(cr);
-    setColor(cr, ink);
+    setColor(cr, kInk);
     cairo_set_line_width(cr, o);
     cairo_stroke(cr);
     // Rivets at both ends.
     for (double x : {H * 0.42, W - H * 0.42}) {
         cairo_new_path(cr);
         circle(cr, x, H * 0.55, H * 0.11);
-        glossyFill(cr, x, H * 0.55, H * 0.11, white, hex(0xFFD0E4), darken(blockPink, 0.3));
-        setColor(cr, ink);
+        glossyFill(cr, x, H * 0.55, H * 0.11, kWhite, hex(0xFFD0E4), darken(kBlockPink, 0.3));
+        setColor(cr, kInk);
         cairo_set_line_width(cr, H * 0.035);
         cairo_stroke(cr);
     }
@@ -113,18 +113,18 @@ void paintTriggerPad(const Canvas& canvas) {
     roundedRect(cr, o, o, s - 2 * o, s - 2 * o, s * 0.22);
     linearSource(cr, 0, 0, 0, s, {{0, hex(0x4B5A6E)}, {1, hex(0x2E3848)}});
     cairo_fill_preserve(cr);
-    setColor(cr, ink);
+    setColor(cr, kInk);
     cairo_set_line_width(cr, o);
     cairo_stroke(cr);
     cairo_new_path(cr);
     circle(cr, c, c, s * 0.38);
     radialSource(cr, c, c, s * 0.2, c, c, s * 0.44,
-                 {{0, withAlpha(padGreen, 0.9)}, {1, withAlpha(padGreen, 0)}});
+                 {{0, withAlpha(kPadGreen, 0.9)}, {1, withAlpha(kPadGreen, 0)}});
     cairo_fill(cr);
     cairo_new_path(cr);
     circle(cr, c, c, s * 0.32);
-    glossyFill(cr, c, c, s * 0.32, hex(0xB9FFD6), padGreen, darken(padGreen, 0.35));
-    setColor(cr, ink);
+    glossyFill(cr, c, c, s * 0.32, hex(0xB9FFD6), kPadGreen, darken(kPadGreen, 0.35));
+    setColor(cr, kInk);
     cairo_set_line_width(cr, o);
     cairo_stroke(cr);
     gloss(cr, c, c, s * 0.32, 0.7);
@@ -141,7 +141,7 @@ void paintWall(const Canvas& canvas) {
     cairo_new_path(cr);
     shape(cr);
     linearSource(cr, 0, 0, 0, H,
-                 {{0, lighten(wallTeal, 0.35)}, {0.45, wallTeal}, {1, darken(wallTeal, 0.3)}});
+                 {{0, lighten(kWallTeal, 0.35)}, {0.45, kWallTeal}, {1, darken(kWallTeal, 0.3)}});
     cairo_fill_preserve(cr);
     cairo_save(cr);
     cairo_clip(cr);
@@ -150,18 +150,18 @@ void paintWall(const Canvas& canvas) {
         cairo_new_path(cr);
         cairo_move_to(cr, x, H * 0.2);
         cairo_line_to(cr, x, H * 0.8);
-        setColor(cr, withAlpha(darken(wallTeal, 0.4), 0.5));
+        setColor(cr, withAlpha(darken(kWallTeal, 0.4), 0.5));
         cairo_set_line_width(cr, H * 0.06);
         cairo_stroke(cr);
     }
     cairo_new_path(cr);
     cairo_rectangle(cr, 0, o, W, H * 0.16);
-    setColor(cr, withAlpha(white, 0.3));
+    setColor(cr, withAlpha(kWhite, 0.3));
     cairo_fill(cr);
     cairo_restore(cr);
     cairo_new_path(cr);
     shape(cr);
-    setColor(cr, ink);
+    setColor(cr, kInk);
     cairo_set_line_width(cr, o);
     cairo_stroke(cr);
 }
@@ -174,26 +174,26 @@ void paintObstacle(const Canvas& canvas) {
     cairo_new_path(cr);
     shape(cr);
     radialSource(cr, s * 0.3, s * 0.25, 0, s * 0.5, s * 0.5, s * 0.75,
-                 {{0, lighten(obstacleStone, 0.4)}, {0.5, obstacleStone},
-                  {1, darken(obstacleStone, 0.35)}});
+                 {{0, lighten(kObstacleStone, 0.4)}, {0.5, kObstacleStone},
+                  {1, darken(kObstacleStone, 0.35)}});
     cairo_fill_preserve(cr);
-    setColor(cr, ink);
+    setColor(cr, kInk);
     cairo_set_line_width(cr, o);
     cairo_stroke(cr);
     // A bevelled inner plate and corner bolts: clearly solid, clearly not a face.
     cairo_new_path(cr);
     roundedRect(cr, s * 0.2, s * 0.2, s * 0.6, s * 0.6, s * 0.1);
-    setColor(cr, withAlpha(darken(obstacleStone, 0.3), 0.45));
+    setColor(cr, withAlpha(darken(kObstacleStone, 0.3), 0.45));
     cairo_fill_preserve(cr);
-    setColor(cr, withAlpha(white, 0.35));
+    setColor(cr, withAlpha(kWhite, 0.35));
     cairo_set_line_width(cr, o * 0.6);
     cairo_stroke(cr);
     for (double x : {s * 0.13, s * 0.87}) {
         for (double y : {s * 0.13, s * 0.87}) {
             cairo_new_path(cr);
             circle(cr, x, y, s * 0.05);
-            glossyFill(cr, x, y, s * 0.05, white, hex(0xD8D0F0), darken(obstacleStone, 0.4));
-            setColor(cr, ink);
+            glossyFill(cr, x, y, s * 0.05, kWhite, hex(0xD8D0F0), darken(kObstacleStone, 0.4));
+            setColor(cr, kInk);
             cairo_set_line_width(cr, o * 0.5);
             cairo_stroke(cr);
         }
@@ -203,7 +203,7 @@ void paintObstacle(const Canvas& canvas) {
     cairo_line_to(cr, s * 0.46, s * 0.46);
     cairo_line_to(cr, s * 0.4, s * 0.56);
     cairo_line_to(cr, s * 0.5, s * 0.7);
-    setColor(cr, withAlpha(ink, 0.55));
+    setColor(cr, withAlpha(kInk, 0.55));
     cairo_set_line_width(cr, o * 0.5);
     cairo_stroke(cr);
 }
@@ -214,12 +214,12 @@ void paintParticleHit(const Canvas& canvas) {
     cairo_new_path(cr);
     circle(cr, c, c, c);
     radialSource(cr, c, c, 0, c, c, c,
-                 {{0, withAlpha(white, 1)}, {0.35, withAlpha(goldLight, 0.85)},
-                  {1, withAlpha(gold, 0)}});
+                 {{0, withAlpha(kWhite, 1)}, {0.35, withAlpha(kGoldLight, 0.85)},
+                  {1, withAlpha(kGold, 0)}});
     cairo_fill(cr);
     cairo_new_path(cr);
     starPath(cr, c, c, s * 0.46, s * 0.16, 8);
-    setColor(cr, withAlpha(white, 0.9));
+    setColor(cr, withAlpha(kWhite, 0.9));
     cairo_fill(cr);
 }
 
@@ -239,9 +239,9 @@ void paintHintHand(const Canvas& canvas) {
     auto part = [&](auto&& path) {
         cairo_new_path(cr);
         path();
-        setColor(cr, white);
+        setColor(cr, kWhite);
         cairo_fill_preserve(cr);
-        setColor(cr, ink);
+        setColor(cr, kInk);
         cairo_set_line_width(cr, line);
         cairo_stroke(cr);
     };
@@ -261,7 +261,7 @@ void paintHintHand(const Canvas& canvas) {
     for (double r : {0.07, 0.12}) {
         cairo_new_path(cr);
         circle(cr, s * 0.18, s * 0.1, s * r);
-        setColor(cr, withAlpha(white, 0.8));
+        setColor(cr, withAlpha(kWhite, 0.8));
         cairo_set_line_width(cr, line * 0.6);
         cairo_stroke(cr);
     }
@@ -273,8 +273,8 @@ void paintParticleDot(const Canvas& canvas) {
     cairo_new_path(cr);
     circle(cr, c, c, c);
     radialSource(cr, c, c, 0, c, c, c,
-                 {{0, withAlpha(white, 1)}, {0.45, withAlpha(white, 0.8)},
-                  {1, withAlpha(white, 0)}});
+                 {{0, withAlpha(kWhite, 1)}, {0.45, withAlpha(kWhite, 0.8)},
+                  {1, withAlpha(kWhite, 0)}});
     cairo_fill(cr);
 }
 
@@ -317,7 +317,7 @@ void mintGarden(const Canvas& c) {
         cairo_line_to(cr, x + H * 0.14 + H * 0.6, 0);
         cairo_line_to(cr, x + H * 0.6, 0);
         cairo_close_path(cr);
-        setColor(cr, withAlpha(white, 0.35));
+        setColor(cr, withAlpha(kWhite, 0.35));
         cairo_fill(cr);
     }
     paintBubbles(c, 29, 26, hex(0x9BE8C8, 0.35), H * 0.015, H * 0.05);
@@ -329,7 +329,7 @@ void twilight(const Canvas& c) {
     paintSky(c, top, bottom);
     cairo_t* cr = c.cr();
     const double W = c.width(), H = c.height();
-    paintTwinkles(c, 41, 70, withAlpha(white, 0.75), 0.02, 0.7, H * 0.014);
+    paintTwinkles(c, 41, 70, withAlpha(kWhite, 0.75), 0.02, 0.7, H * 0.014);
     // A friendly crescent moon.
     cairo_push_group(cr);
     cairo_new_path(cr);

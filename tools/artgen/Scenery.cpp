@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "Palette.hpp"
+#include "Rng.hpp"
 #include "Shapes.hpp"
 
 namespace artgen {
@@ -23,13 +24,13 @@ void paintCloud(cairo_t* cr, double cx, double cy, double w, double alpha) {
     struct Puff {
         double dx, dy, r;
     };
-    constexpr Puff puffs[] = {{-0.62, 0.12, 0.34}, {-0.25, -0.12, 0.46}, {0.2, -0.2, 0.52},
-                              {0.6, 0.06, 0.36},   {0.0, 0.15, 0.42}};
+    constexpr Puff kPuffs[] = {{-0.62, 0.12, 0.34}, {-0.25, -0.12, 0.46}, {0.2, -0.2, 0.52},
+                               {0.6, 0.06, 0.36},   {0.0, 0.15, 0.42}};
     cairo_new_path(cr);
-    for (const Puff& p : puffs) circle(cr, cx + p.dx * w, cy + p.dy * w, p.r * w);
+    for (const Puff& p : kPuffs) circle(cr, cx + p.dx * w, cy + p.dy * w, p.r * w);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
     linearSource(cr, 0, cy - 0.7 * w, 0, cy + 0.5 * w,
-                 {{0, withAlpha(white, alpha)}, {1, withAlpha(hex(0xE4F1FF), alpha)}});
+                 {{0, withAlpha(kWhite, alpha)}, {1, withAlpha(hex(0xE4F1FF), alpha)}});
     cairo_fill(cr);
 }
 
@@ -95,8 +96,8 @@ void paintTwinkles(const Canvas& canvas, unsigned seed, int count, Color color, 
 
 void paintConfetti(const Canvas& canvas, unsigned seed, int count, double x, double y, double w,
                    double h) {
-    constexpr Color colors[] = {hex(0xFF5A5F), hex(0xFFD23F), hex(0x46D160), hex(0x3FA2FF),
-                                hex(0xB46BFA), hex(0xFF6FB0)};
+    constexpr Color kColors[] = {hex(0xFF5A5F), hex(0xFFD23F), hex(0x46D160), hex(0x3FA2FF),
+                                 hex(0xB46BFA), hex(0xFF6FB0)};
     cairo_t* cr = canvas.cr();
     Rng rng(seed);
     for (int i = 0; i < count; ++i) {
@@ -109,7 +110,7 @@ void paintConfetti(const Canvas& canvas, unsigned seed, int count, double x, dou
             circle(cr, 0, 0, s * 0.7);
         else
             roundedRect(cr, -s, -s * 0.45, 2 * s, s * 0.9, s * 0.2);
-        setColor(cr, colors[i % std::size(colors)]);
+        setColor(cr, kColors[i % std::size(kColors)]);
         cairo_fill(cr);
         cairo_restore(cr);
     }
@@ -122,7 +123,7 @@ void paintVeil(const Canvas& canvas, double alpha) {
     // Slightly darker at the edges, so the eye goes to the card.
     const double W = canvas.width(), H = canvas.height();
     radialSource(cr, W / 2, H / 2, H * 0.2, W / 2, H / 2, W * 0.7,
-                 {{0, withAlpha(veil, alpha * 0.8)}, {1, withAlpha(veil, std::min(1.0, alpha * 1.3))}});
+                 {{0, withAlpha(kVeil, alpha * 0.8)}, {1, withAlpha(kVeil, std::min(1.0, alpha * 1.3))}});
     cairo_fill(cr);
 }
 
@@ -133,10 +134,10 @@ void paintCard(const Canvas& canvas, double x, double y, double w, double h, Col
     const double outline = canvas.height() * 0.008;
     auto shape = [&](cairo_t* c) { roundedRect(c, x, y, w, h, radius); };
     softShadow(canvas, shape, 0, canvas.height() * 0.018, canvas.height() * 0.03,
-               withAlpha(ink, 0.45));
+               withAlpha(kInk, 0.45));
     cairo_new_path(cr);
     shape(cr);
-    linearSource(cr, 0, y, 0, y + h, {{0, cream}, {1, creamShade}});
+    linearSource(cr, 0, y, 0, y + h, {{0, kCream}, {1, kCreamShade}});
     cairo_fill_preserve(cr);
     if (ribbonHeight > 0) {
         cairo_save(cr);
@@ -148,20 +149,20 @@ void paintCard(const Canvas& canvas, double x, double y, double w, double h, Col
         cairo_fill(cr);
         cairo_move_to(cr, x, y + ribbonHeight);
         cairo_line_to(cr, x + w, y + ribbonHeight);
-        setColor(cr, ink);
+        setColor(cr, kInk);
         cairo_set_line_width(cr, outline * 0.8);
         cairo_stroke(cr);
         cairo_restore(cr);
         shape(cr);
     }
-    setColor(cr, ink);
+    setColor(cr, kInk);
     cairo_set_line_width(cr, outline);
     cairo_stroke(cr);
     // An inner light line gives the card a soft bevel.
     cairo_new_path(cr);
     roundedRect(cr, x + outline * 1.5, y + outline * 1.5, w - outline * 3, h - outline * 3,
                 radius - outline * 1.5);
-    setColor(cr, withAlpha(white, 0.5));
+    setColor(cr, withAlpha(kWhite, 0.5));
     cairo_set_line_width(cr, outline * 0.6);
     cairo_stroke(cr);
 }

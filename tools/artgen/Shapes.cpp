@@ -10,12 +10,12 @@ void setColor(cairo_t* cr, Color c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c
 
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double radius) {
     const double r = std::min({radius, w / 2, h / 2});
-    constexpr double quarter = std::numbers::pi / 2;
+    constexpr double kQuarter = std::numbers::pi / 2;
     cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -quarter, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, quarter);
-    cairo_arc(cr, x + r, y + h - r, r, quarter, 2 * quarter);
-    cairo_arc(cr, x + r, y + r, r, 2 * quarter, 3 * quarter);
+    cairo_arc(cr, x + w - r, y + r, r, -kQuarter, 0);
+    cairo_arc(cr, x + w - r, y + h - r, r, 0, kQuarter);
+    cairo_arc(cr, x + r, y + h - r, r, kQuarter, 2 * kQuarter);
+    cairo_arc(cr, x + r, y + r, r, 2 * kQuarter, 3 * kQuarter);
     cairo_close_path(cr);
 }
 
@@ -104,14 +104,6 @@ void gloss(cairo_t* cr, double cx, double cy, double r, double strength) {
                  {{0.0, withAlpha(hex(0xFFFFFF), strength)}, {1.0, withAlpha(hex(0xFFFFFF), 0)}});
     cairo_fill(cr);
     cairo_restore(cr);
-}
-
-double Rng::next() {
-    // xorshift32: small, fast, and identical everywhere.
-    state_ ^= state_ << 13;
-    state_ ^= state_ >> 17;
-    state_ ^= state_ << 5;
-    return (state_ & 0xFFFFFF) / static_cast<double>(0x1000000);
 }
 
 }  // namespace artgen

@@ -44,15 +44,4 @@ void glossyFill(cairo_t* cr, double cx, double cy, double r, Color light, Color 
 /// A soft white highlight near the top-left of a round body of radius r.
 void gloss(cairo_t* cr, double cx, double cy, double r, double strength = 0.6);
 
-/// A tiny deterministic random source: the art must come out the same on every build.
-class Rng {
-public:
-    explicit Rng(unsigned seed) : state_(seed * 2654435761u + 1u) {}
-    double next();  // in [0, 1)
-    double range(double lo, double hi) { return lo + (hi - lo) * next(); }
-
-private:
-    unsigned state_;
-};
-
 }  // namespace artgen

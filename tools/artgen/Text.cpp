@@ -10,11 +10,11 @@ namespace artgen {
 
 namespace {
 
-constexpr const char* fontFamily = "DejaVu Sans";
-constexpr double capHeightRatio = 0.73;  // DejaVu Sans capitals stand about 0.73 em high
+constexpr const char* kFontFamily = "DejaVu Sans";
+constexpr double kCapHeightRatio = 0.73;  // DejaVu Sans capitals stand about 0.73 em high
 
 void useFont(cairo_t* cr, double size) {
-    cairo_select_font_face(cr, fontFamily, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_select_font_face(cr, kFontFamily, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_font_size(cr, size);
 }
 
@@ -29,15 +29,15 @@ double textWidth(cairo_t* cr, const std::string& text, double size) {
 
 namespace {
 
-constexpr int rimStamps = 24;  // directions the glyphs are stamped in to grow their rim
+constexpr int kRimStamps = 24;  // directions the glyphs are stamped in to grow their rim
 
 // Fills the glyph path grown by `rim` in every direction. Stroking the glyph outline with a
 // wide pen leaves holes at tight inner corners (worse under a squeezed canvas); stamping the
 // filled glyphs around two rings has no such holes.
 void fillGrown(cairo_t* cr, cairo_path_t* glyphs, double dx, double dy, double rim) {
     for (double ring : {1.0, 0.5}) {
-        for (int k = 0; k < rimStamps; ++k) {
-            const double a = 2 * 3.14159265358979 * k / rimStamps;
+        for (int k = 0; k < kRimStamps; ++k) {
+            const double a = 2 * 3.14159265358979 * k / kRimStamps;
             cairo_save(cr);
             cairo_translate(cr, dx + ring * rim * std::cos(a), dy + ring * rim * std::sin(a));
             cairo_new_path(cr);
@@ -59,7 +59,7 @@ void drawText(cairo_t* cr, const std::string& text, double x, double y, TextStyl
     double left = x;
     if (style.align == Align::Center) left = x - width / 2;
     if (style.align == Align::Right) left = x - width;
-    const double baseline = y + style.size * capHeightRatio / 2;
+    const double baseline = y + style.size * kCapHeightRatio / 2;
 
     cairo_save(cr);
     useFont(cr, style.size);

@@ -15,11 +15,11 @@ enum class Align { Left, Center, Right };
 
 struct TextStyle {
     double size = 64;                 // font size in logical units
-    Color fill = palette::white;
-    Color rim = palette::ink;
+    Color fill = palette::kWhite;
+    Color rim = palette::kInk;
     double rimWidth = 0.16;           // as a fraction of the size; 0 draws no rim
     double dropOffset = 0.06;         // drop shadow offset, fraction of the size; 0 for none
-    Color drop = withAlpha(palette::ink, 0.35);
+    Color drop = withAlpha(palette::kInk, 0.35);
     Align align = Align::Center;
     double maxWidth = 0;              // shrink the size until the text fits; 0 for no limit
 };
