@@ -4,7 +4,9 @@
 //
 // Presents are spaced a frame apart, outside the timing, so neither SDL's vsync stand-in nor
 // the window's own pacing ever waits inside a timed present: what is timed is drawing and
-// showing the frame. Also checks that the software path keeps SDL off the GL stack.
+// showing the frame. The game runs a frame between presents (untimed) with the level's bodies
+// set moving, so every frame shows something new. Also checks that the software path keeps
+// SDL off the GL stack.
 
 #include <benchmark/benchmark.h>
 
@@ -36,6 +38,7 @@ constexpr int kRepetitions = 3;
 // A little over one 60 Hz frame: a present this long after the last never waits.
 constexpr auto kPresentSpacing = std::chrono::milliseconds(18);
 constexpr double kP99TargetMs = 8.3;  // half a 60 Hz frame, at every size measured
+constexpr float kStirSpeed = 4;  // units a second: the balls cross the screen in a few seconds
 
 bool framebufferAccelerationOff() {
     const char* hint = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
@@ -65,6 +68,7 @@ void WindowFrame(benchmark::State& state, bool level) {
         return;
     }
     game.frames(kSceneFrames);
+    if (level) stir(game.scene(), kStirSpeed);
     InputState input;
     auto lastPresent = Clock::now();
     for (int i = 0; i < kWarmUpPresents; ++i) {
@@ -75,6 +79,7 @@ void WindowFrame(benchmark::State& state, bool level) {
     FrameTimes times;
     for (auto _ : state) {
         window.pollEvents(input);
+        game.frames(1);
         std::this_thread::sleep_until(lastPresent + kPresentSpacing);
         const auto start = Clock::now();
         window.present(game.engine().scene(), game.engine().drawList());

@@ -127,6 +127,20 @@ TEST_F(SoftwareStretch, ResizingEveryFrameKeepsOnlyTheCopiesStillDrawn) {
     EXPECT_EQ(cache.loadedCount(), 2u);
 }
 
+TEST_F(SoftwareStretch, PictureDrawnAtMoreSizesThanItKeepsIsStretchedOnceForEach) {
+    addArt("rock", [](int, int) { return kOpaqueRed; });
+    // Five rocks of one picture, each its own size, drawn frame after frame.
+    DrawList rocks;
+    for (int i = 0; i < 5; ++i) rocks.push_back(picture("rock", {float(10 * i), 0, float(5 + i), float(5 + i)}));
+    for (std::uint64_t f = 0; f <= TextureCache::kKeepSourceFrames; ++f) ASSERT_NE(frame(rocks, 60, 20), nullptr);
+    const TextureCache& cache = renderer_.renderer()->textures();
+    for (int f = 0; f < 3; ++f) {
+        ASSERT_NE(frame(rocks, 60, 20), nullptr);
+        EXPECT_EQ(cache.scaledCount(), rocks.size()) << "frame " << f;
+        EXPECT_EQ(cache.residentCount(), 0u) << "no copy was stretched again, frame " << f;
+    }
+}
+
 TEST_F(SoftwareStretch, PictureShownOnlyStretchedKeepsOnlyItsCopyAndIsReadAgainForANewSize) {
     addArt("halves", [](int x, int) { return x < kArtSide / 2 ? kOpaqueRed : kOpaqueBlue; });
     auto drawAt = [this](int w, int h) { return frame({picture("halves", {0, 0, float(w), float(h)})}, w, h); };

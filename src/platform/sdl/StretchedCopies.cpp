@@ -128,16 +128,18 @@ const StretchedCopies::Copy* StretchedCopies::keep(const std::string& asset, con
                                                    SdlPtr<SDL_Texture> copy, const SDL_Rect& visible, int width,
                                                    int height, std::uint64_t frame) {
     SDL_SetTextureBlendMode(copy.get(), SDL_BLENDMODE_BLEND);
+    // Copies drawn in this frame stay: a picture shown at five sizes at once (a level's rocks)
+    // would otherwise stretch three of them again every frame.
     const std::string prefix = asset + '@';
     for (;;) {
         auto oldest = copies_.end();
-        std::size_t ofAsset = 0;
+        std::size_t idle = 0;
         for (auto it = copies_.begin(); it != copies_.end(); ++it) {
-            if (it->first.compare(0, prefix.size(), prefix) != 0) continue;
-            ++ofAsset;
+            if (it->first.compare(0, prefix.size(), prefix) != 0 || it->second.lastUsed >= frame) continue;
+            ++idle;
             if (oldest == copies_.end() || it->second.lastUsed < oldest->second.lastUsed) oldest = it;
         }
-        if (ofAsset < kPerPicture) break;
+        if (idle < kPerPicture) break;
         erase(oldest->first);
     }
     const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * kBytesPerPixel;

@@ -1,7 +1,8 @@
 #pragma once
 // Pictures stretched once to the size they are drawn at, for renderers that scale slowly on
-// every draw, at most kPerPicture sizes of each picture: a window dragged to a new size every
-// frame would otherwise keep a full-screen copy of the background per size.
+// every draw: every size a picture is drawn at in the current frame, and at most kPerPicture
+// sizes more of it from earlier frames. A window dragged to a new size every frame would
+// otherwise keep a full-screen copy of the background per size.
 
 #include <SDL2/SDL.h>
 
@@ -32,7 +33,8 @@ public:
     const Copy* find(const std::string& key, std::uint64_t frame);
     /// Stretches `source` (whose part `visible` shows anything) to width x height in `format`,
     /// keeps it under `key` (a key of `asset`), dropping that picture's least recently used copy
-    /// when it has kPerPicture already; nullptr when the renderer cannot make it.
+    /// when it has kPerPicture already not drawn in `frame`; nullptr when the renderer cannot
+    /// make it.
     const Copy* make(SDL_Renderer* renderer, const std::string& asset, const std::string& key, SDL_Texture* source,
                      const SDL_Rect& visible, int width, int height, Uint32 format, std::uint64_t frame);
 
