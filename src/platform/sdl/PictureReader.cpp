@@ -3,6 +3,13 @@
 #include <SDL2/SDL_image.h>
 #include <sched.h>
 
+#if !defined(__EMSCRIPTEN__)
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdio>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <system_error>
@@ -29,6 +36,81 @@ SdlPtr<SDL_Surface> widenRgb24(const SDL_Surface& rgb) {
     }
     return out;
 }
+
+#if !defined(__EMSCRIPTEN__)
+constexpr int kPngSignatureBytes = 8;
+constexpr int kPngBitDepth = 8;
+
+/// libpng's own state for one file, freed on every way out.
+struct PngReader {
+    std::FILE* file = nullptr;
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    ~PngReader() {
+        if (png) png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+        if (file) std::fclose(file);
+    }
+};
+
+/// libpng reports errors by jumping; these keep its messages off standard error (SDL_image,
+/// which reads the file again, says what is wrong).
+void pngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void pngWarning(png_structp, png_const_charp) {}
+
+/// Reads the header; false for any file that is not a plain 8-bit RGB or RGBA picture.
+bool readPngHeader(PngReader& r, int& width, int& height, bool& alpha) {
+    if (setjmp(png_jmpbuf(r.png))) return false;
+    png_init_io(r.png, r.file);
+    png_set_sig_bytes(r.png, kPngSignatureBytes);
+    png_read_info(r.png, r.info);
+    const int type = png_get_color_type(r.png, r.info);
+    if (png_get_bit_depth(r.png, r.info) != kPngBitDepth || png_get_interlace_type(r.png, r.info) != PNG_INTERLACE_NONE ||
+        (type != PNG_COLOR_TYPE_RGB && type != PNG_COLOR_TYPE_RGB_ALPHA) || png_get_valid(r.png, r.info, PNG_INFO_tRNS) ||
+        png_get_valid(r.png, r.info, PNG_INFO_gAMA) || png_get_valid(r.png, r.info, PNG_INFO_iCCP))
+        return false;
+    width = static_cast<int>(png_get_image_width(r.png, r.info));
+    height = static_cast<int>(png_get_image_height(r.png, r.info));
+    alpha = type == PNG_COLOR_TYPE_RGB_ALPHA;
+    return width > 0 && height > 0;
+}
+
+/// Decodes the rows into `rows`, in the byte order the header's transforms ask for.
+bool readPngRows(PngReader& r, png_bytepp rows) {
+    if (setjmp(png_jmpbuf(r.png))) return false;
+    png_read_image(r.png, rows);
+    png_read_end(r.png, nullptr);
+    return true;
+}
+
+/// The game's own art (8-bit RGB and RGBA) decoded straight into the formats it is drawn in:
+/// RGBA as ARGB8888, RGB as RGB888 with the unused top byte 0. SDL_image hands RGBA over as
+/// ABGR8888 and RGB as 24 bits, and every copy then converted the whole picture once more.
+/// Null for any other file, for SDL_image to read.
+SdlPtr<SDL_Surface> decodeArt(const std::string& path) {
+    PngReader r;
+    r.file = std::fopen(path.c_str(), "rb");
+    if (!r.file) return nullptr;
+    png_byte signature[kPngSignatureBytes];
+    if (std::fread(signature, 1, sizeof signature, r.file) != sizeof signature ||
+        png_sig_cmp(signature, 0, sizeof signature) != 0)
+        return nullptr;
+    r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning);
+    if (!r.png) return nullptr;
+    r.info = png_create_info_struct(r.png);
+    if (!r.info) return nullptr;
+    int width = 0, height = 0;
+    bool alpha = false;
+    if (!readPngHeader(r, width, height, alpha)) return nullptr;
+    png_set_bgr(r.png);
+    if (!alpha) png_set_filler(r.png, 0, PNG_FILLER_AFTER);
+    SdlPtr<SDL_Surface> out(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, alpha ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888));
+    if (!out) return nullptr;
+    std::vector<png_bytep> rows(static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y) rows[static_cast<std::size_t>(y)] = static_cast<png_bytep>(out->pixels) + static_cast<std::ptrdiff_t>(y) * out->pitch;
+    if (!readPngRows(r, rows.data())) return nullptr;
+    return out;
+}
+#endif
 
 /// The smallest rectangle holding every pixel with any alpha; the whole picture for formats
 /// without alpha or not four bytes a pixel, an empty one when every pixel is clear.
@@ -70,7 +152,10 @@ std::size_t DecodedPicture::bytes() const {
 
 DecodedPicture decodePicture(const std::string& path) {
     DecodedPicture d;
-    d.surface.reset(IMG_Load(path.c_str()));
+#if !defined(__EMSCRIPTEN__)
+    d.surface = decodeArt(path);
+#endif
+    if (!d.surface) d.surface.reset(IMG_Load(path.c_str()));
     if (!d.surface) {
         d.error = SDL_GetError();  // SDL keeps the error per thread
         return d;

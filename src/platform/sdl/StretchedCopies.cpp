@@ -71,6 +71,21 @@ const StretchedCopies::Copy* StretchedCopies::make(SDL_Renderer* renderer, const
 
 namespace {
 
+constexpr Uint32 kOpaqueAlpha = 0xff000000;
+
+/// The opaque art as ARGB8888, for an off-screen frame: what SDL's converter makes of it, at a
+/// fraction of its per-pixel cost.
+SdlPtr<SDL_Surface> withOpaqueAlpha(const SDL_Surface& rgb) {
+    SdlPtr<SDL_Surface> out(SDL_CreateRGBSurfaceWithFormat(0, rgb.w, rgb.h, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!out) return out;
+    for (int y = 0; y < rgb.h; ++y) {
+        const Uint32* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(rgb.pixels) + static_cast<std::ptrdiff_t>(y) * rgb.pitch);
+        Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + static_cast<std::ptrdiff_t>(y) * out->pitch);
+        for (int x = 0; x < rgb.w; ++x) row[x] = in[x] | kOpaqueAlpha;
+    }
+    return out;
+}
+
 /// Stretches `from` into `into` (both 32 bits a pixel, `into` in its final format). SDL's
 /// renderer stretches channel by channel and converts the format apart from that, so
 /// converting first and stretching after gives the same pixels.
@@ -78,7 +93,10 @@ bool stretchInto(SDL_Surface& from, SDL_Surface& into) {
     SdlPtr<SDL_Surface> converted;
     SDL_Surface* source = &from;
     if (from.format->format != into.format->format) {
-        converted.reset(SDL_ConvertSurfaceFormat(&from, into.format->format, 0));
+        if (from.format->format == SDL_PIXELFORMAT_RGB888 && into.format->format == SDL_PIXELFORMAT_ARGB8888)
+            converted = withOpaqueAlpha(from);
+        else
+            converted.reset(SDL_ConvertSurfaceFormat(&from, into.format->format, 0));
         if (!converted) return false;
         source = converted.get();
     }
