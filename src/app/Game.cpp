@@ -23,6 +23,7 @@ Game::Game(GameOptions options) : frameTime_(options.frameTime) {
     config.guiPassesPerFrame = options.guiPassesPerFrame;
     config.waitForBackgroundLoads = options.waitForBackgroundLoads;
     config.pictures = options.pictures;
+    config.heldScene = kLoadingScene;
     config.soundOutput = options.soundOutput;
     config.recordSounds = options.recordSounds;
     engine_ = std::make_unique<Engine>(std::move(config));

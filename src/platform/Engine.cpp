@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/FieldBinder.hpp"
 #include "platform/PictureWarmer.hpp"
+#include "platform/internal/FieldJson.hpp"
 
 namespace smile {
 
@@ -27,6 +29,31 @@ std::vector<SpritePicture> shownSpritePictures(const SceneDef& def) {
     for (const ObjectDef& o : def.objects)
         if (o.sprite && o.sprite->visible && !o.sprite->asset.empty()) shown.push_back({o.sprite->asset, o.sprite->size, o.sprite->tint});
     return shown;
+}
+
+/// The pictures named in a behaviour's picture fields.
+class PictureFields final : public FieldVisitor {
+public:
+    using FieldVisitor::field;
+    explicit PictureFields(std::vector<std::string>& out) : out_(out) {}
+    void field(std::string_view, Texture& v, Need) override {
+        if (!v.asset.empty() && std::find(out_.begin(), out_.end(), v.asset) == out_.end()) out_.push_back(v.asset);
+    }
+
+private:
+    std::vector<std::string>& out_;
+};
+
+/// The pictures a scene's behaviours name in their picture fields, each once.
+std::vector<std::string> namedPictures(const SceneDef& def, const BehaviourRegistry& registry) {
+    std::vector<std::string> pictures;
+    PictureFields collect(pictures);
+    for (const ObjectDef& o : def.objects)
+        for (const BehaviourDef& bd : o.behaviours) {
+            std::unique_ptr<Behaviour> b = registry.create(bd.className);
+            if (b && applyFields(*b, bd.fields, def.file, nullptr)) b->bindFields(collect);
+        }
+    return pictures;
 }
 
 }  // namespace
@@ -57,6 +84,7 @@ Engine::Engine(EngineConfig config)
 
 Engine::~Engine() {
     if (background_.valid()) background_.wait();
+    if (holding_.valid()) holding_.wait();
     scene_.reset();
 }
 
@@ -83,8 +111,38 @@ Status Engine::loadSceneFile(const std::string& path) {
 }
 
 void Engine::resize(int width, int height) {
-    services_.width = std::max(width, 1);
-    services_.height = std::max(height, 1);
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    // The held pictures were stretched to the old size.
+    if (width != services_.width || height != services_.height) heldStale_ = true;
+    services_.width = width;
+    services_.height = height;
+}
+
+void Engine::startBackgroundLoad(const std::string& name) {
+    if (background_.valid()) background_.wait();
+    backgroundName_ = name;
+    // The loader is read-only and creates behaviours only to validate their fields, so
+    // parsing may run off the game thread; the swap stays on it.
+    background_ = std::async(kBackgroundLaunch, [this, name] {
+        auto def = loader_.loadByName(name);
+        if (def && config_.pictures) config_.pictures->warmSprites(def->camera, shownSpritePictures(*def));
+        return def;
+    });
+}
+
+void Engine::holdHeldScenePictures() {
+#if !defined(__EMSCRIPTEN__)  // a page has no thread to read them on
+    if (!config_.pictures || config_.heldScene.empty() || !heldStale_ || !scene_ ||
+        scene_->name() == config_.heldScene)
+        return;
+    if (holding_.valid() && holding_.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) return;
+    heldStale_ = false;
+    holding_ = std::async(std::launch::async, [this] {
+        auto def = loader_.loadByName(config_.heldScene);
+        if (def) config_.pictures->holdFullScreen(namedPictures(*def, *config_.registry));
+    });
+#endif
 }
 
 void Engine::applyPendingLoad() {
@@ -94,21 +152,22 @@ void Engine::applyPendingLoad() {
         services_.pendingLoad.reset();
         services_.pendingLoadInBackground = false;
         if (inBackground) {
-            if (background_.valid()) background_.wait();
-            backgroundName_ = name;
-            // The loader is read-only and creates behaviours only to validate their fields, so
-            // parsing may run off the game thread; the swap stays on it.
-            background_ = std::async(kBackgroundLaunch, [this, name] {
-                auto def = loader_.loadByName(name);
-                if (def && config_.pictures) config_.pictures->warmSprites(def->camera, shownSpritePictures(*def));
-                return def;
-            });
+            startBackgroundLoad(name);
         } else {
             if (background_.valid()) {
                 background_.wait();
                 background_ = {};
             }
             swapIn(loader_.loadByName(name));
+            // A scene that asks for the next in the background as it starts (the loading
+            // screen) has it read while its own first frame is drawn; it still comes in at the
+            // next frame at the earliest.
+            if (services_.pendingLoad && services_.pendingLoadInBackground) {
+                std::string next = std::move(*services_.pendingLoad);
+                services_.pendingLoad.reset();
+                services_.pendingLoadInBackground = false;
+                startBackgroundLoad(next);
+            }
             return;
         }
     }
@@ -127,6 +186,12 @@ void Engine::swapIn(Result<SceneDef> def) {
         return;
     }
     services_.failedLoad.reset();
+    justSwapped_ = true;
+    if (def->name == config_.heldScene) {
+        // Its pictures are taken at its first draw: wait for them if they are still being read.
+        if (holding_.valid()) holding_.wait();
+        heldStale_ = true;
+    }
     for (const auto& w : def->warnings) services_.log->write("warning: " + w);
     scene_.reset();  // the old scene's objects and tasks go first
     accumulator_ = 0;
@@ -159,6 +224,9 @@ void Engine::frame(float dt, const InputState& input) {
     }
     gui_.endFrame();
     sound_.endFrame(services_.timeScale);
+    // Not in a scene's first frame, which has its own pictures to read.
+    if (!justSwapped_) holdHeldScenePictures();
+    justSwapped_ = false;
 }
 
 }  // namespace smile

@@ -40,6 +40,10 @@ struct EngineConfig {
     /// Optional: a scene loaded in the background has its sprites' pictures read here, on the
     /// loading thread, before it is swapped in.
     PictureWarmer* pictures = nullptr;
+    /// Optional, with `pictures`: a scene that draws its pictures over the whole screen the
+    /// moment it comes (the loading screen). While other scenes show, the pictures its
+    /// behaviours name are read ahead and held for it on a thread of their own.
+    std::string heldScene;
     /// Optional: where sounds are heard; none in headless runs.
     SoundOutput* soundOutput = nullptr;
     /// Keep the names of started sounds for Sound::takeStarted() (scripted runs, tests); off,
@@ -81,7 +85,10 @@ public:
 
 private:
     void applyPendingLoad();
+    void startBackgroundLoad(const std::string& name);
     void swapIn(Result<SceneDef> def);
+    /// Reads the held scene's pictures ahead, when they may be gone and another scene shows.
+    void holdHeldScenePictures();
 
     EngineConfig config_;
     std::unique_ptr<IntStore> ownStore_, ownSettings_;
@@ -93,6 +100,9 @@ private:
     std::unique_ptr<Scene> scene_;
     std::future<Result<SceneDef>> background_;
     std::string backgroundName_;
+    std::future<void> holding_;  ///< reading the held scene's pictures
+    bool heldStale_ = true;      ///< the held scene's pictures were taken, or never read
+    bool justSwapped_ = false;   ///< a scene came in this frame
     double accumulator_ = 0;
     std::uint64_t frames_ = 0;
 };

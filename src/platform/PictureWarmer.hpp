@@ -24,6 +24,11 @@ public:
     /// Decodes those of `assets` not already held, on the calling thread. Safe to call from any
     /// thread while the renderer draws; a picture that fails is left for its first draw to report.
     virtual void warm(const std::vector<std::string>& assets) = 0;
+    /// Reads `assets`, pictures drawn over the whole screen, and holds them until first drawn,
+    /// however long that takes, replacing the last call's: a screen that must show the moment
+    /// it comes (the loading screen) never waits for its picture. A renderer that draws
+    /// pictures at their shown size may hold them stretched to the screen. Any thread.
+    virtual void holdFullScreen(const std::vector<std::string>& assets) { warm(assets); }
     /// The same for a scene's sprites seen through `camera`: a renderer that draws pictures at
     /// their shown size may make them that size here too.
     virtual void warmSprites(const Camera& /*camera*/, const std::vector<SpritePicture>& sprites) {

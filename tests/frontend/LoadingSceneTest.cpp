@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -24,6 +25,39 @@ public:
     std::mutex mutex;
     std::vector<std::string> asked;
     std::vector<std::thread::id> threads;
+};
+
+/// Records what it is asked to hold for the loading screen, and what it is asked to read for a
+/// scene loading in the background.
+class HoldingWarmer : public PictureWarmer {
+public:
+    void warm(const std::vector<std::string>&) override {}
+    void warmSprites(const Camera&, const std::vector<SpritePicture>&) override {
+        std::lock_guard lock(mutex);
+        ++sceneReads;
+    }
+    void holdFullScreen(const std::vector<std::string>& assets) override {
+        std::lock_guard lock(mutex);
+        held.push_back(assets);
+        threads.push_back(std::this_thread::get_id());
+    }
+    /// Waits (a while at most) until `done` says so, as the reading threads take their time.
+    template <class Done>
+    bool waitFor(Done done) {
+        for (int i = 0; i < kPolls; ++i) {
+            {
+                std::lock_guard lock(mutex);
+                if (done()) return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
+        }
+        return false;
+    }
+    static constexpr int kPolls = 500, kPollMs = 10;
+    std::mutex mutex;
+    std::vector<std::vector<std::string>> held;
+    std::vector<std::thread::id> threads;
+    int sceneReads = 0;
 };
 
 // The real loading screen, with stand-in level scenes (tests/fixtures/frontend/scenes), so the
@@ -143,6 +177,70 @@ TEST_F(LoadingSceneTest, LoadingPictureIsStretchedOverAnyScreenSize) {
         frames(1);
         expectLoadingPictureCoversTheScreen();
     }
+}
+
+// The shipped scenes, as a player goes from a menu to a level and back.
+class HeldLoadingPicture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GameOptions o;
+        o.frameTime = 1.0f / 60.0f;
+        o.log = &log;
+        o.pictures = &warmer;
+        game = std::make_unique<Game>(o);
+    }
+    std::size_t heldCount() {
+        std::lock_guard lock(warmer.mutex);
+        return warmer.held.size();
+    }
+    /// Frames enough for a reading thread, started in the first, to have been asked.
+    void settle(std::size_t held) {
+        game->frames(2);
+        EXPECT_TRUE(warmer.waitFor([&] { return warmer.held.size() >= held; }));
+        game->frames(2);
+    }
+
+    Log log;
+    HoldingWarmer warmer;
+    std::unique_ptr<Game> game;
+};
+
+TEST_F(HeldLoadingPicture, IsReadOffTheGameThreadWhileAnotherSceneShowsAndAgainOnceTheLoadingScreenTookIt) {
+    ASSERT_TRUE(game->start("levelSelection").ok());
+    game->frames(1);
+    EXPECT_EQ(heldCount(), 0u) << "not in a scene's first frame";
+    settle(1);
+    ASSERT_EQ(heldCount(), 1u);
+    EXPECT_EQ(warmer.held[0], std::vector<std::string>{"loading"});
+    EXPECT_NE(warmer.threads[0], std::this_thread::get_id());
+    ASSERT_TRUE(game->start("Main_Menu").ok());
+    settle(1);
+    EXPECT_EQ(heldCount(), 1u) << "still held: not read again for every scene";
+
+    levelSelection::levelLoadNumber = 1;
+    ASSERT_TRUE(game->engine().requestScene("loadLevels").ok());
+    game->frames(1);
+    ASSERT_EQ(game->engine().scene()->name(), "loadLevels");
+    EXPECT_EQ(heldCount(), 1u) << "the loading screen takes what was held";
+    game->frames(1);
+    ASSERT_EQ(game->engine().scene()->name(), "level00");
+    settle(2);
+    EXPECT_EQ(heldCount(), 2u) << "read again for the next time";
+
+    game->resize(1000, 700);
+    settle(3);
+    EXPECT_EQ(heldCount(), 3u) << "read again at the new size";
+}
+
+TEST_F(HeldLoadingPicture, TheLevelIsReadWhileTheLoadingScreensFirstFrameIsDrawn) {
+    ASSERT_TRUE(game->start("levelSelection").ok());
+    levelSelection::levelLoadNumber = 1;
+    ASSERT_TRUE(game->engine().requestScene("loadLevels").ok());
+    game->frames(1);
+    ASSERT_EQ(game->engine().scene()->name(), "loadLevels");
+    EXPECT_TRUE(warmer.waitFor([&] { return warmer.sceneReads == 1; })) << "the level's pictures are read before the next frame";
+    game->frames(1);
+    EXPECT_EQ(game->engine().scene()->name(), "level00");
 }
 
 }  // namespace

@@ -127,5 +127,21 @@ TEST(ReadAhead, APictureNotTakenIsFreedAfterAWhileNotAfterFrames) {
     EXPECT_EQ(held.size(), 0u);
 }
 
+TEST(ReadAhead, AHeldPictureWaitsUntilReleasedThenExpiresAsOneReadThen) {
+    using Clock = ReadAhead::Clock;
+    ReadAhead ahead;
+    ahead.hold("loading@8x8", "loading", DecodedPicture{});
+    const Clock::time_point later = Clock::now() + 10 * ReadAhead::kKeep;
+    ahead.expire(later);
+    EXPECT_TRUE(ahead.contains("loading@8x8")) << "held, however long";
+    EXPECT_TRUE(ahead.holdsFor("loading"));
+    ahead.release(later);
+    ahead.expire(later + std::chrono::milliseconds(1));
+    EXPECT_TRUE(ahead.contains("loading@8x8")) << "released just now";
+    ahead.expire(later + ReadAhead::kKeep + std::chrono::milliseconds(1));
+    EXPECT_FALSE(ahead.contains("loading@8x8"));
+    EXPECT_FALSE(ahead.holdsFor("loading"));
+}
+
 }  // namespace
 }  // namespace smile

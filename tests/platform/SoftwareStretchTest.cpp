@@ -175,6 +175,23 @@ TEST_F(SoftwareStretch, PictureWarmedOnAnotherThreadIsDrawnFromWhatThatThreadRea
     EXPECT_EQ(cache.readAheadCount(), 1u) << "a picture already held is not read again";
 }
 
+TEST_F(SoftwareStretch, FullScreenPictureHeldAheadIsDrawnStretchedFromWhatWasHeld) {
+    addArt("halves", [](int x, int) { return x < kArtSide / 2 ? kOpaqueRed : kOpaqueBlue; }, true);
+    constexpr int kW = 40, kH = 20;
+    ASSERT_NE(frame({}, kW, kH), nullptr);  // the screen's size is known from a frame drawn
+    std::thread holding([this] { renderer_.pictures()->holdFullScreen({"halves", "no_such_picture"}); });
+    holding.join();
+    const TextureCache& cache = renderer_.renderer()->textures();
+    EXPECT_EQ(cache.readAheadCount(), 2u);
+    fs::remove(file("halves"));  // from here only what was held can show it
+    const SDL_Surface* s = frame({picture("halves", {0, 0, kW, kH})}, kW, kH);
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(near(pixelAt(s, 0, kH / 2), {255, 0, 0}, 0));
+    EXPECT_TRUE(near(pixelAt(s, kW - 1, kH / 2), {0, 0, 255}, 0));
+    EXPECT_EQ(cache.readAheadCount(), 1u) << "taken at its first draw";
+    EXPECT_EQ(cache.residentCount(), 0u) << "drawn from the held copy, not read at its own size";
+}
+
 TEST_F(SoftwareStretch, StretchedPictureStillBlendsOverWhatLiesBelow) {
     addArt("red", [](int, int) { return kOpaqueRed; });
     addArt("veil", [](int, int) { return Uint32{kHalfAlpha} << 24 | 0x0000ff00; });  // half-transparent green

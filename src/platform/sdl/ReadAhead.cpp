@@ -9,6 +9,20 @@ void ReadAhead::put(const std::string& key, const std::string& asset, DecodedPic
     if (held_.try_emplace(key, Held{std::move(picture), now, asset}).second) ++perAsset_[asset];
 }
 
+void ReadAhead::hold(const std::string& key, const std::string& asset, DecodedPicture picture) {
+    std::lock_guard lock(mutex_);
+    if (held_.try_emplace(key, Held{std::move(picture), Clock::now(), asset, true}).second) ++perAsset_[asset];
+}
+
+void ReadAhead::release(Clock::time_point now) {
+    std::lock_guard lock(mutex_);
+    for (auto& [key, h] : held_)
+        if (h.held) {
+            h.held = false;
+            h.read = now;
+        }
+}
+
 void ReadAhead::forget(std::unordered_map<std::string, Held>::iterator it) {
     auto count = perAsset_.find(it->second.asset);
     if (count != perAsset_.end() && --count->second <= 0) perAsset_.erase(count);
@@ -38,7 +52,7 @@ void ReadAhead::expire(Clock::time_point now) {
     std::lock_guard lock(mutex_);
     for (auto it = held_.begin(); it != held_.end();) {
         auto next = std::next(it);
-        if (now - it->second.read > kKeep) forget(it);
+        if (!it->second.held && now - it->second.read > kKeep) forget(it);
         it = next;
     }
 }

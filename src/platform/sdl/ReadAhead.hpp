@@ -3,6 +3,7 @@
 // under its name, or already stretched to a size it is drawn at, under that copy's key.
 // Safe to use from any thread. A picture not taken within kKeep of being read is freed: time,
 // not frames drawn, since a loading screen may draw hundreds of frames while a level loads.
+// Pictures put as held wait with no limit until taken or released.
 
 #include <chrono>
 #include <cstddef>
@@ -26,6 +27,10 @@ public:
     /// Keeps `picture`, made from `asset`, under `key` unless one is held already.
     void put(const std::string& key, const std::string& asset, DecodedPicture picture,
              Clock::time_point now = Clock::now());
+    /// The same, kept until taken or released (no kKeep).
+    void hold(const std::string& key, const std::string& asset, DecodedPicture picture);
+    /// Held pictures not yet taken expire from `now` as pictures read then would.
+    void release(Clock::time_point now = Clock::now());
     /// Moves the picture of `asset` into `into` and forgets it; false when none is held.
     bool take(const std::string& asset, DecodedPicture& into);
     bool contains(const std::string& key) const;
@@ -41,6 +46,7 @@ private:
         DecodedPicture picture;
         Clock::time_point read;
         std::string asset;
+        bool held = false;
     };
     void forget(std::unordered_map<std::string, Held>::iterator it);
 

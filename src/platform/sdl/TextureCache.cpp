@@ -77,6 +77,45 @@ void TextureCache::warm(const std::vector<std::string>& assets) {
     onOwnThread(read);
 }
 
+void TextureCache::holdFullScreen(const std::vector<std::string>& assets) {
+    Screen screen;
+    {
+        std::lock_guard lock(mutex_);
+        screen = screen_;
+    }
+    readAhead_.release();
+    // Read even when drawn now: its copy may well be gone by the time the screen comes again.
+    auto read = [&] {
+        for (const std::string& asset : assets) {
+            if (!isPlainAssetName(asset)) continue;
+            {
+                std::lock_guard lock(mutex_);
+                if (missing_.count(asset)) continue;
+            }
+            DecodedPicture whole = decodePicture(pathOf(asset));
+            if (!whole.surface || !screen.stretched || screen.width < 1 || screen.height < 1) {
+                readAhead_.hold(asset, asset, std::move(whole));
+                continue;
+            }
+            const std::string key = StretchedCopies::keyOf(asset, screen.width, screen.height, whole.opaque);
+            if (readAhead_.contains(key)) continue;
+            DecodedPicture stretched;
+            stretched.surface = StretchedCopies::stretch(
+                *whole.surface, screen.width, screen.height,
+                whole.opaque ? screen.format : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888));
+            if (!stretched.surface) {
+                readAhead_.hold(asset, asset, std::move(whole));
+                continue;
+            }
+            stretched.visible =
+                StretchedCopies::boundsOf(whole.visible, whole.surface->w, whole.surface->h, screen.width, screen.height);
+            stretched.opaque = whole.opaque;
+            readAhead_.hold(key, asset, std::move(stretched));
+        }
+    };
+    onOwnThread(read);
+}
+
 void TextureCache::onOwnThread(const std::function<void()>& read) {
     try {
         std::thread reader([&read] {

@@ -69,6 +69,9 @@ public:
     /// nothing is new.
     void prefetch(const std::vector<const std::string*>& assets);
     void warm(const std::vector<std::string>& assets) override;
+    /// Once setScreen() said copies are stretched: held stretched to the screen's size, as the
+    /// untinted full-screen draw takes them; otherwise held as read.
+    void holdFullScreen(const std::vector<std::string>& assets) override;
     /// Once setScreen() said copies are stretched: each sprite's picture read and stretched to
     /// the size it is drawn at on the current screen, so its first draw only makes the texture.
     void warmSprites(const Camera& camera, const std::vector<SpritePicture>& sprites) override;
