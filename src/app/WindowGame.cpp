@@ -50,6 +50,7 @@ Status WindowGame::open(const WindowOptions& options) {
         if (!locked) return fail(kExitSaveFolderBusy, locked.error().message);
         saveFolder_ = std::move(locked.value());
         if (auto s = SqliteStore::open(*dir + "/" + kStoreFileName, log_)) {
+            if (options.onStoreCommit) (*s)->setCommitHook(options.onStoreCommit);
             importSettingsFile(*dir + "/" + kSettingsFileName, **s, log_);
             settings_ = &(*s)->settings();
             store_ = std::move(s.value());

@@ -1,6 +1,7 @@
 #pragma once
 // The game in a window: real time, mouse and touch, the progress store on disk.
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -14,6 +15,9 @@ struct WindowOptions {
     /// Opens fullscreen when the stored setting says so. Off where fullscreen is granted only in
     /// answer to a tap (a browser): the setting then takes effect when it changes.
     bool restoreFullscreen = true;
+    /// Called after each commit that made saved progress durable (a page copies the save
+    /// folder out then). It may run on the store's own writer thread.
+    std::function<void()> onStoreCommit;
 };
 
 /// Runs until the player quits. Returns the process exit status.

@@ -8,19 +8,34 @@
 //   fresh store starts; a folder that cannot be written, a folder at the store's path or a file
 //   that cannot be opened gives a store kept in memory for the run, holding whatever could still
 //   be read. Each of these writes one line to the log. Nothing on disk is lost either way.
-// - Reads come from an in-memory copy taken at open; writes by another process meanwhile are
-//   not seen.
+// - A file another program holds locked costs open() a few tens of milliseconds: progress is
+//   read as last committed, without the lock, and the store gets the file once it is free.
+//   Until then nothing is lost: every change waits in memory (see set()). When not even a copy
+//   could be read, a change made before the file is read never lowers a value the file holds.
+// - Reads come from an in-memory copy taken at open (for a locked file: when the store gets it);
+//   writes by another process meanwhile are not seen.
 // - set() of a new value is committed durably (it survives a killed process and power loss)
 //   before it returns; set() of the value already held touches no disk, so it is cheap to call
 //   every frame.
-// - A write that fails (disk full, I/O error) keeps the value in memory, logs one line, and is
-//   tried again with the next set() that changes a value, and once more when the store closes.
-// - One thread uses a store. The Log must outlive it.
+// - A write that meets another program's lock waits a few milliseconds at most; the value is
+//   kept in memory (the newest per key; a raise stays a raise) and saved by the store's own
+//   writer thread as soon as the lock is gone. One log line says so, one more when saving works
+//   again. Closing waits about a second for a lock and logs every change it could not save.
+// - A write that fails otherwise (disk full, I/O error) keeps the value in memory, logs one
+//   line, and is tried again with the next set() that changes a value, and once more when the
+//   store closes.
+// - One thread uses a store. Its writer thread never calls the Log: what it has to say is
+//   written at the store's next use, or when it closes. The Log must outlive the store.
 
+#include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/Log.hpp"
 #include "platform/Result.hpp"
@@ -55,14 +70,18 @@ public:
     /// all(). Lives as long as the store.
     IntStore& settings() { return settings_; }
 
+    /// Called after every commit that made changes durable (for a page that must copy the file
+    /// out). It may run on the store's writer thread, so it should only take note.
+    void setCommitHook(std::function<void()> hook);
+
     /// False when the store fell back to memory: nothing this run reaches the disk.
-    bool persistent() const { return db_ != nullptr; }
+    bool persistent() const;
     /// Every change of both tables has reached the disk.
-    bool allSaved() const { return persistent() && tables_[kProgress].unsaved.empty() && tables_[kSettings].unsaved.empty(); }
+    bool allSaved() const;
     const std::string& path() const { return path_; }
 
 private:
-    /// One table's values as read at open, and the keys whose changes have not reached the disk.
+    /// One table's values, and the keys whose changes have not reached the disk.
     enum class Write { Set, Raise };
     struct Values {
         sqlite3_stmt* upsert = nullptr;  ///< none for a table the file does not have yet
@@ -71,37 +90,67 @@ private:
         std::map<std::string, Write> unsaved;  ///< keys whose change has not reached the file
     };
     static constexpr std::size_t kProgress = 0, kSettings = 1;
+    /// How an attempt to write the unsaved keys ended.
+    enum class Outcome { Saved, Locked, Failed };
 
     class SettingsTable : public IntStore {
     public:
         explicit SettingsTable(SqliteStore& store) : store_(store) {}
-        bool has(const std::string& key) const override { return store_.has(store_.tables_[kSettings], key); }
-        std::int32_t get(const std::string& key) const override { return store_.get(store_.tables_[kSettings], key); }
-        void set(const std::string& key, std::int32_t value) override { store_.set(store_.tables_[kSettings], key, value); }
+        bool has(const std::string& key) const override { return store_.has(kSettings, key); }
+        std::int32_t get(const std::string& key) const override { return store_.get(kSettings, key); }
+        void set(const std::string& key, std::int32_t value) override { store_.set(kSettings, key, value); }
         std::int32_t raise(const std::string& key, std::int32_t value) override {
-            return store_.raise(store_.tables_[kSettings], key, value);
+            return store_.raise(kSettings, key, value);
         }
-        std::map<std::string, std::int32_t> all() const override { return store_.tables_[kSettings].values; }
+        std::map<std::string, std::int32_t> all() const override { return store_.all(kSettings); }
 
     private:
         SqliteStore& store_;
     };
 
     SqliteStore(std::string path, Log& log);
-    bool has(const Values& table, const std::string& key) const;
-    std::int32_t get(const Values& table, const std::string& key) const;
-    void set(Values& table, const std::string& key, std::int32_t value);
-    std::int32_t raise(Values& table, const std::string& key, std::int32_t value);
-    /// Writes every table's unsaved keys; stops at the first failure.
-    void writeUnsaved();
-    void reportWriteFailure(const std::string& key, const std::string& message);
+    bool has(std::size_t table, const std::string& key) const;
+    std::int32_t get(std::size_t table, const std::string& key) const;
+    void set(std::size_t table, const std::string& key, std::int32_t value);
+    std::int32_t raise(std::size_t table, const std::string& key, std::int32_t value);
+    std::map<std::string, std::int32_t> all(std::size_t table) const;
+
+    /// After a change on the game's thread: saves it now, or leaves it to the writer thread.
+    void save();
+    /// Gets the file if it is still held elsewhere, then writes every unsaved key in one
+    /// transaction, waiting at most `busyMs` for a lock. Needs dbMutex_.
+    Outcome writeUnsaved(int busyMs);
+    /// Takes over the file once the other program lets it go. Needs dbMutex_.
+    Outcome openLate(int busyMs);
+    void writerLoop();
+    void startWriter();
+    void stopWriter();
+    /// Notes a failed write once per run of failures. Needs mutex_.
+    void noteFailure(const std::string& key, const std::string& message, bool locked);
+    /// Hands the writer thread's lines to the log; on the game's thread only.
+    void deliverNotes() const;
+    /// Says which changes closing could not save.
+    void reportUnsaved();
 
     std::string path_;
     Log* log_;
+    // Lock order: dbMutex_, then mutex_. The game's thread only ever tries dbMutex_, so it never
+    // waits behind the writer thread's wait for another program.
+    mutable std::mutex mutex_;  ///< tables_' maps, the flags, notes_, commitHook_
+    std::mutex dbMutex_;        ///< the connection and its statements
     sqlite3* db_ = nullptr;
     Values tables_[2];  ///< in the order of the file's tables: progress, settings
     SettingsTable settings_{*this};
     bool writeFailing_ = false;
+    std::string lastFailure_;  ///< why the last write failed
+    bool waitingForFile_ = false;  ///< another program held the file at open
+    bool unread_ = false;          ///< and not even a copy could be read
+    bool lockedOut_ = false;       ///< the last write met a lock: the writer thread owns saving
+    mutable std::vector<std::string> notes_;  ///< the writer thread's log lines
+    std::function<void()> commitHook_;
+    std::condition_variable wake_;
+    bool stopping_ = false;
+    std::thread writer_;
 };
 
 }  // namespace smile

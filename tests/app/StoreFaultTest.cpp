@@ -402,9 +402,11 @@ TEST(GameStore, DiskFullMidRunKeepsTheCommittedValuesAndSaysSoOnce) {
     GameRun r = playSession(dir, dir.path(), full);
     expectPlayedOn(r);
     auto lines = storeLines(r);
-    ASSERT_EQ(lines.size(), 1u) << "one line for the failure, not one per write\n" << fault::shown(r);
+    // One line for the failure, not one per write, and one at the end for what stayed unsaved.
+    ASSERT_EQ(lines.size(), 2u) << fault::shown(r);
     EXPECT_NE(lines[0].find("cannot save"), std::string::npos) << lines[0];
     EXPECT_NE(lines[0].find(path), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("closing without saving"), std::string::npos) << lines[1];
 
     EXPECT_EQ(valuesAtNextStart(dir, dir.path()), before);
 }
@@ -441,8 +443,9 @@ TEST(GameStore, FilesystemFullMidRunKeepsTheCommittedValuesAndTheNextStartSavesA
     full.out = fault::readBytes(dir.file("full.out"));
     expectPlayedOn(full);
     auto lines = storeLines(full);
-    ASSERT_EQ(lines.size(), 1u) << fault::shown(full);
+    ASSERT_EQ(lines.size(), 2u) << fault::shown(full);
     EXPECT_NE(lines[0].find("cannot save"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("closing without saving"), std::string::npos) << lines[1];
 
     GameRun next;
     next.out = fault::readBytes(dir.file("next.out"));

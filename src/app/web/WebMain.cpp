@@ -2,10 +2,8 @@
 // animation frames.
 
 #include <emscripten.h>
-#include <sys/stat.h>
 
-#include <cstdio>
-#include <ctime>
+#include <atomic>
 #include <iostream>
 #include <string>
 
@@ -16,43 +14,27 @@
 namespace {
 
 constexpr const char* kSaveDir = "/save";
-constexpr const char* kWatchedFiles[] = {"/save/progress.db", "/save/progress.db-journal"};
 
 smile::WindowGame* game = nullptr;
-std::string lastSeen;
 int framesShown = 0;
-
-// What the save files look like now: a committed write changes it.
-std::string saveFilesStamp() {
-    std::string stamp;
-    for (const char* path : kWatchedFiles) {
-        struct stat st {};
-        if (stat(path, &st) == 0)
-            stamp += std::to_string(st.st_size) + ":" + std::to_string(st.st_mtim.tv_sec) + "." +
-                     std::to_string(st.st_mtim.tv_nsec) + ";";
-        else
-            stamp += "-;";
-    }
-    return stamp;
-}
+// Set by the store after each durable commit; the page copies the folder out on the next frame.
+std::atomic<bool> committed{false};
 
 // A write the store committed reaches IndexedDB in the frame that made it, so closing the tab
 // right after a win keeps the win.
-void flushIfWritten() {
-    std::string now = saveFilesStamp();
-    if (now == lastSeen) return;
-    lastSeen = std::move(now);
+void flushIfCommitted() {
+    if (!committed.exchange(false)) return;
     EM_ASM(Module.smileFlush(););
 }
 
 void step() {
     if (!game->step()) {
         emscripten_cancel_main_loop();
-        flushIfWritten();
+        flushIfCommitted();
         EM_ASM(Module.smileFinished && Module.smileFinished(););
         return;
     }
-    flushIfWritten();
+    flushIfCommitted();
     // What the page's tests read: frames drawn, and when the first one was.
     if (++framesShown == 1) EM_ASM(Module.smileFirstFrameAt = performance.now(););
     EM_ASM({ Module.smileFrame = $0; }, framesShown);
@@ -67,12 +49,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE void smileWebStart(int width, int height) {
     options.height = height;
     // Browsers grant fullscreen only in answer to a tap.
     options.restoreFullscreen = false;
+    options.onStoreCommit = [] { committed = true; };
     game = new smile::WindowGame;
     if (smile::Status s = game->open(options); !s) {
         std::cerr << s.error().message << '\n';
         return;
     }
-    lastSeen = saveFilesStamp();
+    // What opening wrote (a fresh store, a damaged one moved aside) is kept as well.
+    committed = true;
     emscripten_set_main_loop(step, 0, 0);
 }
 

@@ -9,6 +9,9 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
 
 namespace smile::storefiles {
 
@@ -91,6 +94,57 @@ Status syncFolder(const std::string& folder) {
     ::close(fd);
     if (rc != 0) return Error{"cannot sync folder " + folder + ": " + errnoText(fsyncError)};
     return Ok{};
+}
+
+bool FileStamp::operator==(const FileStamp& o) const {
+    return device == o.device && inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec &&
+           modified.tv_nsec == o.modified.tv_nsec && changed.tv_sec == o.changed.tv_sec &&
+           changed.tv_nsec == o.changed.tv_nsec;
+}
+
+std::optional<FileStamp> stampOf(const std::string& path) {
+    struct stat st{};
+    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+    return FileStamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+}
+
+Result<std::optional<std::string>> readWhole(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return std::optional<std::string>();
+        return Error{"cannot read " + path + ": " + errnoText(errno)};
+    }
+    std::string bytes;
+    char buffer[1 << 16];
+    ssize_t n;
+    while ((n = ::read(fd, buffer, sizeof buffer)) > 0) bytes.append(buffer, static_cast<std::size_t>(n));
+    const int readError = errno;
+    ::close(fd);
+    if (n < 0) return Error{"cannot read " + path + ": " + errnoText(readError)};
+    return std::optional<std::string>(std::move(bytes));
+}
+
+Status writeWhole(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) return Error{"cannot write " + path};
+    return Ok{};
+}
+
+Result<ScratchFolder> ScratchFolder::make() {
+    std::error_code ec;
+    const auto base = std::filesystem::temp_directory_path(ec);
+    if (ec) return Error{"no temporary folder: " + ec.message()};
+    std::string pattern = (base / "smileshot-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) return Error{"cannot make a folder in " + base.string() + ": " + errnoText(errno)};
+    return ScratchFolder(std::move(pattern));
+}
+
+ScratchFolder::~ScratchFolder() {
+    if (path_.empty()) return;
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
 }
 
 std::string errnoText(int error) {

@@ -1,10 +1,13 @@
 #pragma once
 // File-system steps shared by the stores on disk: finding out whether a folder takes new files,
-// moving a damaged file out of the way without overwriting anything, syncing a folder.
+// moving a damaged file out of the way without overwriting anything, syncing a folder, and
+// copying a file that another program holds into a scratch folder.
 // Every failure comes back as a value with the system's reason in words; nothing throws.
 
+#include <ctime>
 #include <optional>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 #include "platform/Result.hpp"
@@ -32,6 +35,38 @@ Result<std::string> moveAside(const std::string& path, const std::vector<std::st
 
 /// Makes renames and new names in `folder` survive power loss.
 Status syncFolder(const std::string& folder);
+
+/// What changes when anything writes a file (or replaces it).
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{}, changed{};
+    bool operator==(const FileStamp& other) const;
+};
+/// Nothing when `path` is absent or cannot be looked at.
+std::optional<FileStamp> stampOf(const std::string& path);
+
+/// The whole file; nothing when it is absent.
+Result<std::optional<std::string>> readWhole(const std::string& path);
+/// Creates or replaces `path` with `bytes`; no sync (for scratch copies).
+Status writeWhole(const std::string& path, const std::string& bytes);
+
+/// A fresh folder of this process's own under the system's temporary folder, removed with
+/// everything in it when the object goes.
+class ScratchFolder {
+public:
+    static Result<ScratchFolder> make();
+    ScratchFolder(ScratchFolder&& other) noexcept : path_(std::move(other.path_)) { other.path_.clear(); }
+    ScratchFolder& operator=(ScratchFolder&&) = delete;
+    ScratchFolder(const ScratchFolder&) = delete;
+    ~ScratchFolder();
+    const std::string& path() const { return path_; }
+
+private:
+    explicit ScratchFolder(std::string path) : path_(std::move(path)) {}
+    std::string path_;
+};
 
 /// The text of an errno value.
 std::string errnoText(int error);
