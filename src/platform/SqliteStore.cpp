@@ -359,6 +359,7 @@ Result<std::unique_ptr<SqliteStore>> SqliteStore::open(const std::string& path, 
     auto readOnly = [&](Opened& ro) {
         if (!storefiles::exists(path)) return false;
         ro = openDatabase(path, false, kOpenBusyMs);
+        if (ro.state == FileState::Locked) ro = readCommitted(path);
         if (ro.state != FileState::Usable) return false;
         for (std::size_t t = 0; t < kTableCount; ++t) store->tables_[t].values = std::move(ro.values[t]);
         return true;
@@ -613,7 +614,11 @@ SqliteStore::Outcome SqliteStore::writeUnsaved(int busyMs) {
             for (const auto& [key, write] : tables_[t].unsaved)
                 changes.push_back({t, key, write, tables_[t].values.at(key), std::nullopt});
     }
-    if (changes.empty()) return Outcome::Saved;
+    if (changes.empty()) {
+        std::lock_guard lock(mutex_);
+        lockedOut_ = false;
+        return Outcome::Saved;
+    }
 
     sqlite3_busy_timeout(db_, busyMs);
     bool created[kTableCount] = {};

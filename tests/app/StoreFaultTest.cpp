@@ -15,10 +15,12 @@
 #include <map>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "../support/StoreLockHolder.hpp"
 #include "FaultSupport.hpp"
 
 namespace smile {
@@ -456,6 +458,52 @@ TEST(GameStore, FilesystemFullMidRunKeepsTheCommittedValuesAndTheNextStartSavesA
     last.out = fault::readBytes(dir.file("last.out"));
     ASSERT_FALSE(fault::states(last).empty()) << last.out;
     EXPECT_EQ(storeOf(fault::states(last).back())[kSavedLevelKey], 4) << "saving works again once there is room";
+}
+
+// --- a store another program holds ---
+
+TEST(GameStore, StoreLockedByAnotherProgramShowsItsProgressAndLosesNothingOfTheRun) {
+    for (const bool freedDuringTheRun : {true, false}) {
+        SCOPED_TRACE(freedDuringTheRun ? "freed while the game runs" : "held past the game's end");
+        TempDir dir;
+        const std::string path = dir.file(kStoreName);
+        makeStore(path, {{kSavedLevelKey, 5}, {kScoreKey, 1200}});
+        test::LockHolder other(path, "BEGIN EXCLUSIVE");
+        ASSERT_TRUE(other.holding());
+        // Let go while the game plays or closes (or, on a slow machine, before it opens the store).
+        constexpr auto kReleaseAfter = std::chrono::milliseconds(300);
+        std::thread release;
+        if (freedDuringTheRun)
+            release = std::thread([&] {
+                std::this_thread::sleep_for(kReleaseAfter);
+                other.end(false);
+            });
+        RunOptions o;
+        o.argv = fault::game({"--headless", "--scene", "levelSelection", "--save-dir", dir.path(), "--script",
+                              fault::scriptFile(dir, "frames 2\nstate\nstore-set TotalScore 1300\nframes 2\nstate\n")});
+        GameRun r = fault::runProgram(o);
+        if (release.joinable()) release.join();
+        other.end(false);
+
+        ASSERT_EQ(r.exitCode, 0) << fault::shown(r);
+        auto s = fault::states(r);
+        ASSERT_EQ(s.size(), 2u) << fault::shown(r);
+        EXPECT_EQ(storeOf(s[0])[kSavedLevelKey], 5) << "the saved progress shows at once\n" << fault::shown(r);
+        EXPECT_EQ(s[0]["vars"]["levelSelection.savedLevel"], 5);
+        EXPECT_EQ(storeOf(s[1])[kScoreKey], 1300);
+        auto lines = storeLines(r);
+        if (freedDuringTheRun) {
+            EXPECT_EQ(valuesAtNextStart(dir, dir.path()),
+                      (std::map<std::string, long long>{{kSavedLevelKey, 5}, {kScoreKey, 1300}}));
+        } else {
+            ASSERT_EQ(lines.size(), 2u) << fault::shown(r);
+            EXPECT_NE(lines[0].find(path + " is locked by another program"), std::string::npos) << lines[0];
+            EXPECT_NE(lines[1].find("closing without saving 1 change"), std::string::npos) << lines[1];
+            EXPECT_NE(lines[1].find("\"TotalScore\" = 1300"), std::string::npos) << lines[1];
+            EXPECT_EQ(valuesAtNextStart(dir, dir.path()),
+                      (std::map<std::string, long long>{{kSavedLevelKey, 5}, {kScoreKey, 1200}}));
+        }
+    }
 }
 
 }  // namespace

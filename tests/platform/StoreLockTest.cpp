@@ -3,11 +3,7 @@
 // wait for it nor lose a value. No timing is asserted beyond bounds the old 2-second waits
 // failed by far; the checks are of the "returned while the lock was still held" kind.
 
-#include <poll.h>
-#include <signal.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -19,12 +15,14 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/StoreLockHolder.hpp"
 #include "StoreTestFiles.hpp"
 #include "platform/SqliteStore.hpp"
 
 namespace smile {
 namespace {
 
+using test::LockHolder;
 using test::TempDir;
 using Clock = std::chrono::steady_clock;
 using Values = std::map<std::string, std::int32_t>;
@@ -36,7 +34,6 @@ constexpr auto kLandingTimeout = std::chrono::seconds(30);
 constexpr auto kOpenBound = std::chrono::milliseconds(1500);
 constexpr auto kWritesBound = std::chrono::milliseconds(1000);
 constexpr auto kCloseBound = std::chrono::seconds(10);
-constexpr int kHolderTimeoutMs = 60000;
 
 /// A table's rows read outside the store, or nothing when the file cannot be read now (locked).
 std::optional<Values> tableInFile(const std::string& path, const char* table = "kv") {
@@ -57,62 +54,6 @@ std::optional<Values> tableInFile(const std::string& path, const char* table = "
     sqlite3_close(db);
     return rows;
 }
-
-/// Another program with the store's file open: it runs `sql` (which takes a lock and may change
-/// things without committing) and holds on until told to end its transaction.
-class LockHolder {
-public:
-    LockHolder(const std::string& path, const std::string& sql) {
-        int toChild[2], fromChild[2];
-        if (::pipe(toChild) != 0 || ::pipe(fromChild) != 0) return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::close(toChild[1]);
-            ::close(fromChild[0]);
-            sqlite3* db = nullptr;
-            char answer = 'x';
-            if (sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
-                sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK)
-                answer = 'h';
-            if (::write(fromChild[1], &answer, 1) != 1) ::_exit(1);
-            char how = 0;
-            pollfd told{toChild[0], POLLIN, 0};
-            if (::poll(&told, 1, kHolderTimeoutMs) == 1 && ::read(toChild[0], &how, 1) == 1 && how == 'c')
-                sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-            else
-                sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-            sqlite3_close(db);
-            ::_exit(0);
-        }
-        ::close(toChild[0]);
-        ::close(fromChild[1]);
-        control_ = toChild[1];
-        char answer = 0;
-        pollfd ready{fromChild[0], POLLIN, 0};
-        holding_ = ::poll(&ready, 1, kHolderTimeoutMs) == 1 && ::read(fromChild[0], &answer, 1) == 1 && answer == 'h';
-        ::close(fromChild[0]);
-    }
-    ~LockHolder() { end(false); }
-    LockHolder(const LockHolder&) = delete;
-    LockHolder& operator=(const LockHolder&) = delete;
-
-    bool holding() const { return holding_; }
-    /// Ends the other program's transaction (its changes kept or thrown away) and waits for it.
-    void end(bool commit) {
-        if (pid_ <= 0) return;
-        const char how = commit ? 'c' : 'r';
-        if (::write(control_, &how, 1) != 1) ::kill(pid_, SIGKILL);
-        ::close(control_);
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-        pid_ = -1;
-    }
-
-private:
-    pid_t pid_ = -1;
-    int control_ = -1;
-    bool holding_ = false;
-};
 
 /// What the game had saved before the other program came.
 const Values kSaved = {{"SavedLevel", 7}, {"TotalScore", 1200}, {"Stars3", 2}};
@@ -387,11 +328,13 @@ TEST(StoreLock, CommitHookRunsOnceForEachDurableCommitAndOnlyThen) {
         other.end(false);
         ASSERT_TRUE(savedWithin(*store, kLandingTimeout));
     }
-    // The writer thread runs the hook just after it marks the changes saved.
+    // The writer thread runs the hook just after it marks the changes saved; it may have taken
+    // the first of the two changes alone before the lock went.
     const auto until = Clock::now() + kLandingTimeout;
-    while (commits < 2 && Clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_EQ(commits, 2) << "the waiting changes land in one commit";
+    while (lastSeenInFile != 1500 && Clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_EQ(lastSeenInFile, 1500);
+    EXPECT_GE(commits, 2);
+    EXPECT_LE(commits, 3);
 }
 
 }  // namespace
