@@ -3,7 +3,7 @@
 # SEED patterns match (copied now, so the corpus always starts from the current scenes). A crash,
 # hang, leak or sanitizer report fails the run; its input is left in WORKDIR/artifacts.
 #
-#   run_fuzzer.sh FUZZER SECONDS WORKDIR DICT MAX_LEN SEED_PATTERN...   (DICT - : none)
+#   run_fuzzer.sh FUZZER SECONDS WORKDIR DICT MAX_LEN SEED_PATTERN...
 set -euo pipefail
 
 fuzzer=$1 seconds=$2 work=$3 dict=$4 max_len=$5
@@ -27,10 +27,8 @@ per_input_timeout=10
 rss_limit_mb=2048
 log="$work/last-run.log"
 status=0
-dict_flag=()
-if [ "$dict" != - ]; then dict_flag=(-dict="$dict"); fi
 "$fuzzer" "$corpus" -max_total_time="$seconds" -timeout="$per_input_timeout" -rss_limit_mb="$rss_limit_mb" \
-  -max_len="$max_len" "${dict_flag[@]}" -artifact_prefix="$artifacts/" -print_final_stats=1 >"$log" 2>&1 || status=$?
+  -max_len="$max_len" -dict="$dict" -artifact_prefix="$artifacts/" -print_final_stats=1 >"$log" 2>&1 || status=$?
 
 # The progress lines are many; the summary and any report are what a reader needs.
 grep -E "^#[0-9]+[[:space:]]+(INITED|DONE)|^stat::|ERROR|SUMMARY|Test unit written|==[0-9]+==" "$log" || true
