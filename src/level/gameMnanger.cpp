@@ -202,33 +202,40 @@ bool gameMnanger::testedBallsCleared(std::size_t tested) {
     // In list order, stopping at the first ball not yet smiling; a short list or an entry with no
     // ballMove simply is not cleared.
     for (std::size_t n = 0; n < tested; ++n) {
-        Object* o = n < balls.ids.size() ? scene().find(balls.ids[n]) : nullptr;
-        const ballMove* ball = o ? o->behaviour<ballMove>() : nullptr;
+        const ballMove* ball = n < listed_.size() && scene().find(listed_[n].id) ? listed_[n].ball : nullptr;
         if (!ball || ball->count != kClearedStage) return false;
     }
     return true;
 }
 
 void gameMnanger::markGoals(std::size_t tested) {
+    listed_.clear();
+    for (ObjectId id : balls.ids) {
+        Object* o = scene().find(id);
+        listed_.push_back({id, o ? o->behaviour<ballMove>() : nullptr});
+    }
     goals_.clear();
-    for (std::size_t n = 0; n < tested && n < balls.ids.size(); ++n)
-        if (Object* o = scene().find(balls.ids[n]); o && o->behaviour<ballMove>()) goals_.push_back(balls.ids[n]);
+    for (std::size_t n = 0; n < tested && n < listed_.size(); ++n)
+        if (listed_[n].ball) goals_.push_back({listed_[n].id, listed_[n].ball});
     // Every other face ball, listed or not, is one the rules never look at.
     for (const auto& o : scene().objects()) {
         SpriteRenderer* sprite = o->spriteRenderer();
         if (!sprite || !o->behaviour<FaceBall>()) continue;
-        const bool goal = std::find(goals_.begin(), goals_.end(), o->id()) != goals_.end();
+        const bool goal = std::any_of(goals_.begin(), goals_.end(), [&o](const Goal& g) { return g.id == o->id(); });
         sprite->overlay = goal ? ring[0] : notTested;
         sprite->overlayScale = kGoalRingScale;
     }
 }
 
 void gameMnanger::showGoals() {
-    for (ObjectId id : goals_) {
-        Object* o = scene().find(id);
+    for (Goal& g : goals_) {
+        Object* o = scene().find(g.id);
         SpriteRenderer* sprite = o ? o->spriteRenderer() : nullptr;
-        const ballMove* ball = o ? o->behaviour<ballMove>() : nullptr;
-        if (sprite && ball) sprite->overlay = ring[std::clamp(ball->touches, 0, kRingStages - 1)];
+        if (!sprite) continue;
+        const int stage = std::clamp(g.ball->touches, 0, kRingStages - 1);
+        if (stage == g.ringShown) continue;
+        sprite->overlay = ring[stage];
+        g.ringShown = stage;
     }
 }
 
@@ -291,8 +298,16 @@ void gameMnanger::onGui(Gui& gui) {
     if (exitGame) exitDialog(gui);
 }
 
-void gameMnanger::drawNumber(Gui& gui, std::int32_t value, Rect layer1, Rect layer2) {
-    const std::string text = std::to_string(value);
+const std::string& gameMnanger::NumberText::of(std::int32_t value) {
+    if (value_ != value) {
+        value_ = value;
+        text_ = std::to_string(value);
+    }
+    return text_;
+}
+
+void gameMnanger::drawNumber(Gui& gui, NumberText& number, std::int32_t value, Rect layer1, Rect layer2) {
+    const std::string& text = number.of(value);
     gui.label(font, layer1, text);
     gui.label(font01, layer2, text);
 }
@@ -315,7 +330,7 @@ void gameMnanger::winPanel(Gui& gui) {
     gui.picture(gameWin, kFullScreen(W, H));
     gui.picture(displayStar, kTableW.starBackdrop(W, H));
     gui.picture(displayScores, kTableW.scoreBackdrop(W, H));
-    drawNumber(gui, savedScore, kTableW.total(W, H), kTableW.total01(W, H));
+    drawNumber(gui, totalText_, savedScore, kTableW.total(W, H), kTableW.total01(W, H));
     if (gui.button(next, kTableW.next(W, H))) scene().loadScene(kSelectionScene);
 
     const std::int32_t starCount = Destroyer::star;
@@ -328,9 +343,9 @@ void gameMnanger::hud(Gui& gui) {
     const int W = gui.width(), H = gui.height();
     scores = Destroyer::star * kPointsPerStar;
     gui.picture(score, kTableH.scoreIcon(W, H));
-    drawNumber(gui, scores, kTableH.score(W, H), kTableH.score01(W, H));
+    drawNumber(gui, scoreText_, scores, kTableH.score(W, H), kTableH.score01(W, H));
     gui.picture(shots, kTableH.shotsIcon(W, H));
-    drawNumber(gui, DragBall::chance, kTableH.shots(W, H), kTableH.shots01(W, H));
+    drawNumber(gui, shotsText_, DragBall::chance, kTableH.shots(W, H), kTableH.shots01(W, H));
 }
 
 void gameMnanger::losePanel(Gui& gui) {

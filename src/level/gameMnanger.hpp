@@ -27,6 +27,7 @@
 namespace smile {
 
 class Body;
+class ballMove;
 
 class gameMnanger : public Behaviour, public shared::gameMnanger {
 public:
@@ -71,7 +72,16 @@ private:
     void markGoals(std::size_t tested);
     void showGoals();
     Body* playerBody();
-    void drawNumber(Gui& gui, std::int32_t value, Rect layer1, Rect layer2);
+    /// A number's text, made again only when the number changes.
+    class NumberText {
+    public:
+        const std::string& of(std::int32_t value);
+
+    private:
+        std::optional<std::int32_t> value_;
+        std::string text_;
+    };
+    void drawNumber(Gui& gui, NumberText& text, std::int32_t value, Rect layer1, Rect layer2);
 
     void winPanel(Gui& gui);
     void hud(Gui& gui);
@@ -84,7 +94,21 @@ private:
     /// The player ball's velocity when "no" held it still.
     Vec2 heldVelocity_{};
     std::int32_t starPickups_ = 0;  ///< star pickups the scene held at creation
-    std::vector<ObjectId> goals_;   ///< the tested face balls, which carry a goal ring
+    /// A listed face ball, its ballMove found once: an object keeps its behaviours for life, so
+    /// only whether it is still in the scene is asked each frame.
+    struct ListedBall {
+        ObjectId id = kNoObject;
+        const ballMove* ball = nullptr;
+    };
+    std::vector<ListedBall> listed_;  ///< `balls` in list order
+    /// A tested face ball, which carries a goal ring; its ring is set again only when it changes.
+    struct Goal {
+        ObjectId id = kNoObject;
+        const ballMove* ball = nullptr;
+        int ringShown = -1;
+    };
+    std::vector<Goal> goals_;
+    NumberText totalText_, scoreText_, shotsText_;
 };
 
 }  // namespace smile
