@@ -93,18 +93,6 @@ private:
     std::map<std::pair<ObjectId, ObjectId>, int> held;
 };
 
-template <class Fn>
-static void eachBehaviour(std::vector<std::unique_ptr<Object>>& objects, Fn&& fn) {
-    // Objects added during the phase wait for the next one; removed ones are skipped.
-    const std::size_t count = objects.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Object& o = *objects[i];
-        if (o.destroyed()) continue;
-        const auto& bs = o.behaviours();
-        for (std::size_t j = 0; j < bs.size(); ++j) fn(*bs[j]);
-    }
-}
-
 // ---- Scene ------------------------------------------------------------------------------
 
 Scene::Scene(std::string name, EngineServices& services)
@@ -117,8 +105,22 @@ Scene::Scene(std::string name, EngineServices& services)
 
 Scene::~Scene() {
     // Behaviours may hold pointers into their objects; drop them before the bodies go.
+    live_.clear();
     for (auto& o : objects_) o->behaviours_.clear();
     objects_.clear();
+}
+
+template <class Fn>
+void Scene::eachBehaviour(Fn&& fn) {
+    // Objects added during the phase wait for the next one. A removed object is skipped whole;
+    // one removed by its own hook still runs its other behaviours this phase.
+    const std::size_t count = live_.size();
+    bool skip = false;
+    for (std::size_t i = 0; i < count; ++i) {
+        const LiveBehaviour live = live_[i];  // a hook that copies objects in may grow the list
+        if (live.firstOfObject) skip = live.object->destroyed_;
+        if (!skip) fn(*live.behaviour);
+    }
 }
 
 void Scene::build(const SceneDef& def, const BehaviourRegistry& registry) {
@@ -174,6 +176,7 @@ Object& Scene::createObject(const ObjectDef& def, const BehaviourRegistry& regis
         applyFields(*b, bdef.fields, where, nullptr);
         b->object_ = &o;
         b->scene_ = this;
+        live_.push_back({b.get(), &o, o.behaviours_.empty()});
         o.behaviours_.push_back(std::move(b));
     }
     byId_[o.id_] = &o;
@@ -244,24 +247,25 @@ void Scene::destroy(Object& o, float delay) {
     const double due = svc_.gameTime + delay;
     if (o.removeAt_ >= 0 && o.removeAt_ <= due) return;  // an earlier request stands
     o.removeAt_ = due;
-    const ObjectId id = o.id_;
-    tasks_.push({due, taskSeq_++, kNoObject, [this, id, due] {
-        auto it = byId_.find(id);
-        if (it != byId_.end() && it->second->removeAt_ == due) destroy(*it->second);
-    }});
+    pushTask({due, taskSeq_++, kNoObject, {}, o.id_});
 }
 
 int Scene::sendToClass(std::string_view className, std::string_view operation,
                        const std::optional<std::string>& arg) {
     int answered = 0;
-    eachBehaviour(objects_, [&](Behaviour& b) {
+    eachBehaviour([&](Behaviour& b) {
         if (className == b.className() && b.receive(operation, arg)) ++answered;
     });
     return answered;
 }
 
 void Scene::startTask(Object& owner, float seconds, std::function<void()> then) {
-    tasks_.push({svc_.gameTime + seconds, taskSeq_++, owner.id_, std::move(then)});
+    pushTask({svc_.gameTime + seconds, taskSeq_++, owner.id_, std::move(then)});
+}
+
+void Scene::pushTask(Task t) {
+    tasks_.push_back(std::move(t));
+    std::push_heap(tasks_.begin(), tasks_.end(), TaskLater{});
 }
 
 // ---- ray cast ---------------------------------------------------------------------------
@@ -330,7 +334,7 @@ std::optional<RayHit> Scene::raycastFromScreen(float px, float py) const {
 // ---- frame phases -----------------------------------------------------------------------
 
 void Scene::physicsStep(float step) {
-    eachBehaviour(objects_, [](Behaviour& b) { b.fixedUpdate(); });
+    eachBehaviour([](Behaviour& b) { b.fixedUpdate(); });
     for (auto& o : objects_) {
         if (!o->body_ || !o->body_->typeDirty_) continue;
         Body& b = *o->body_;
@@ -366,7 +370,7 @@ void Scene::dispatchContacts() {
 
 void Scene::updatePhase() {
     copiesThisFrame_ = 0;  // once a frame: the copies bound counts from one update to the next
-    eachBehaviour(objects_, [](Behaviour& b) { b.update(); });
+    eachBehaviour([](Behaviour& b) { b.update(); });
     removeDestroyed();
 }
 
@@ -374,22 +378,29 @@ void Scene::taskPhase() {
     // Tasks started by tasks of this phase wait for a later frame, so none can loop here.
     const std::uint64_t lastSeq = taskSeq_;
     std::vector<Task> later;
-    while (!tasks_.empty() && tasks_.top().due <= svc_.gameTime + kDueEpsilon) {
-        Task t = tasks_.top();
-        tasks_.pop();
+    while (!tasks_.empty() && tasks_.front().due <= svc_.gameTime + kDueEpsilon) {
+        std::pop_heap(tasks_.begin(), tasks_.end(), TaskLater{});
+        Task t = std::move(tasks_.back());
+        tasks_.pop_back();
         if (t.seq >= lastSeq) {
             later.push_back(std::move(t));
+            continue;
+        }
+        if (t.removes != kNoObject) {
+            // A later request for an earlier removal has overtaken this one.
+            auto it = byId_.find(t.removes);
+            if (it != byId_.end() && it->second->removeAt_ == t.due) destroy(*it->second);
             continue;
         }
         if (t.owner != kNoObject && !find(t.owner)) continue;  // died with its object
         t.then();
     }
-    for (auto& t : later) tasks_.push(std::move(t));
+    for (auto& t : later) pushTask(std::move(t));
     removeDestroyed();
 }
 
 void Scene::guiPass(Gui& gui) {
-    eachBehaviour(objects_, [&gui](Behaviour& b) { b.onGui(gui); });
+    eachBehaviour([&gui](Behaviour& b) { b.onGui(gui); });
     removeDestroyed();
 }
 
@@ -401,6 +412,7 @@ void Scene::removeDestroyed() {
         if (o->body_) world_->DestroyBody(o->body_->body_);
         byId_.erase(o->id_);
     }
+    std::erase_if(live_, [](const LiveBehaviour& b) { return b.object->destroyed_; });
     std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return o->destroyed_; });
 }
 

@@ -9,7 +9,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <queue>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -112,6 +111,7 @@ private:
         std::uint64_t seq;
         ObjectId owner;
         std::function<void()> then;
+        ObjectId removes = kNoObject;  ///< a delayed removal of this object instead of `then`
     };
     struct TaskLater {
         bool operator()(const Task& a, const Task& b) const {
@@ -129,6 +129,17 @@ private:
     void startBehaviours(Object& o);
     void removeDestroyed();
     void dispatchContacts();
+    void pushTask(Task t);
+    template <class Fn>
+    void eachBehaviour(Fn&& fn);
+
+    /// A behaviour of a live object, in creation order: a hook phase walks these rather than
+    /// every object.
+    struct LiveBehaviour {
+        Behaviour* behaviour;
+        Object* object;
+        bool firstOfObject;
+    };
 
     std::string name_;
     EngineServices& svc_;
@@ -136,12 +147,15 @@ private:
     std::unique_ptr<b2World> world_;
     std::unique_ptr<ContactBuffer> contacts_;
     std::vector<std::unique_ptr<Object>> objects_;
+    std::vector<LiveBehaviour> live_;
     std::unordered_map<ObjectId, Object*> byId_;
     std::unordered_map<std::string, ObjectId> idByName_;
     std::unordered_map<std::string, std::shared_ptr<const ObjectDef>> templates_;
     const BehaviourRegistry* registry_ = nullptr;
     ObjectId nextId_ = 1;
-    std::priority_queue<Task, std::vector<Task>, TaskLater> tasks_;
+    /// A heap by TaskLater; (due, seq) orders tasks fully, so they run in one order however
+    /// the heap is kept.
+    std::vector<Task> tasks_;
     std::uint64_t taskSeq_ = 0;
     bool anyDestroyed_ = false;
     int copiesThisFrame_ = 0;

@@ -32,14 +32,8 @@ void box_Move::fixedUpdate() {
 }
 
 void box_Move::wait(float sec) {
-    // The task outlives nothing but its scene; look the block up again in case it was removed.
-    SceneContext* s = &scene();
-    const ObjectId id = object().id();
-    s->startTask(object(), sec, [s, id] {
-        Object* o = s->find(id);
-        if (!o || o->destroyed()) return;
-        if (auto* block = o->behaviour<box_Move>()) block->slideStep();
-    });
+    // The task is the block's own: it never runs once the block has left the scene.
+    scene().startTask(object(), sec, [this] { slideStep(); });
 }
 
 void box_Move::slideStep() {
