@@ -40,6 +40,8 @@ struct LabelStyle {
     /// When above 0: the font height as a fraction of the screen's height, in place of `size`,
     /// so one style reads the same in rectangles of different heights.
     float screenSize = 0;
+
+    bool operator==(const LabelStyle&) const = default;
 };
 
 /// A template object of the scene, copied in by `SceneContext::instantiate`.

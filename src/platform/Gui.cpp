@@ -6,6 +6,16 @@ namespace smile {
 
 namespace {
 const LabelStyle kNoLabel{};  // what pictures and buttons carry in the label slot
+
+// An entry is written over the one the pass before drew in its place, which on most frames holds
+// the same names already: looking costs less than copying.
+void keep(std::string& to, std::string_view from) {
+    if (to != from) to.assign(from);
+}
+
+void keep(LabelStyle& to, const LabelStyle& from) {
+    if (!(to == from)) to = from;
+}
 }  // namespace
 
 void Gui::beginPass(int width, int height, const InputState& input) {
@@ -42,11 +52,11 @@ DrawEntry& Gui::nextEntry() {
 void Gui::picture(const Texture& texture, Rect r) {
     DrawEntry& d = nextEntry();
     d.kind = DrawKind::Picture;
-    d.name = texture.field;
+    keep(d.name, texture.field);
     d.rect = r;
     d.text.clear();
-    d.asset = texture.asset;
-    d.label = kNoLabel;
+    keep(d.asset, texture.asset);
+    keep(d.label, kNoLabel);
 }
 
 bool Gui::button(const ButtonStyle& style, Rect r, std::string_view clickSound) {
@@ -67,22 +77,22 @@ bool Gui::button(const ButtonStyle& style, Rect r, std::string_view clickSound) 
     const std::string& look = held || clicked ? style.pressed : inside ? style.hover : style.normal;
     DrawEntry& d = nextEntry();
     d.kind = DrawKind::Button;
-    d.name = style.field;
+    keep(d.name, style.field);
     d.rect = r;
     d.text.clear();
-    d.asset = look.empty() ? style.normal : look;
-    d.label = kNoLabel;
+    keep(d.asset, look.empty() ? style.normal : look);
+    keep(d.label, kNoLabel);
     return clicked;
 }
 
 void Gui::label(const LabelStyle& style, Rect r, std::string_view text) {
     DrawEntry& d = nextEntry();
     d.kind = DrawKind::Label;
-    d.name = style.field;
+    keep(d.name, style.field);
     d.rect = r;
-    d.text.assign(text);
+    keep(d.text, text);
     d.asset.clear();
-    d.label = style;
+    keep(d.label, style);
 }
 
 }  // namespace smile

@@ -56,6 +56,7 @@ struct Rect {
 
 struct Color {
     unsigned char r = 255, g = 255, b = 255, a = 255;
+    bool operator==(const Color&) const = default;
 };
 
 }  // namespace smile

@@ -10,7 +10,17 @@ namespace {
 
 constexpr std::int32_t kSwitchOff = 0;
 
-bool switchOn(const IntStore* settings, const char* key) {
+// Read at the end of every frame: the keys are made once.
+const std::string& soundKey() {
+    static const std::string key = Sound::kSoundKey;
+    return key;
+}
+const std::string& musicKey() {
+    static const std::string key = Sound::kMusicKey;
+    return key;
+}
+
+bool switchOn(const IntStore* settings, const std::string& key) {
     // Absent means on: a first run has sound and music.
     return !settings || !settings->has(key) || settings->get(key) != kSwitchOff;
 }
@@ -20,8 +30,8 @@ bool switchOn(const IntStore* settings, const char* key) {
 Sound::Sound(const IntStore* settings, SoundOutput* output, bool record)
     : settings_(settings), output_(output), record_(record), effectsWereOn_(effectsOn()), musicWasOn_(musicOn()) {}
 
-bool Sound::effectsOn() const { return switchOn(settings_, kSoundKey); }
-bool Sound::musicOn() const { return switchOn(settings_, kMusicKey); }
+bool Sound::effectsOn() const { return switchOn(settings_, soundKey()); }
+bool Sound::musicOn() const { return switchOn(settings_, musicKey()); }
 
 void Sound::setOutput(SoundOutput* output) {
     output_ = output;
