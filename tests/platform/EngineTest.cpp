@@ -143,6 +143,26 @@ TEST_F(EngineFixture, DelayedRemovalKeepsTheEarliestRequest) {
     EXPECT_EQ(s.find(id), nullptr);
 }
 
+TEST_F(EngineFixture, DueTasksRunByDueTimeThenInTheOrderStarted) {
+    Scene& s = *engine->scene();
+    Object& owner = *s.objects()[3];
+    std::vector<std::string> ran;
+    const struct {
+        const char* name;
+        float seconds;
+    } tasks[] = {{"a", 0.06f}, {"b", 0.02f}, {"c", 0.06f}, {"d", 0.04f}, {"e", 0.02f}};
+    for (const auto& t : tasks) s.startTask(owner, t.seconds, [&ran, &s, &owner, name = t.name] {
+        ran.push_back(name);
+        // Started by a task, due at once: it waits for the next frame's task phase.
+        if (std::string(name) == "b") s.startTask(owner, 0, [&ran] { ran.push_back("b+"); });
+    });
+    frame(0.1f);
+    EXPECT_EQ(ran, (std::vector<std::string>{"b", "e", "d", "a", "c"}));
+    frame(0.02f);
+    EXPECT_EQ(ran.back(), "b+");
+    EXPECT_EQ(s.pendingTasks(), 0u);
+}
+
 TEST_F(EngineFixture, PointerRayHitsTheNearestBoxAndSkipsIgnoredOnes) {
     Scene& s = *engine->scene();
     // Camera half height 5 on a square screen: pixel 800 is world x = 3.
@@ -204,6 +224,30 @@ TEST_F(GuiFixture, ReleaseMustFallOnThePressedButton) {
     EXPECT_EQ(frame(), std::make_pair(0, 1));
 }
 
+TEST_F(GuiFixture, AnEntryWrittenOverTheLastPassesHoldsOnlyWhatThisPassDrew) {
+    const LabelStyle big{"font01", "DejaVuSans", 0.8f, {1, 2, 3, 4}, TextAlign::Left, TextVerticalAlign::Top, 0.1f};
+    gui.beginPass(640, 480, input);
+    gui.label(big, {1, 2, 3, 4}, "300");
+    gui.picture({"gameWin", "panel_win"}, {0, 0, 640, 480});
+    gui.endFrame();
+    gui.beginPass(640, 480, input);
+    gui.picture({"score", "hud_score"}, {5, 6, 7, 8});
+    gui.label({"font"}, {1, 2, 3, 4}, "4");
+    gui.endFrame();
+    ASSERT_EQ(gui.drawList().size(), 2u);
+    const DrawEntry& picture = gui.drawList()[0];
+    EXPECT_EQ(picture.kind, DrawKind::Picture);
+    EXPECT_EQ(picture.name, "score");
+    EXPECT_EQ(picture.asset, "hud_score");
+    EXPECT_EQ(picture.text, "");
+    EXPECT_TRUE(picture.label == LabelStyle{}) << "a picture carries no label style";
+    const DrawEntry& label = gui.drawList()[1];
+    EXPECT_EQ(label.kind, DrawKind::Label);
+    EXPECT_EQ(label.text, "4");
+    EXPECT_EQ(label.asset, "");
+    EXPECT_TRUE(label.label == LabelStyle{"font"}) << "nothing of the last pass's style is left";
+}
+
 TEST_F(GuiFixture, DrawListRecordsEveryCallWithItsFieldName) {
     gui.beginPass(640, 480, input);
     gui.picture({"gameWin", "panel_win"}, {0, 0, 640, 480});
@@ -262,6 +306,42 @@ TEST(EngineCopies, CopiesStopAtTheFrameAndSceneBoundsWithOneLogLine) {
     for (int f = 0; f < 100; ++f) engine.frame(0.02f, input);
     EXPECT_EQ(engine.scene()->objects().size(), Scene::kMaxLiveObjects);
     EXPECT_EQ(lines.size(), 1u) << "the bound is logged once a scene";
+}
+
+/// Removes its own object in its update hook.
+class Quitter : public Behaviour {
+public:
+    const char* className() const override { return "Quitter"; }
+    void update() override { scene().destroy(object()); }
+};
+
+TEST(EnginePhases, AnObjectRemovedByItsOwnHookFinishesThePhaseAndACopyWaitsForTheNext) {
+    events().clear();
+    BehaviourRegistry registry;
+    registry.add<Probe>("Probe");
+    registry.add<Quitter>("Quitter");
+    registry.add<Spawner>("Spawner");
+    EngineConfig c;
+    c.scenesDir = SMILE_FIXTURES_DIR;
+    c.catalogue = [](std::string_view) { return false; };
+    c.registry = &registry;
+    Engine engine(c);
+    Status s = engine.loadSceneFile(std::string(SMILE_FIXTURES_DIR) + "/platform/phases.json");
+    ASSERT_TRUE(s.ok()) << s.error().message;
+    InputState input;
+    auto updates = [] {
+        std::vector<std::string> u;
+        for (const auto& e : events())
+            if (e.rfind("update ", 0) == 0 || e.rfind("start ", 0) == 0) u.push_back(e);
+        events().clear();
+        return u;
+    };
+    updates();
+    engine.frame(0.02f, input);
+    // The quitter's second behaviour still runs; the copy made in the phase starts but waits.
+    EXPECT_EQ(updates(), (std::vector<std::string>{"update quitter", "start child", "update spawner", "update stayer"}));
+    engine.frame(0.02f, input);
+    EXPECT_EQ(updates(), (std::vector<std::string>{"start child", "update spawner", "update stayer", "update child"}));
 }
 
 }  // namespace
