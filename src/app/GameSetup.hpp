@@ -2,8 +2,6 @@
 // Wires the game into the platform: its behaviour classes (and, from playfield/SharedState, its
 // class-wide variables).
 
-#include <string_view>
-
 #include "platform/Registry.hpp"
 #include "playfield/SharedState.hpp"
 

@@ -8,9 +8,6 @@
 
 namespace smile {
 
-namespace {
-}
-
 void StoreScreen::bindFields(FieldBinder& b) {
     b.field("background", background);
     b.field("back", back);

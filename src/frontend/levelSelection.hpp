@@ -19,7 +19,6 @@
 #include "frontend/EscapeHold.hpp"
 #include "frontend/SceneCatalogue.hpp"
 #include "platform/Behaviour.hpp"
-#include "platform/Registry.hpp"
 #include "playfield/SharedState.hpp"
 
 namespace smile {

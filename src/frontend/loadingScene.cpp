@@ -9,9 +9,6 @@
 
 namespace smile {
 
-namespace {
-}
-
 void loadingScene::bindFields(FieldBinder& b) {
     b.field("loading", loading);
 }

@@ -14,7 +14,6 @@ namespace smile {
 
 namespace {
 
-
 const Object* byId(const SceneContext& scene, ObjectId id) {
     for (const auto& o : scene.objects())
         if (o->id() == id && !o->destroyed()) return o.get();

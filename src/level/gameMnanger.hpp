@@ -21,7 +21,6 @@
 #include "platform/Behaviour.hpp"
 #include "platform/FieldBinder.hpp"
 #include "platform/Math.hpp"
-#include "platform/Registry.hpp"
 #include "playfield/SharedState.hpp"
 
 namespace smile {

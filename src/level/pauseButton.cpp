@@ -6,7 +6,6 @@
 #include "level/gameMnanger.hpp"
 #include "platform/Gui.hpp"
 #include "platform/SceneContext.hpp"
-#include "platform/Sound.hpp"
 #include "playfield/DragBall.hpp"
 
 namespace smile {

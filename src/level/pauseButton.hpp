@@ -10,7 +10,6 @@
 #include <string_view>
 
 #include "platform/Behaviour.hpp"
-#include "platform/Registry.hpp"
 #include "playfield/SharedState.hpp"
 
 namespace smile {

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "platform/Assets.hpp"
-#include "platform/Body.hpp"
 #include "platform/Math.hpp"
 
 namespace smile {

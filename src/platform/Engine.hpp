@@ -6,7 +6,6 @@
 
 #include <future>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "platform/DrawList.hpp"

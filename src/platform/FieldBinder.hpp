@@ -41,10 +41,6 @@ public:
     virtual void field(std::string_view name, ObjectList& v, Need need = Need::Required) = 0;
 };
 
-}  // namespace smile
-
-namespace smile {
-
 /// A binder that ignores every field: derive from it to visit only some kinds of field.
 class FieldVisitor : public FieldBinder {
 public:

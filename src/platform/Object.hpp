@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Behaviour.hpp"
+#include "platform/Body.hpp"
 #include "platform/Components.hpp"
 #include "platform/FieldBinder.hpp"
 #include "platform/Math.hpp"
@@ -40,7 +41,6 @@ public:
     ParticleEmitter* particles() { return particles_ ? &*particles_ : nullptr; }
     const ParticleEmitter* particles() const { return particles_ ? &*particles_ : nullptr; }
     const std::optional<RayBox>& rayBox() const { return rayBox_; }
-    bool ignoresRaycast() const { return ignoreRaycast_; }
 
     /// First behaviour of class T on this object, or nullptr.
     template <class T>

@@ -1,7 +1,6 @@
 #pragma once
 // Errors as values at the edges (scene files, the store, the command line).
 
-#include <optional>
 #include <string>
 #include <utility>
 #include <variant>

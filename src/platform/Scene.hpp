@@ -67,8 +67,6 @@ public:
     IntStore& settings() override { return *svc_.settings; }
     void log(std::string_view line) override { svc_.log->write(line); }
     Sound& sound() override { return *svc_.sound; }
-    int screenWidth() const override { return svc_.width; }
-    int screenHeight() const override { return svc_.height; }
     const std::string& name() const override { return name_; }
     void loadScene(std::string_view name) override;
     void loadSceneInBackground(std::string_view name) override;

@@ -1,7 +1,7 @@
 #pragma once
 // What a behaviour sees of its live scene (`Behaviour::scene()`): time, input, the store, the
-// log, sound, the screen, scene changes, the objects and delayed tasks. The frame phases and the
-// physics world stay with the engine's `Scene`.
+// log, sound, scene changes, the objects, delayed tasks and the pointer ray. The frame phases
+// and the physics world stay with the engine's `Scene`.
 //
 // Calls are allowed from any hook. Objects removed during a phase leave at the end of that phase.
 
@@ -40,7 +40,7 @@ public:
     /// Scaled seconds since the engine started.
     virtual double gameTime() const = 0;
 
-    // --- input, store, log, sound, screen ---
+    // --- input, store, log, sound ---
     virtual const InputState& input() const = 0;
     /// The player's progress.
     virtual IntStore& store() = 0;
@@ -48,8 +48,6 @@ public:
     virtual IntStore& settings() = 0;
     virtual void log(std::string_view line) = 0;
     virtual Sound& sound() = 0;
-    virtual int screenWidth() const = 0;
-    virtual int screenHeight() const = 0;
 
     // --- scene changes ---
     virtual const std::string& name() const = 0;

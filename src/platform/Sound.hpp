@@ -8,7 +8,6 @@
 //
 // One thread, the game loop's.
 
-#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>

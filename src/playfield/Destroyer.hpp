@@ -7,7 +7,6 @@
 #include <cstdint>
 
 #include "platform/Behaviour.hpp"
-#include "platform/Registry.hpp"
 #include "playfield/SharedState.hpp"
 
 namespace smile {

@@ -13,7 +13,6 @@
 #include "platform/Behaviour.hpp"
 #include "platform/Components.hpp"
 #include "platform/Math.hpp"
-#include "platform/Registry.hpp"
 #include "platform/SceneContext.hpp"
 #include "playfield/SharedState.hpp"
 

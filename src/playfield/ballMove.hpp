@@ -4,7 +4,6 @@
 
 #include <string_view>
 
-#include "platform/Registry.hpp"
 #include "playfield/FaceBall.hpp"
 #include "playfield/SharedState.hpp"
 

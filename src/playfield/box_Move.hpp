@@ -7,7 +7,6 @@
 
 #include "platform/Behaviour.hpp"
 #include "platform/Math.hpp"
-#include "platform/Registry.hpp"
 #include "playfield/SharedState.hpp"
 
 namespace smile {

@@ -2,9 +2,6 @@
 
 namespace smile {
 
-namespace {
-}
-
 void changeSprites::countHit(std::string_view tag) {
     if (tag == kPlayerTag) {
         addTouch();

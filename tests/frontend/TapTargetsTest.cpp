@@ -18,7 +18,6 @@
 
 #include "frontend/levelSelection.hpp"
 #include "level/gameMnanger.hpp"
-#include "level/pauseButton.hpp"
 #include "../support/Harness.hpp"
 
 namespace smile::test {

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "level/gameMnanger.hpp"
 #include "playfield/DragBall.hpp"
 #include "../support/Harness.hpp"
 

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include "LevelTestSupport.hpp"
-#include "playfield/changeSprites.hpp"
 
 namespace smile::test {
 namespace {

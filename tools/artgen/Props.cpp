@@ -1,7 +1,6 @@
 #include "Props.hpp"
 
 #include <cmath>
-#include <numbers>
 
 #include "Icons.hpp"
 #include "Palette.hpp"

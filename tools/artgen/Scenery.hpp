@@ -2,7 +2,6 @@
 // Backdrop pieces shared by the full-screen pictures: skies, clouds, hills, confetti, the
 // translucent veil of the overlays and the cream cards that carry their titles.
 
-#include <string>
 
 #include "Canvas.hpp"
 #include "Color.hpp"

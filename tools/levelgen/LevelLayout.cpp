@@ -201,7 +201,7 @@ private:
         const float slide = span + kGateSlideExtra;
         const float dir = along > 0 ? -1.0f : 1.0f;  // the gate glides towards the middle
 
-        // Local frame: u along the wall, v away from it; wallV is the wall's inside face.
+        // Local frame: u along the wall, v away from its inside face.
         auto at = [&](float u, float v) -> Vec2 {
             switch (side) {
                 case 0: return {u, -LevelLayout::kInnerHalfHeight + v};

@@ -23,7 +23,8 @@ double envelope(double t, double length, double attack, double decay, double rel
     return e;
 }
 
-/// One cycle of a wave at phase p (0..1), with no harmonic at or above `limitHz`.
+/// One cycle of a wave at phase p (0..1). Square and saw sum up to `harmonics` harmonics of
+/// `hz`, none at or above kNyquistShare of the sample rate.
 double waveAt(Wave w, double p, double hz, int harmonics) {
     switch (w) {
     case Wave::Sine:

@@ -5,7 +5,6 @@
 // between standard libraries).
 
 #include <cstdint>
-#include <vector>
 
 namespace smile {
 

@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <optional>
-#include <type_traits>
 
 #include "app/solver/Bytes.hpp"
 #include "app/solver/ForkedRun.hpp"

@@ -55,10 +55,6 @@ Vec2 ScreenMap::toPixel(Vec2 w) const {
     return {((w.x - centre.x) / halfWidth + 1) / 2 * width, (1 - (w.y - centre.y) / halfHeight) / 2 * height};
 }
 
-Vec2 ScreenMap::toWorld(Vec2 p) const {
-    return {centre.x + (p.x / width * 2 - 1) * halfWidth, centre.y + (1 - p.y / height * 2) * halfHeight};
-}
-
 SolverGame::SolverGame() : game_(runnerScreen()) {}
 
 SolverGame::~SolverGame() = default;

@@ -7,7 +7,6 @@
 // per thread.
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,14 +29,13 @@ struct BallView {
     std::int32_t touches = 0;
 };
 
-/// Pixel <-> world (z = 0) for the level's camera at the solver's screen size.
+/// World (z = 0) to pixel for the level's camera at the solver's screen size.
 struct ScreenMap {
     Vec2 centre;         ///< camera position
     float halfWidth = 1, halfHeight = 1;  ///< of the view, world units
     int width = 1, height = 1;            ///< pixels
 
     Vec2 toPixel(Vec2 w) const;
-    Vec2 toWorld(Vec2 pixel) const;
 };
 
 struct GameView {

@@ -1,7 +1,6 @@
 #include "platform/internal/FieldJson.hpp"
 
 #include <cfloat>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>

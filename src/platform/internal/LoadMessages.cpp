@@ -1,7 +1,6 @@
 #include "platform/internal/LoadMessages.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <filesystem>
 
 #include "platform/internal/FieldJson.hpp"
