@@ -9,8 +9,10 @@
 //
 // Game input: the first byte picks where the game starts (a menu, a level, a playfield fixture),
 // the rest is played on the one game driver for at most kGameFrames frames (see PlayInput.hpp).
-// Scene-play input: scene-file text, a zero byte, play bytes; the scene, loaded as a level, is
-// played the same way, through pauses, panels, dialogs and restarts (which load it again).
+// Scene-play input: scene-file text, a zero byte, number edits, play bytes. Each edit puts a
+// 32-bit value in place of one number of the text (a mutation of the bytes reaches any field's
+// limits, where one of the text seldom does); the scene, loaded as a level, is then played the
+// same way, through pauses, panels, dialogs and restarts (which load it again).
 // Progress is kept in memory, one store per input.
 //
 // One input at a time per thread: class-wide variables are reset before each.
@@ -263,11 +265,47 @@ private:
     std::string dir_;
 };
 
+/// The text with its `which`-th number (counted modulo the numbers outside strings) written as
+/// `value`; unchanged when it holds no number.
+inline std::string editNumber(std::string text, std::uint16_t which, std::int32_t value) {
+    std::vector<std::pair<std::size_t, std::size_t>> numbers;  // start, length
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '-' || (c >= '0' && c <= '9')) {
+            std::size_t end = i + 1;
+            while (end < text.size() && std::string_view("0123456789.eE+-").find(text[end]) != std::string_view::npos)
+                ++end;
+            numbers.emplace_back(i, end - i);
+            i = end - 1;
+        }
+    }
+    if (numbers.empty()) return text;
+    const auto [at, length] = numbers[which % numbers.size()];
+    return text.replace(at, length, std::to_string(value));
+}
+
+/// Edits a scene-play input may make before its scene loads.
+constexpr int kMostNumberEdits = 4;
+
+/// The bytes that say "no edits", in front of a seed's play bytes.
+inline std::string noNumberEdits() { return std::string(1, '\0'); }
+
 inline PlayOutcome runScenePlayInput(std::string_view bytes, const LookAtGame& lookAt = {}) {
     PlayOutcome outcome;
     const std::size_t split = bytes.find('\0');
-    const std::string_view text = bytes.substr(0, split);
-    const std::string_view play = split == std::string_view::npos ? std::string_view{} : bytes.substr(split + 1);
+    std::string text(bytes.substr(0, split));
+    ByteReader after(split == std::string_view::npos ? std::string_view{} : bytes.substr(split + 1));
+    for (int edits = after.u8() % (kMostNumberEdits + 1); edits > 0; --edits) {
+        const std::uint16_t which = after.u16();
+        text = editNumber(std::move(text), which, after.i32());
+    }
+    const std::string_view play = after.rest();
     const PlayScenes& scenes = PlayScenes::forThisProcess();
     scenes.write(text);
     Game game(playOptions(scenes.dir()));

@@ -70,6 +70,7 @@ class ByteReader {
 public:
     explicit ByteReader(std::string_view bytes) : bytes_(bytes) {}
     bool done() const { return at_ >= bytes_.size(); }
+    std::string_view rest() const { return done() ? std::string_view{} : bytes_.substr(at_); }
     std::uint8_t u8() { return done() ? 0 : static_cast<std::uint8_t>(bytes_[at_++]); }
     std::uint16_t u16() {
         const std::uint16_t lo = u8();

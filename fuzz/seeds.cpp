@@ -95,7 +95,8 @@ int main(int argc, char** argv) {
         }
         const std::string play = encode(*script);
         writeFile(out / "game" / (name + "-solution"), std::string(1, static_cast<char>(gameStartByte(name))) + play);
-        writeFile(out / "scene_play" / (name + "-solution"), readFile(scenes / (name + ".json")) + '\0' + play);
+        writeFile(out / "scene_play" / (name + "-solution"),
+                  readFile(scenes / (name + ".json")) + '\0' + noNumberEdits() + play);
         written += 2;
     }
     for (int start = 0; start < 7; ++start)
@@ -112,7 +113,7 @@ int main(int argc, char** argv) {
             const std::string suffix = std::to_string(button) + (yes ? "-yes" : "-no");
             writeFile(out / "game" / ("pause-" + suffix),
                       std::string(1, static_cast<char>(gameStartByte("level00"))) + play);
-            writeFile(out / "scene_play" / ("pause-" + suffix), sceneText + '\0' + play);
+            writeFile(out / "scene_play" / ("pause-" + suffix), sceneText + '\0' + noNumberEdits() + play);
             written += 2;
         }
     std::cout << "fuzz_seeds: " << written << " seeds in " << out.string() << '\n';

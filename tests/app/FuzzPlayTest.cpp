@@ -3,6 +3,7 @@
 // behind for the next.
 
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -126,7 +127,8 @@ TEST(FuzzPlay, RestartingACraftedSceneLoadsTheInputAgain) {
     std::size_t objectsAtStart = 0, objectsAfterRestart = 0;
     std::string sceneAfterRestart;
     bool pausedAfterRestart = true;
-    const auto outcome = fuzz::runScenePlayInput(crafted + '\0' + framesBytes(30), [&](Game& game) {
+    const std::string input = crafted + '\0' + fuzz::noNumberEdits() + framesBytes(30);
+    const auto outcome = fuzz::runScenePlayInput(input, [&](Game& game) {
         objectsAtStart = objectsJson(game.scene()).size();
         fuzz::playBytes(game, tapBytes(buttonIndex(game, "pauseIcon")), fuzz::kGameFrames);
         fuzz::playBytes(game, tapBytes(buttonIndex(game, "restart")) + framesBytes(60), fuzz::kGameFrames);
@@ -143,9 +145,46 @@ TEST(FuzzPlay, RestartingACraftedSceneLoadsTheInputAgain) {
     ASSERT_TRUE(real.start(fuzz::kSceneName));
     EXPECT_NE(objectsJson(real.scene()).size(), objectsAtStart) << "pick a crafted scene unlike the real level";
 
-    const auto refused = fuzz::runScenePlayInput(std::string("{\"objects\": 3}") + '\0' + framesBytes(5));
+    const auto refused =
+        fuzz::runScenePlayInput(std::string("{\"objects\": 3}") + '\0' + fuzz::noNumberEdits() + framesBytes(5));
     EXPECT_FALSE(refused.started);
     EXPECT_NE(refused.error.find(fuzz::kSceneName), std::string::npos) << refused.error;
+}
+
+TEST(FuzzPlay, NumberEditsReplaceOnlyNumbersOutsideStrings) {
+    const std::string text = R"({"a": 1, "b\"7": "x2", "c": [3.5, -4e2]})";
+    struct Case {
+        std::uint16_t which;
+        std::string expected;
+    };
+    for (const Case& c : std::vector<Case>{
+             {0, R"({"a": 9, "b\"7": "x2", "c": [3.5, -4e2]})"},
+             {1, R"({"a": 1, "b\"7": "x2", "c": [9, -4e2]})"},
+             {2, R"({"a": 1, "b\"7": "x2", "c": [3.5, 9]})"},
+             {3, R"({"a": 9, "b\"7": "x2", "c": [3.5, -4e2]})"},  // counted round
+         }) {
+        EXPECT_EQ(fuzz::editNumber(text, c.which, 9), c.expected) << c.which;
+    }
+    EXPECT_EQ(fuzz::editNumber(R"({"a": "1"})", 0, 9), R"({"a": "1"})");
+}
+
+TEST(FuzzPlay, AnEditedShotBudgetPastItsBoundIsRefusedBeforeThePauseRefund) {
+    // Before integer fields were bounded, this budget overflowed on the pause menu's refund.
+    const std::string text = readFile(std::string(SMILE_SCENES_DIR) + "/level00.json");
+    const std::int32_t most = std::numeric_limits<std::int32_t>::max();
+    int chances = -1;
+    for (int k = 0; k < 200 && chances < 0; ++k)
+        if (fuzz::editNumber(text, static_cast<std::uint16_t>(k), most).find("\"chances\":" + std::to_string(most)) !=
+            std::string::npos)
+            chances = k;
+    ASSERT_GE(chances, 0) << "level00 has no shot budget";
+    ByteWriter edit;
+    edit.u8(1);
+    edit.u16(static_cast<std::uint16_t>(chances));
+    edit.i32(most);
+    const auto outcome = fuzz::runScenePlayInput(text + '\0' + edit.bytes() + framesBytes(30) + tapBytes(0));
+    EXPECT_FALSE(outcome.started);
+    EXPECT_NE(outcome.error.find("chances"), std::string::npos) << outcome.error;
 }
 
 TEST(FuzzPlay, AnInputLeavesNothingForTheNext) {
