@@ -10,18 +10,20 @@
 // Game input: the first byte picks where the game starts (a menu, a level, a playfield fixture),
 // the rest is played on the one game driver for at most kGameFrames frames (see PlayInput.hpp).
 // Scene-play input: scene-file text, a zero byte, number edits, play bytes. Each edit puts a
-// 32-bit value in place of one number of the text (a mutation of the bytes reaches any field's
-// limits, where one of the text seldom does); the scene, loaded as a level, is then played the
+// 32-bit limit or value in place of one number of the text (a byte's mutation reaches a field's
+// limits, where a mutation of the text seldom does); the scene, loaded as a level, is then played the
 // same way, through pauses, panels, dialogs and restarts (which load it again).
 // Progress is kept in memory, one store per input.
 //
 // One input at a time per thread: class-wide variables are reset before each.
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <fstream>
 #include <sstream>
 #include <streambuf>
@@ -265,10 +267,9 @@ private:
     std::string dir_;
 };
 
-/// The text with its `which`-th number (counted modulo the numbers outside strings) written as
-/// `value`; unchanged when it holds no number.
-inline std::string editNumber(std::string text, std::uint16_t which, std::int32_t value) {
-    std::vector<std::pair<std::size_t, std::size_t>> numbers;  // start, length
+/// Where the numbers of a scene text are (start, length), strings left out.
+inline std::vector<std::pair<std::size_t, std::size_t>> numberSpans(std::string_view text) {
+    std::vector<std::pair<std::size_t, std::size_t>> numbers;
     bool inString = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
@@ -285,6 +286,13 @@ inline std::string editNumber(std::string text, std::uint16_t which, std::int32_
             i = end - 1;
         }
     }
+    return numbers;
+}
+
+/// The text with its `which`-th number (counted modulo its numbers) written as `value`;
+/// unchanged when it holds no number.
+inline std::string editNumber(std::string text, std::uint16_t which, std::int32_t value) {
+    const auto numbers = numberSpans(text);
     if (numbers.empty()) return text;
     const auto [at, length] = numbers[which % numbers.size()];
     return text.replace(at, length, std::to_string(value));
@@ -292,6 +300,19 @@ inline std::string editNumber(std::string text, std::uint16_t which, std::int32_
 
 /// Edits a scene-play input may make before its scene loads.
 constexpr int kMostNumberEdits = 4;
+/// What an edit writes: one of these limits, or (kRawEditValue) the 32 bits that follow.
+inline constexpr std::array<std::int32_t, 7> kEditValues = {
+    std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::min(),
+    std::numeric_limits<std::int32_t>::max() - 1, -1, 0, 1000000, 1000001};
+constexpr std::uint8_t kRawEditValue = kEditValues.size();
+
+/// One edit as bytes: number `which` set to the limit kEditValues[kind].
+inline std::string numberEdit(std::uint16_t which, std::uint8_t kind) {
+    ByteWriter w;
+    w.u16(which);
+    w.u8(kind);
+    return w.bytes();
+}
 
 /// The bytes that say "no edits", in front of a seed's play bytes.
 inline std::string noNumberEdits() { return std::string(1, '\0'); }
@@ -303,7 +324,8 @@ inline PlayOutcome runScenePlayInput(std::string_view bytes, const LookAtGame& l
     ByteReader after(split == std::string_view::npos ? std::string_view{} : bytes.substr(split + 1));
     for (int edits = after.u8() % (kMostNumberEdits + 1); edits > 0; --edits) {
         const std::uint16_t which = after.u16();
-        text = editNumber(std::move(text), which, after.i32());
+        const std::uint8_t kind = after.u8() % (kEditValues.size() + 1);
+        text = editNumber(std::move(text), which, kind == kRawEditValue ? after.i32() : kEditValues[kind]);
     }
     const std::string_view play = after.rest();
     const PlayScenes& scenes = PlayScenes::forThisProcess();

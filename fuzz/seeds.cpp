@@ -116,6 +116,16 @@ int main(int argc, char** argv) {
             writeFile(out / "scene_play" / ("pause-" + suffix), sceneText + '\0' + noNumberEdits() + play);
             written += 2;
         }
+    // Every number of one level at the 32-bit limits, played through the pause menu's refund.
+    const std::string refund = pauseTour(0, false);
+    const auto numbers = static_cast<std::uint16_t>(numberSpans(sceneText).size());
+    for (std::uint16_t which = 0; which < numbers; ++which)
+        for (std::uint8_t kind : {std::uint8_t{0}, std::uint8_t{1}}) {
+            const std::string edit = std::string(1, '\1') + numberEdit(which, kind);
+            writeFile(out / "scene_play" / ("limit-" + std::to_string(which) + "-" + std::to_string(kind)),
+                      sceneText + '\0' + edit + refund);
+            ++written;
+        }
     std::cout << "fuzz_seeds: " << written << " seeds in " << out.string() << '\n';
     return 0;
 }

@@ -178,13 +178,17 @@ TEST(FuzzPlay, AnEditedShotBudgetPastItsBoundIsRefusedBeforeThePauseRefund) {
             std::string::npos)
             chances = k;
     ASSERT_GE(chances, 0) << "level00 has no shot budget";
-    ByteWriter edit;
-    edit.u8(1);
-    edit.u16(static_cast<std::uint16_t>(chances));
-    edit.i32(most);
-    const auto outcome = fuzz::runScenePlayInput(text + '\0' + edit.bytes() + framesBytes(30) + tapBytes(0));
-    EXPECT_FALSE(outcome.started);
-    EXPECT_NE(outcome.error.find("chances"), std::string::npos) << outcome.error;
+    // As a limit from the table and as the 32 bits themselves.
+    ByteWriter raw;
+    raw.u16(static_cast<std::uint16_t>(chances));
+    raw.u8(fuzz::kRawEditValue);
+    raw.i32(most);
+    for (const std::string& edit : {fuzz::numberEdit(static_cast<std::uint16_t>(chances), 0), raw.bytes()}) {
+        const auto outcome =
+            fuzz::runScenePlayInput(text + '\0' + std::string(1, '\1') + edit + framesBytes(30) + tapBytes(0));
+        EXPECT_FALSE(outcome.started);
+        EXPECT_NE(outcome.error.find("chances"), std::string::npos) << outcome.error;
+    }
 }
 
 TEST(FuzzPlay, AnInputLeavesNothingForTheNext) {
