@@ -4,10 +4,11 @@
 // copying a file that another program holds into a scratch folder.
 // Every failure comes back as a value with the system's reason in words; nothing throws.
 
+#include <sys/types.h>
+
 #include <ctime>
 #include <optional>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 #include "platform/Result.hpp"
