@@ -38,12 +38,15 @@ void box_Move::wait(float sec) {
 
 void box_Move::slideStep() {
     Body* body = object().body();
-    if (body) body->setKinematic(false);
     const Vec3 p = object().position();
     const Vec3 e{endPos.x, endPos.y, 0};
     const float t = std::clamp(scene().deltaTime() * speed, 0.0f, 1.0f);
     // At t = 1, p + (e - p) can miss e by a rounding step; land on it exactly.
-    object().setPosition(t >= 1.0f ? e : p + (e - p) * t);
+    const Vec3 next = t >= 1.0f ? e : p + (e - p) * t;
+    // Arrived: a teleport to where it stands would wake the block and all it touches every step.
+    if (next == p && (!body || body->isKinematic())) return;
+    if (body) body->setKinematic(false);
+    object().setPosition(next);
     if (body) body->setKinematic(true);
 }
 

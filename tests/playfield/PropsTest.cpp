@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
 #include "playfield/Destroyer.hpp"
@@ -105,6 +106,24 @@ TEST_F(BlockTest, DeltaTimesSpeedAtOrAboveOneLandsExactlyOnTheTarget) {
     EXPECT_TRUE(block("fast").body()->isKinematic());
     h.frames(5);
     EXPECT_EQ(block("fast").position(), (Vec3{0.1f, -3.9f, 0}));
+}
+
+TEST_F(BlockTest, AnArrivedBlockIsLeftAtRestSoItsIslandSleeps) {
+    box_Move::move = true;
+    h.seconds(0.5);
+    ASSERT_EQ(block("fast").position(), (Vec3{0.1f, -3.9f, 0}));
+    auto awake = [this](const Object& o) {
+        for (b2Body* b = h.scene().world()->GetBodyList(); b; b = b->GetNext())
+            if (static_cast<ObjectId>(b->GetUserData().pointer) == o.id()) return b->IsAwake();
+        ADD_FAILURE() << "no body for " << o.name();
+        return false;
+    };
+    // Box2D puts a body to sleep after half a second at rest; a block still sliding never rests.
+    h.seconds(1);
+    EXPECT_FALSE(awake(block("fast")));
+    EXPECT_TRUE(awake(block("slow")));
+    EXPECT_EQ(block("fast").position(), (Vec3{0.1f, -3.9f, 0}));
+    EXPECT_TRUE(block("fast").body()->isKinematic());
 }
 
 TEST_F(BlockTest, NoSlideWhileTimeStandsStill) {
