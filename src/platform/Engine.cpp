@@ -122,8 +122,8 @@ void Engine::resize(int width, int height) {
 void Engine::startBackgroundLoad(const std::string& name) {
     if (background_.valid()) background_.wait();
     backgroundName_ = name;
-    // The loader is read-only and creates behaviours only to validate their fields, so
-    // parsing may run off the game thread; the swap stays on it.
+    // The loader is read-only and the behaviours it makes are only the new scene's prototypes,
+    // so parsing may run off the game thread; the swap stays on it.
     background_ = std::async(kBackgroundLaunch, [this, name] {
         auto def = loader_.loadByName(name);
         if (def && config_.pictures) config_.pictures->warmSprites(def->camera, shownSpritePictures(*def));

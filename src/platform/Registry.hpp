@@ -18,20 +18,34 @@ namespace smile {
 class BehaviourRegistry {
 public:
     using Factory = std::function<std::unique_ptr<Behaviour>()>;
+    /// A copy of an instance of the class it was found for.
+    using Copier = std::unique_ptr<Behaviour> (*)(const Behaviour&);
 
     template <class T>
     void add(const std::string& name) {
-        factories_[name] = [] { return std::make_unique<T>(); };
+        classes_[name] = {[] { return std::make_unique<T>(); },
+                          [](const Behaviour& b) -> std::unique_ptr<Behaviour> {
+                              return std::make_unique<T>(static_cast<const T&>(b));
+                          }};
     }
-    bool knows(const std::string& name) const { return factories_.count(name) != 0; }
+    bool knows(const std::string& name) const { return classes_.count(name) != 0; }
     /// A new instance, or nullptr for an unknown class.
     std::unique_ptr<Behaviour> create(const std::string& name) const {
-        auto it = factories_.find(name);
-        return it == factories_.end() ? nullptr : it->second();
+        auto it = classes_.find(name);
+        return it == classes_.end() ? nullptr : it->second.make();
+    }
+    /// How to copy an instance made by create(name), or nullptr for an unknown class.
+    Copier copier(const std::string& name) const {
+        auto it = classes_.find(name);
+        return it == classes_.end() ? nullptr : it->second.copy;
     }
 
 private:
-    std::map<std::string, Factory> factories_;
+    struct Class {
+        Factory make;
+        Copier copy = nullptr;
+    };
+    std::map<std::string, Class> classes_;
 };
 
 /// Value of a class-wide variable: bool, 32-bit integer, or text that may be unset.

@@ -8,7 +8,6 @@
 #include <map>
 #include <utility>
 
-#include "platform/internal/FieldJson.hpp"
 #include "platform/Gui.hpp"
 #include "platform/internal/PhysicsBody.hpp"
 #include "platform/Registry.hpp"
@@ -128,7 +127,7 @@ void Scene::build(const SceneDef& def, const BehaviourRegistry& registry) {
     camera_ = def.camera;
     world_->SetGravity({def.gravity.x, def.gravity.y});
     for (const auto& [name, t] : def.templates) templates_[name] = t;
-    for (const auto& od : def.objects) createObject(od, registry, od.position);
+    for (const auto& od : def.objects) createObject(od, od.position);
     for (const auto& o : objects_) resolveLists(*o);
 
     // Every creation hook runs before the scene's first frame.
@@ -136,7 +135,7 @@ void Scene::build(const SceneDef& def, const BehaviourRegistry& registry) {
     for (std::size_t i = 0; i < count; ++i) startBehaviours(*objects_[i]);
 }
 
-Object& Scene::createObject(const ObjectDef& def, const BehaviourRegistry& registry, Vec3 position) {
+Object& Scene::createObject(const ObjectDef& def, Vec3 position) {
     auto obj = std::make_unique<Object>();
     Object& o = *obj;
     o.id_ = nextId_++;
@@ -169,11 +168,9 @@ Object& Scene::createObject(const ObjectDef& def, const BehaviourRegistry& regis
         handle.kinematic_ = bd.type == BodyDef::Type::Kinematic;
         o.body_ = handle;
     }
-    const std::string where = "object '" + def.name + "'";
     for (const auto& bdef : def.behaviours) {
-        auto b = registry.create(bdef.className);
-        if (!b) continue;  // refused by validation before any scene is built
-        applyFields(*b, bdef.fields, where, nullptr);
+        if (!bdef.prototype) continue;  // only the loader's validated definitions carry one
+        std::unique_ptr<Behaviour> b = bdef.copy(*bdef.prototype);
         b->object_ = &o;
         b->scene_ = this;
         live_.push_back({b.get(), &o, o.behaviours_.empty()});
@@ -231,7 +228,7 @@ Object* Scene::instantiate(const Template& t, Vec3 position) {
         return nullptr;
     }
     ++copiesThisFrame_;
-    Object& o = createObject(*it->second, *registry_, position);
+    Object& o = createObject(*it->second, position);
     resolveLists(o);
     startBehaviours(o);
     return &o;

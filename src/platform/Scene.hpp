@@ -122,7 +122,7 @@ private:
     };
     class ContactBuffer;
 
-    Object& createObject(const ObjectDef& def, const BehaviourRegistry& registry, Vec3 position);
+    Object& createObject(const ObjectDef& def, Vec3 position);
     void resolveLists(Object& o);
     void startBehaviours(Object& o);
     void removeDestroyed();

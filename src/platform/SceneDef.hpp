@@ -12,6 +12,7 @@
 
 #include "platform/Math.hpp"
 #include "platform/Object.hpp"
+#include "platform/Registry.hpp"
 #include "platform/Scene.hpp"
 
 namespace smile {
@@ -44,7 +45,11 @@ struct SpriteDef {
 
 struct BehaviourDef {
     std::string className;
-    nlohmann::json fields = nlohmann::json::object();
+    nlohmann::json fields = nlohmann::json::object();  ///< as the file has them
+    /// An instance with the fields applied and validated, set by the loader; every object built
+    /// from this definition gets a copy, so no field is read from JSON twice.
+    std::shared_ptr<const Behaviour> prototype;
+    BehaviourRegistry::Copier copy = nullptr;
 };
 
 struct ObjectDef {

@@ -344,5 +344,31 @@ TEST(EnginePhases, AnObjectRemovedByItsOwnHookFinishesThePhaseAndACopyWaitsForTh
     EXPECT_EQ(updates(), (std::vector<std::string>{"start child", "update spawner", "update stayer", "update child"}));
 }
 
+TEST(EnginePhases, EveryCopyOfATemplateStartsFromTheFieldsInTheFile) {
+    BehaviourRegistry registry;
+    registry.add<Probe>("Probe");
+    registry.add<Quitter>("Quitter");
+    registry.add<Spawner>("Spawner");
+    EngineConfig c;
+    c.scenesDir = SMILE_FIXTURES_DIR;
+    c.catalogue = [](std::string_view) { return false; };
+    c.registry = &registry;
+    Engine engine(c);
+    ASSERT_TRUE(engine.loadSceneFile(std::string(SMILE_FIXTURES_DIR) + "/platform/phases.json").ok());
+    Scene& s = *engine.scene();
+    auto probeOf = [](Object* o) { return o ? o->behaviour<Probe>() : nullptr; };
+    Probe* first = probeOf(s.instantiate({"copy", "child"}, {1, 2, 0}));
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->vanishOnTrigger);
+    first->vanishOnTrigger = false;  // a copy's own state changes ...
+    first->speed = 4;
+    Probe* second = probeOf(s.instantiate({"copy", "child"}, {3, 4, 0}));
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_TRUE(second->vanishOnTrigger) << "... and the next copy never sees it";
+    EXPECT_EQ(second->speed, 0);
+    EXPECT_EQ(&second->object(), s.find(second->object().id()));
+}
+
 }  // namespace
 }  // namespace smile

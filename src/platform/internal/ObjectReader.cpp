@@ -248,7 +248,9 @@ private:
             if (!j->is_object())
                 s.fail("behaviours", "expected an object keyed by class name, got " + describe(*j));
             for (auto b = j->begin(); b != j->end(); ++b) {
-                BehaviourDef bd{b.key(), Json(b.value())};
+                BehaviourDef bd;
+                bd.className = b.key();
+                bd.fields = Json(b.value());
                 checkBehaviour(bd, where, isTemplate, warnings, refs);
                 def.behaviours.push_back(std::move(bd));
             }
@@ -267,8 +269,9 @@ private:
                      std::to_string(kMaxDynamicBodies) + " (more cannot be stepped within a frame)");
     }
 
-    /// Runs the fields through a fresh instance: the same code that will set them at build.
-    void checkBehaviour(const BehaviourDef& bd, const std::string& where, bool isTemplate,
+    /// Runs the fields through a fresh instance, which the definition keeps as the prototype the
+    /// scene copies.
+    void checkBehaviour(BehaviourDef& bd, const std::string& where, bool isTemplate,
                         std::vector<std::string>& warnings, std::vector<Reference>& refs) {
         std::unique_ptr<Behaviour> b = registry_.create(bd.className);
         if (!b) failWith(where + ": behaviour " + q(bd.className) + ": unknown class");
@@ -276,6 +279,8 @@ private:
         if (!applied) failWith(applied.error().message);
         ReferenceCollector collect(where, bd.className, isTemplate, refs);
         b->bindFields(collect);
+        bd.copy = registry_.copier(bd.className);
+        bd.prototype = std::move(b);
     }
 
     SpriteDef readSprite(const OJson& j, const std::string& where, std::vector<std::string>& warnings) {
