@@ -6,7 +6,8 @@
 //   MenuScreenshot  a menu frame written to a PNG file
 //
 // The renderer and its caches are kept across frames, as a run keeps them; the first frames,
-// which load the art, are drawn before the timing starts. Level and selection frames report the
+// which load the art, are drawn before the timing starts. Every timed frame is drawn in full,
+// though the renderer skips a frame that would look as the last. Level and selection frames report the
 // median and 99th percentile of the frames themselves, and how many label texts were rendered
 // again during the timed frames (none: the texts do not change, so the cache must hold them).
 
@@ -72,6 +73,7 @@ void GameScreenFrame(benchmark::State& state, bool level) {
     const auto labelsBefore = renderer.renderer()->texts().rendersDone();
     FrameTimes times;
     for (auto _ : state) {
+        renderer.redrawNext();
         const auto start = Clock::now();
         renderer.render(game.engine().scene(), game.engine().drawList(), w, h);
         const double s = std::chrono::duration<double>(Clock::now() - start).count();
@@ -92,6 +94,7 @@ void MenuFrame(benchmark::State& state) {
     const DrawList draws = menuScreen(static_cast<float>(w), static_cast<float>(h));
     renderer.render(nullptr, draws, w, h);  // loads the art once, outside the timing
     for (auto _ : state) {
+        renderer.redrawNext();
         renderer.render(nullptr, draws, w, h);
         benchmark::DoNotOptimize(renderer.width());
     }
@@ -105,6 +108,7 @@ void MenuScreenshot(benchmark::State& state) {
     const DrawList draws = menuScreen(1280, 720);
     const std::string path = "/tmp/smile-render-bench.png";
     for (auto _ : state) {
+        renderer.redrawNext();
         renderer.render(nullptr, draws, 1280, 720);
         benchmark::DoNotOptimize(renderer.savePng(path).ok());
     }

@@ -82,7 +82,9 @@ constexpr int kSessionScreenFrames = 20;
 constexpr int kChildStarts = 12;
 // A session child runs for seconds; fewer of them say enough about its peak.
 constexpr int kSessionStarts = 4;
-constexpr int kLoadFramesMost = 600;  // a load that takes ten seconds has failed
+// A load that takes this long has failed. Time, not frames: a loading screen that does not
+// change is not drawn again, so its frames take next to nothing when not paced.
+constexpr auto kLoadMost = std::chrono::seconds(10);
 constexpr double kKilobyte = 1024;
 constexpr double kStartTargetMs = 100;
 constexpr double kLoadTargetMs = 30;
@@ -236,7 +238,8 @@ int levelChild(const std::string& level, bool window, bool fromShown) {
     if (!game.open("loadLevels")) return 2;
     InputState input;
     auto start = Clock::now();
-    for (int f = 0; f < kLoadFramesMost; ++f) {
+    const auto giveUp = start + kLoadMost;
+    for (int f = 0; Clock::now() < giveUp; ++f) {
         if (shown) shown->pollEvents(input);
         game.frames(1);
         const Scene* scene = game.engine().scene();
@@ -281,7 +284,7 @@ int tapChild(const std::string& level) {
     if (button == draws.end()) return 4;
     game.shootAt(button->rect.x + button->rect.w / 2, button->rect.y + button->rect.h / 2);
     const auto start = Clock::now();
-    for (int f = 0; f < kLoadFramesMost; ++f) {
+    while (Clock::now() < start + kLoadMost) {
         frame();
         const Scene* scene = game.engine().scene();
         if (scene && scene->name() == level) {
@@ -312,7 +315,7 @@ int sessionChild(int width, int height) {
         return game.engine().scene() != nullptr;
     };
     auto loaded = [&](int level) {
-        for (int f = 0; f < kLoadFramesMost; ++f) {
+        for (const auto giveUp = Clock::now() + kLoadMost; Clock::now() < giveUp;) {
             const Scene* scene = game.engine().scene();
             if (scene && scene->name() == LevelRange::sceneName(level - 1)) return true;
             show(1);

@@ -5,8 +5,9 @@
 // Presents are spaced a frame apart, outside the timing, so neither SDL's vsync stand-in nor
 // the window's own pacing ever waits inside a timed present: what is timed is drawing and
 // showing the frame. The game runs a frame between presents (untimed) with the level's bodies
-// set moving, so every frame shows something new. Also checks that the software path keeps
-// SDL off the GL stack.
+// set moving, so every frame shows something new; the selection page, which does not move, is
+// drawn and sent whole every frame all the same. Also checks that the software path keeps SDL
+// off the GL stack.
 
 #include <benchmark/benchmark.h>
 
@@ -80,6 +81,7 @@ void WindowFrame(benchmark::State& state, bool level) {
     for (auto _ : state) {
         window.pollEvents(input);
         game.frames(1);
+        if (!level) window.redrawNext();
         std::this_thread::sleep_until(lastPresent + kPresentSpacing);
         const auto start = Clock::now();
         window.present(game.engine().scene(), game.engine().drawList());

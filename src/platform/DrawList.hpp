@@ -20,6 +20,7 @@ struct DrawEntry {
     std::string text;   ///< labels only
     std::string asset;  ///< picture/button: the image to draw (look already chosen)
     LabelStyle label;   ///< labels only
+    bool operator==(const DrawEntry&) const = default;
 };
 
 using DrawList = std::vector<DrawEntry>;

@@ -52,6 +52,7 @@ struct Rect {
     bool contains(float px, float py) const {
         return px >= x && px < x + w && py >= y && py < y + h;
     }
+    bool operator==(const Rect&) const = default;
 };
 
 struct Color {

@@ -317,3 +317,68 @@ TEST_F(SoftwareStretch, SpritesStretchedOnTheLoadingThreadLookAsStretchedAtTheir
 
 }  // namespace
 }  // namespace smile
+
+namespace smile {
+namespace {
+
+// A frame that would look as the last one is not drawn again; whatever changed since (the GUI,
+// the size, a sprite of the world) must still show exactly as a fresh renderer draws it.
+TEST_F(SoftwareStretch, FrameLikeTheLastIsLeftAsDrawnAndAnyChangeIsDrawnInFull) {
+    addArt("halves", [](int x, int) { return x < kArtSide / 2 ? kOpaqueRed : kOpaqueBlue; }, true);
+    addArt("red", [](int, int) { return kOpaqueRed; });
+    EngineServices services;
+    services.width = services.height = 40;
+    SceneDef def;
+    def.camera.orthographicSize = 2;  // 10 pixels a unit on a 40x40 screen
+    ObjectDef& o = def.objects.emplace_back();
+    o.name = "ball";
+    o.sprite = SpriteDef{"red", {1, 1}, 0, true, {}};
+    BehaviourRegistry registry;
+    Scene world("world", services);
+    world.build(def, registry);
+    Scene empty("menu", services);
+    empty.build(SceneDef{}, registry);
+
+    const DrawList page{picture("halves", {0, 0, 40, 40}), picture("red", {5, 5, 10, 10})};
+    const DrawList moved{picture("halves", {0, 0, 40, 40}), picture("red", {20, 5, 10, 10})};
+    struct Step {
+        const Scene* scene;
+        const DrawList* draws;
+        int w, h;
+        Vec3 ball{};
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"the same page again", {{&empty, &page, 40, 40}, {&empty, &page, 40, 40}}},
+        {"a picture moved", {{&empty, &page, 40, 40}, {&empty, &page, 40, 40}, {&empty, &moved, 40, 40}}},
+        {"a new size", {{&empty, &page, 40, 40}, {&empty, &page, 30, 40}}},
+        {"no scene, then a scene", {{nullptr, &page, 40, 40}, {&empty, &page, 40, 40}}},
+        {"a sprite moved under the same page",
+         {{&world, &page, 40, 40, {0, 0, 0}}, {&world, &page, 40, 40, {1, 1, 0}}}},
+        {"the world gone", {{&world, &page, 40, 40}, {&empty, &page, 40, 40}}},
+    };
+    for (const Case& c : cases) {
+        Log log;
+        OffscreenRenderer fresh(log, fs::path(file("red")).parent_path().string());
+        const SDL_Surface* s = nullptr;
+        for (const Step& step : c.steps) {
+            world.objects()[0]->setPosition(step.ball);
+            s = frame(*step.draws, step.w, step.h, step.scene);
+        }
+        ASSERT_NE(s, nullptr) << c.what;
+        const Step& last = c.steps.back();
+        fresh.render(last.scene, *last.draws, last.w, last.h);
+        const SDL_Surface* want = fresh.pixels();
+        ASSERT_NE(want, nullptr) << c.what;
+        ASSERT_EQ(s->w, want->w) << c.what;
+        for (int y = 0; y < want->h; ++y)
+            for (int x = 0; x < want->w; ++x)
+                ASSERT_TRUE(near(pixelAt(s, x, y), pixelAt(want, x, y), 0)) << c.what << " at " << x << "," << y;
+    }
+}
+
+}  // namespace
+}  // namespace smile

@@ -28,6 +28,10 @@ OffscreenRenderer::~OffscreenRenderer() {
     renderer_.reset();
 }
 
+void OffscreenRenderer::redrawNext() {
+    if (draw_) draw_->redrawNext();
+}
+
 PictureWarmer* OffscreenRenderer::pictures() { return setUp() ? &draw_->pictures() : nullptr; }
 
 bool OffscreenRenderer::setUp() {
@@ -55,6 +59,7 @@ bool OffscreenRenderer::resize(int width, int height) {
     frame_.reset(SDL_CreateTexture(renderer_.get(), kPixelFormat, SDL_TEXTUREACCESS_TARGET, width, height));
     readBack_.reset();
     framed_ = false;
+    if (draw_) draw_->redrawNext();
     if (!frame_) {
         error_ = "cannot make a " + std::to_string(width) + "x" + std::to_string(height) + " frame: " + SDL_GetError();
         log_.write(error_);

@@ -45,6 +45,9 @@ public:
     int height() const { return height_; }
     /// Null when setting up failed.
     const SdlRenderer* renderer() const { return draw_.get(); }
+    /// The next frame is drawn in full even when it would look as the last (a benchmark
+    /// timing the drawing).
+    void redrawNext();
     /// Where scenes loaded in the background read their pictures ahead (sets up first); null
     /// when setting up failed.
     PictureWarmer* pictures();

@@ -44,6 +44,13 @@ constexpr std::size_t kPictureBudgetScreens = 3;
 constexpr std::size_t kPictureBudgetFloor = std::size_t{16} << 20;
 constexpr std::size_t kBytesPerPixel = 4;
 
+/// Some line or particle burst of the scene may be drawn.
+bool showsLinesOrParticles(const Scene& scene) {
+    for (const auto& o : scene.objects())
+        if (!o->destroyed() && ((o->lineRenderer() && o->lineRenderer()->enabled) || o->particles())) return true;
+    return false;
+}
+
 bool finite(const SDL_FRect& r) {
     return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.w) && std::isfinite(r.h);
 }
@@ -77,9 +84,18 @@ void SdlRenderer::render(const Scene* scene, const DrawList& draws, int width, i
                                                           static_cast<std::size_t>(width) *
                                                           static_cast<std::size_t>(height)));
 
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     Color background = scene ? scene->camera().background : kNoSceneBackground;
     background.a = 255;  // a frame is opaque: screenshots have no see-through holes
+    // What is drawn onto still holds it (a loading screen, a menu left alone): drawing it
+    // again would only take the processor from the loading thread.
+    drewLast_ = !sameAsLast(scene, draws, width, height, background);
+    if (!drewLast_) {
+        textures_.endUndrawnFrame();
+        texts_.endUndrawnFrame();
+        return;
+    }
+    last_.valid = false;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     setDrawColour(renderer_, background);
     SDL_RenderClear(renderer_);
 
@@ -98,9 +114,31 @@ void SdlRenderer::render(const Scene* scene, const DrawList& draws, int width, i
 
     textures_.endFrame();
     texts_.endFrame();
+    // Only where what is drawn onto keeps its pixels: the software renderer's window surface
+    // and target textures do, an accelerated renderer's back buffer need not.
+    if (software_ && (!world || (sprites_.empty() && !showsLinesOrParticles(*scene))))
+        last_ = {true, width, height, background, draws};
+}
+
+bool SdlRenderer::sameAsLast(const Scene* scene, const DrawList& draws, int width, int height, Color background) const {
+    if (!last_.valid || width != last_.width || height != last_.height || !(background == last_.background) ||
+        draws != last_.draws)
+        return false;
+    if (!scene) return true;
+    const ViewTransform view(scene->camera(), width, height);
+    if (!view.valid()) return true;
+    for (const auto& o : scene->objects()) {
+        if (o->destroyed()) continue;
+        const SpriteRenderer* s = o->spriteRenderer();
+        if ((s && s->visible && !s->shown.asset.empty()) || (o->lineRenderer() && o->lineRenderer()->enabled) ||
+            o->particles())
+            return false;
+    }
+    return true;
 }
 
 void SdlRenderer::dropTextures() {
+    last_.valid = false;
     textures_.clear();
     texts_.clear();
 }

@@ -30,6 +30,12 @@ public:
     void render(const Scene* scene, const DrawList& draws, int width, int height) override;
     /// Forgets every texture, for when SDL reports that the device lost them.
     void dropTextures();
+    /// What is drawn onto may no longer hold the last frame: the next is drawn in full.
+    void redrawNext() { last_.valid = false; }
+    /// The last render() drew; false when it left the frame as the one before, which the
+    /// software renderer does for a frame that would look the same (nothing of the world
+    /// shown, the same GUI, background and size).
+    bool drewLastFrame() const { return drewLast_; }
 
     const TextureCache& textures() const { return textures_; }
     /// For scenes loaded in the background; safe to use from their loading thread.
@@ -55,6 +61,9 @@ private:
     /// The asset stretched over `rect`, or its placeholder.
     void drawImage(const std::string& asset, const SDL_FRect& rect, Color tint);
     void drawPlaceholder(const SDL_FRect& rect);
+    /// The frame would look exactly as the last one drawn: nothing of the world shows, and
+    /// the background, size and GUI are the same.
+    bool sameAsLast(const Scene* scene, const DrawList& draws, int width, int height, Color background) const;
 
     SDL_Renderer* renderer_;
     TextureCache textures_;
@@ -64,6 +73,14 @@ private:
     std::vector<const std::string*> wanted_;  ///< this frame's pictures
     bool software_ = false;  ///< SDL's software rasteriser: pictures are drawn from stretched copies
     SDL_FRect screen_{};     ///< the frame being drawn
+    struct LastFrame {
+        bool valid = false;  ///< drawn with nothing of the world in it
+        int width = 0, height = 0;
+        Color background;
+        DrawList draws;
+    };
+    LastFrame last_;
+    bool drewLast_ = false;
 };
 
 }  // namespace smile

@@ -58,6 +58,11 @@ public:
     /// since. Its key goes to `key`.
     const Copy* oldestBefore(std::uint64_t frame, std::string& key) const;
     void erase(const std::string& key);
+    /// Copies last used in frame `was` count as used in `now`.
+    void touchUsedIn(std::uint64_t was, std::uint64_t now) {
+        for (auto& [key, c] : copies_)
+            if (c.lastUsed == was) c.lastUsed = now;
+    }
     /// Some copy of `asset` is kept.
     bool holdsAny(const std::string& asset) const;
     void clear();

@@ -84,6 +84,16 @@ void TextCache::endFrame() {
     std::erase_if(fonts_, [this](const auto& kv) { return frame_ - kv.second.lastUsed > kKeepFrames; });
 }
 
+void TextCache::endUndrawnFrame() {
+    if (frame_ > 0) {
+        for (auto& [key, e] : labels_)
+            if (e.lastUsed == frame_ - 1) e.lastUsed = frame_;
+        for (auto& [key, f] : fonts_)
+            if (f.lastUsed == frame_ - 1) f.lastUsed = frame_;
+    }
+    endFrame();
+}
+
 void TextCache::clear() { labels_.clear(); }
 
 }  // namespace smile

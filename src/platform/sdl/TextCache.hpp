@@ -40,6 +40,8 @@ public:
     /// at all. Valid until the next endFrame() or clear().
     const Label* label(const std::string& font, int pixelSize, const std::string& text);
     void endFrame();
+    /// endFrame() for a frame left as the last one was drawn: its labels count as drawn again.
+    void endUndrawnFrame();
     /// Frees every rendered text (the renderer lost them).
     void clear();
 

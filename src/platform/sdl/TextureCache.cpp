@@ -390,6 +390,15 @@ void TextureCache::endFrame() {
     ++frame_;
 }
 
+void TextureCache::endUndrawnFrame() {
+    if (frame_ > 0) {
+        for (auto& [name, e] : textures_)
+            if (e.lastUsed == frame_ - 1) e.lastUsed = frame_;
+        copies_.touchUsedIn(frame_ - 1, frame_);
+    }
+    endFrame();
+}
+
 void TextureCache::clear() {
     copies_.clear();
     std::lock_guard lock(mutex_);

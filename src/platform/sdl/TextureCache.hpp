@@ -87,6 +87,9 @@ public:
     /// Frees what the budget has no room for, least recently drawn first, and pictures read
     /// ahead that were not asked for in time.
     void endFrame();
+    /// endFrame() for a frame left as the last one was drawn: what that frame drew counts as
+    /// drawn again.
+    void endUndrawnFrame();
     /// Frees every texture (the renderer lost them); missing names stay known as missing.
     void clear();
 

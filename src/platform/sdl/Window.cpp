@@ -182,6 +182,7 @@ void Window::handleWindowEvent(const SDL_Event& e) {
         case SDL_RENDER_DEVICE_RESET:
             // The renderer's textures are gone; they are loaded again when next drawn.
             draw_->dropTextures();
+            forgetShownFrame();
             break;
         case SDL_WINDOWEVENT:
             if (e.window.windowID != SDL_GetWindowID(window_.get())) break;
@@ -201,10 +202,16 @@ void Window::handleWindowEvent(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_SHOWN:
                     minimised_ = false;
                     updateSize();
+                    forgetShownFrame();
                     break;
                 case SDL_WINDOWEVENT_RESIZED:
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     updateSize();
+                    forgetShownFrame();
+                    break;
+                // What the display showed of the window is gone: the next frame is sent whole.
+                case SDL_WINDOWEVENT_EXPOSED:
+                    forgetShownFrame();
                     break;
                 case SDL_WINDOWEVENT_DISPLAY_CHANGED:
                     updateSize();
@@ -237,7 +244,7 @@ void Window::present(const Scene* scene, const DrawList& draws) {
         return;
     }
     draw_->render(scene, draws, width_, height_);
-    SDL_RenderPresent(renderer_.get());
+    show();
     if (scene != shownScene_) {
         shownScene_ = scene;
         framesShown_ = 0;
@@ -246,6 +253,15 @@ void Window::present(const Scene* scene, const DrawList& draws) {
     // freed): what they freed goes back.
     if (++framesShown_ == kFramesBeforeGivingBack) giveBackFreedMemory();
     pace();
+}
+
+void Window::forgetShownFrame() { draw_->redrawNext(); }
+
+void Window::show() {
+    // A frame the software renderer left as it was is on the display already.
+    if (presentedOnce_ && !draw_->drewLastFrame()) return;
+    SDL_RenderPresent(renderer_.get());
+    presentedOnce_ = true;
 }
 
 void Window::pace() {
@@ -281,6 +297,7 @@ void Window::setFullscreen(bool on) {
     // is laid out, drawn and tapped at the size the window really has.
     fitBareX11Window(window_.get());
     updateSize();
+    forgetShownFrame();
 }
 
 PictureWarmer& Window::pictures() { return draw_->pictures(); }

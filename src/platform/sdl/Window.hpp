@@ -65,6 +65,9 @@ public:
     /// Where scenes loaded in the background read their pictures ahead; lives as long as the
     /// window and may be used from a loading thread.
     PictureWarmer& pictures();
+    /// The next frame is drawn and sent whole even when it would look as the last (a
+    /// benchmark timing the drawing).
+    void redrawNext() { forgetShownFrame(); }
     /// True when the renderer is the software fallback.
     bool software() const { return software_; }
 
@@ -72,6 +75,11 @@ private:
     Window(Log& log, SdlPtr<SDL_Window> window, SdlPtr<SDL_Renderer> renderer);
     void handleWindowEvent(const SDL_Event& e);
     void updateSize();
+    /// Sends the drawn frame to the display.
+    void show();
+    /// The window's pixels, or the display's copy of them, may be lost: the next frame is
+    /// drawn and sent whole.
+    void forgetShownFrame();
     /// Waits out the rest of a frame when the present did not wait for the display.
     void pace();
     void updateFramePeriod();
@@ -88,6 +96,7 @@ private:
     bool software_ = false;
     double framePeriod_ = 0;  ///< seconds a frame of the display lasts
     Uint64 lastPresent_ = 0;
+    bool presentedOnce_ = false;
     const Scene* shownScene_ = nullptr;  ///< the scene of the last present
     int framesShown_ = 0;                ///< presents of shownScene_
 };
