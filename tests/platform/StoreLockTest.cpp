@@ -1,7 +1,8 @@
 // The store when another program holds its file locked: a real second process takes the lock
 // (as `sqlite3 progress.db 'BEGIN EXCLUSIVE; ...'` would), the store in this one must neither
-// wait for it nor lose a value. No timing is asserted beyond bounds the old 2-second waits
-// failed by far; the checks are of the "returned while the lock was still held" kind.
+// wait for it nor lose a value. Timings are checked only against generous bounds, far below a
+// wait for the lock (held as long as the test likes); the checks are of the "returned while the
+// lock was still held" kind.
 
 #include <sqlite3.h>
 
@@ -30,7 +31,7 @@ using Values = std::map<std::string, std::int32_t>;
 constexpr const char* kStoreName = "progress.db";
 // Far beyond what saving takes once the lock is gone; only a store that never saves gets here.
 constexpr auto kLandingTimeout = std::chrono::seconds(30);
-// Generous for a loaded two-core machine, yet far below the old waits (4 s to open, 2 s a write).
+// Generous for a loaded two-core machine, yet short of seconds of busy waiting at open or a write.
 constexpr auto kOpenBound = std::chrono::milliseconds(1500);
 constexpr auto kWritesBound = std::chrono::milliseconds(1000);
 constexpr auto kCloseBound = std::chrono::seconds(10);
@@ -191,7 +192,7 @@ TEST(StoreLock, WritesMeetingALockMidRunReturnWhileItIsHeldAndTheNewestLands) {
         capture.lines.clear();
         LockHolder other(path, lock);
         ASSERT_TRUE(other.holding());
-        // A hundred changing writes: the old store waited two seconds for each.
+        // A hundred changing writes: waiting ten milliseconds or more for each would pass the bound.
         constexpr int kWrites = 100;
         const auto writing = Clock::now();
         for (int n = 1; n <= kWrites; ++n) store->set("TotalScore", 2000 + n);
