@@ -13,6 +13,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/ContactSheet.hpp"
+#include "app/ExitStatus.hpp"
 #include "app/HeadlessRunner.hpp"
 #include "app/Screenshot.hpp"
 #include "app/solver/PlaytestCommand.hpp"
@@ -24,7 +25,6 @@ namespace smile {
 
 namespace {
 
-constexpr int kBadInput = 2;
 constexpr int kMaxSide = 16384;
 
 bool parseSize(const std::string& text, int& w, int& h) {
@@ -78,7 +78,7 @@ int runApp(int argc, char** argv) {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         const int code = app.exit(e);
-        return code == 0 ? 0 : kBadInput;
+        return code == 0 ? kExitOk : kExitBadInput;
     }
     if (solve->parsed()) return SolveCommand::run(solveOptions);
     if (sheet->parsed()) return ContactSheet::run(sheetOptions);
@@ -87,23 +87,23 @@ int runApp(int argc, char** argv) {
     // CLI11's range check lets NaN through: no comparison with it is false.
     if (!std::isfinite(dt)) {
         std::cerr << "--dt: expected a number of seconds, got " << dt << '\n';
-        return kBadInput;
+        return kExitBadInput;
     }
     // An empty folder name would put the store at the file system's root.
     if (saveDir && saveDir->empty()) {
         std::cerr << "--save-dir: the folder name is empty\n";
-        return kBadInput;
+        return kExitBadInput;
     }
     int width = 1280, height = 720;
     if (!size.empty() && !parseSize(size, width, height)) {
         std::cerr << "--size: expected WxH with sizes from 1 to " << kMaxSide << ", got '" << size << "'\n";
-        return kBadInput;
+        return kExitBadInput;
     }
 
     if (!headless) {
         if (sceneFile || script) {
             std::cerr << "--scene-file and --script need --headless\n";
-            return kBadInput;
+            return kExitBadInput;
         }
         WindowOptions w;
         w.scene = scene;
@@ -116,15 +116,15 @@ int runApp(int argc, char** argv) {
 
     if (!script) {
         std::cerr << "--headless needs --script FILE (or - for standard input)\n";
-        return kBadInput;
+        return kExitBadInput;
     }
     if (scene && sceneFile) {
         std::cerr << "give either --scene or --scene-file, not both\n";
-        return kBadInput;
+        return kExitBadInput;
     }
     if (Status s = checkScriptSource(*script); !s) {
         std::cerr << "--script: " << s.error().message << '\n';
-        return kBadInput;
+        return kExitBadInput;
     }
     std::ifstream file;
     std::istream* in = &std::cin;
@@ -132,14 +132,14 @@ int runApp(int argc, char** argv) {
         file.open(*script);
         if (!file) {
             std::cerr << "--script: cannot read '" << *script << "'\n";
-            return kBadInput;
+            return kExitBadInput;
         }
         in = &file;
     }
     auto commands = parseScript(*in);
     if (!commands) {
         std::cerr << commands.error().message << '\n';
-        return kBadInput;
+        return kExitBadInput;
     }
     HeadlessOptions options;
     options.scene = scene;

@@ -4,7 +4,7 @@
 namespace smile {
 
 /// Parses the command line and runs what it asks. Returns the process exit status
-/// (2 for bad input).
+/// (one of app/ExitStatus.hpp's).
 int runApp(int argc, char** argv);
 
 }  // namespace smile

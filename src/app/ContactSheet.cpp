@@ -10,6 +10,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/ExitStatus.hpp"
 #include "app/LevelRange.hpp"
 #include "app/solver/PlaytestCommand.hpp"
 #include "app/solver/SolverGame.hpp"
@@ -22,8 +23,6 @@ namespace smile {
 
 namespace {
 
-constexpr int kBadInput = 2;
-constexpr int kFailed = 1;
 constexpr int kShrink = 4;  // 1280x720 frames become 320x180 thumbnails
 constexpr int kGap = 6;     // pixels between thumbnails
 constexpr Uint32 kFormat = SDL_PIXELFORMAT_ARGB8888;
@@ -70,7 +69,7 @@ int ContactSheet::run(const ContactSheetOptions& o) {
     auto levels = LevelRange::parse(o.levels);
     if (!levels) {
         std::cerr << levels.error().message << '\n';
-        return kBadInput;
+        return kExitBadInput;
     }
     const int tw = SolverGame::kWidth / kShrink, th = SolverGame::kHeight / kShrink;
     const int count = static_cast<int>(levels->size());
@@ -79,7 +78,7 @@ int ContactSheet::run(const ContactSheetOptions& o) {
                                                              32, kFormat));
     if (!sheet) {
         std::cerr << "cannot make the sheet: " << SDL_GetError() << '\n';
-        return kFailed;
+        return kExitFailed;
     }
     SDL_FillRect(sheet.get(), nullptr, kSheetBackground);
 
@@ -94,7 +93,7 @@ int ContactSheet::run(const ContactSheetOptions& o) {
         SolverGame game;
         if (Status s = game.start(name); !s) {
             std::cerr << s.error().message << '\n';
-            return kFailed;
+            return kExitFailed;
         }
         game.frames(1);
         DrawList draws = game.engine().drawList();
@@ -117,16 +116,16 @@ int ContactSheet::run(const ContactSheetOptions& o) {
         const SDL_Surface* frame = renderer.pixels();
         if (!frame) {
             std::cerr << name << ": nothing rendered\n";
-            return kFailed;
+            return kExitFailed;
         }
         shrinkInto(*frame, *sheet, kGap + (n % columns) * (tw + kGap), kGap + (n / columns) * (th + kGap));
         std::cerr << name << '\n';
     }
     if (Status written = writePngFile(*sheet, o.file); !written.ok()) {
         std::cerr << written.error().message << '\n';
-        return kFailed;
+        return kExitFailed;
     }
-    return 0;
+    return kExitOk;
 }
 
 }  // namespace smile

@@ -166,13 +166,13 @@ int runHeadless(const HeadlessOptions& options, const std::vector<ScriptCommand>
         auto locked = SaveFolderLock::acquire(*options.saveDir);
         if (!locked) {
             err << locked.error().message << '\n';
-            return 2;
+            return kExitBadInput;
         }
         saveFolder = std::move(locked.value());
         auto opened = SqliteStore::open(*options.saveDir + "/progress.db", log);
         if (!opened) {
             err << opened.error().message << '\n';
-            return 2;
+            return kExitBadInput;
         }
         store = std::move(opened.value());
     }
@@ -189,7 +189,7 @@ int runHeadless(const HeadlessOptions& options, const std::vector<ScriptCommand>
     const std::string firstScene = options.scene.value_or(kMainMenuScene);
     if (!options.sceneFile && !isCatalogueScene(firstScene)) {
         err << "unknown scene '" << firstScene << "': not in the scene catalogue\n";
-        return 2;
+        return kExitBadInput;
     }
 
     bool started = false;
@@ -201,14 +201,14 @@ int runHeadless(const HeadlessOptions& options, const std::vector<ScriptCommand>
                 Status s = options.sceneFile ? game.startFile(*options.sceneFile) : game.start(firstScene);
                 if (!s) {
                     err << s.error().message << '\n';
-                    return 2;
+                    return kExitBadInput;
                 }
             }
             for (long long f = 0; f < c.count; ++f) {
                 game.frame();
                 if (game.quitRequested()) {
                     out << "quit\n";
-                    return 0;
+                    return kExitOk;
                 }
             }
             break;
@@ -248,18 +248,18 @@ int runHeadless(const HeadlessOptions& options, const std::vector<ScriptCommand>
         case K::Screenshot:
             if (!screenshot) {
                 err << "script line " << c.line << ": screenshots are not available in this build\n";
-                return 1;
+                return kExitFailed;
             }
             if (Status s = screenshot(c.a, game.scene(), game.draws(), game.engine().width(), game.engine().height());
                 !s) {
                 err << "script line " << c.line << ": " << s.error().message << '\n';
-                return 2;
+                return kExitBadInput;
             }
             break;
         }
     }
     out.flush();
-    return 0;
+    return kExitOk;
 }
 
 }  // namespace smile

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ExitStatus.hpp"
 #include "platform/DrawList.hpp"
 #include "platform/Input.hpp"
 #include "platform/Result.hpp"
@@ -52,8 +53,9 @@ struct HeadlessOptions {
 using ScreenshotFn = std::function<Status(const std::string& path, const Scene* scene, const DrawList& draws,
                                           int width, int height)>;
 
-/// Runs the script. Returns the process exit status: 0 on success, 2 on bad input (an unknown
-/// scene, a broken scene file), 1 when a screenshot cannot be written.
+/// Runs the script. Returns the process exit status: kExitOk, kExitBadInput for an unknown or
+/// broken scene, a save folder that is busy or cannot hold the store, or a screenshot that
+/// cannot be written where the script says; kExitFailed when this build takes no screenshots.
 int runHeadless(const HeadlessOptions& options, const std::vector<ScriptCommand>& script, std::ostream& out,
                 std::ostream& err, const ScreenshotFn& screenshot);
 

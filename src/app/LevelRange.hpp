@@ -12,6 +12,8 @@ class LevelRange {
 public:
     static constexpr int kFirstIndex = 0;
     static constexpr int kLastIndex = 99;
+    /// Summaries of many levels (the solver's, the playtest's) give a row per this many.
+    static constexpr int kLevelsPerRow = 10;
 
     /// The suffixes named by `text`, ascending, each once; an error names the bad part.
     static Result<std::vector<int>> parse(const std::string& text);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "app/ExitStatus.hpp"
 #include "app/WindowRunner.hpp"
 #include "platform/Input.hpp"
 #include "platform/Log.hpp"
@@ -23,11 +24,10 @@ class Window;
 
 class WindowGame {
 public:
-    /// Process exit statuses.
-    static constexpr int kExitOk = 0;
-    static constexpr int kExitNoWindow = 1;
-    static constexpr int kExitBadScene = 2;
-    static constexpr int kExitSaveFolderBusy = 1;
+    /// Process exit statuses, by what went wrong.
+    static constexpr int kExitNoWindow = kExitFailed;
+    static constexpr int kExitBadScene = kExitBadInput;
+    static constexpr int kExitSaveFolderBusy = kExitFailed;
 
     WindowGame();
     ~WindowGame();

@@ -26,6 +26,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/ExitStatus.hpp"
 #include "app/HeadlessRunner.hpp"
 #include "app/LevelRange.hpp"
 #include "app/solver/PlaytestCommand.hpp"
@@ -40,8 +41,6 @@ namespace {
 using namespace smile;
 using namespace smile::levelgen;
 
-constexpr int kBadInput = 2;
-constexpr int kFailed = 1;
 constexpr int kSeedTries = 50;             // layouts tried from one seed before giving up
 constexpr std::uint32_t kSeedStep = 1000;  // the next seed tried, so tries never meet another level's
 
@@ -170,22 +169,22 @@ int run(int argc, char** argv) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return app.exit(e) == 0 ? 0 : kBadInput;
+        return app.exit(e) == 0 ? kExitOk : kExitBadInput;
     }
 
     auto chosen = LevelRange::parse(levels);
     if (!chosen) {
         std::cerr << chosen.error().message << '\n';
-        return kBadInput;
+        return kExitBadInput;
     }
     auto table = LevelTable::load(tablePath);
     if (!table) {
         std::cerr << table.error().message << '\n';
-        return kBadInput;
+        return kExitBadInput;
     }
     if (tuneLevels && std::filesystem::path(scenes) != std::filesystem::path(SMILE_SCENES_DIR)) {
         std::cerr << "--tune plays the game's own scenes: it cannot tune levels in " << scenes << '\n';
-        return kBadInput;
+        return kExitBadInput;
     }
     SceneCheck check(scenes);
 
@@ -201,7 +200,7 @@ int run(int argc, char** argv) {
                       << '\n';
             std::cout << "retry " << index << '\n';
         }
-        return 0;
+        return kExitOk;
     }
 
     for (int index : *chosen) {
@@ -214,7 +213,7 @@ int run(int argc, char** argv) {
             auto tuned = tune(plan, nextSeed ? seed + seedOffset : seed, scenes, check);
             if (!tuned) {
                 std::cerr << tuned.error().message << '\n';
-                return kFailed;
+                return kExitFailed;
             }
             seed = tuned->seed;
             chances = tuned->budget;
@@ -224,11 +223,11 @@ int run(int argc, char** argv) {
             table->set(index, {seed, chances});
             if (Status s = table->save(tablePath, kTableHeader); !s) {
                 std::cerr << s.error().message << '\n';
-                return kFailed;
+                return kExitFailed;
             }
         } else if (Status s = writeLevel(plan, seed, chances, scenes, check); !s) {
             std::cerr << s.error().message << '\n';
-            return kFailed;
+            return kExitFailed;
         }
         std::cerr << name << ": " << plan.tested << " tested, " << plan.decoys << " decoys, " << plan.stars << " stars, "
                   << plan.obstacles << " obstacles, " << plan.gates << " gates, " << chances << " shots (seed " << seed
@@ -237,7 +236,7 @@ int run(int argc, char** argv) {
             std::cerr << ", won " << std::lround(rate * 100) << "% (target " << std::lround(plan.winTarget * 100) << "%)";
         std::cerr << '\n';
     }
-    return 0;
+    return kExitOk;
 }
 
 }  // namespace

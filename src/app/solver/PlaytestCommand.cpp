@@ -7,6 +7,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/ExitStatus.hpp"
 #include "app/LevelRange.hpp"
 #include "app/solver/SolverGame.hpp"
 #include "app/solver/SolverPool.hpp"
@@ -16,9 +17,6 @@ namespace smile {
 
 namespace {
 
-constexpr int kBadInput = 2;
-constexpr int kFailed = 1;
-constexpr int kLevelsPerGroup = 10;
 constexpr int kMostTries = 10000;
 
 using Clock = std::chrono::steady_clock;
@@ -53,11 +51,11 @@ std::string levelLine(const LevelTries& l) {
 void printTable(const std::vector<LevelTries>& levels) {
     for (const LevelTries& l : levels) std::cout << (l.error.empty() ? levelLine(l) : l.error) << '\n';
     std::cout << "levels    played  win rate  lowest\n";
-    for (int first = LevelRange::kFirstIndex; first <= LevelRange::kLastIndex; first += kLevelsPerGroup) {
+    for (int first = LevelRange::kFirstIndex; first <= LevelRange::kLastIndex; first += LevelRange::kLevelsPerRow) {
         int played = 0, wins = 0, tries = 0;
         const LevelTries* lowest = nullptr;
         for (const LevelTries& l : levels) {
-            if (l.index < first || l.index >= first + kLevelsPerGroup || !l.error.empty()) continue;
+            if (l.index < first || l.index >= first + LevelRange::kLevelsPerRow || !l.error.empty()) continue;
             ++played;
             wins += l.wins();
             tries += static_cast<int>(l.tries.size());
@@ -65,8 +63,8 @@ void printTable(const std::vector<LevelTries>& levels) {
         }
         if (played == 0) continue;
         char line[128];
-        std::snprintf(line, sizeof line, "%3d-%-3d   %6d  %7.0f%%  level %d, %.0f%%\n", first + 1, first + kLevelsPerGroup,
-                      played, percent(wins, tries), lowest->index + 1,
+        std::snprintf(line, sizeof line, "%3d-%-3d   %6d  %7.0f%%  level %d, %.0f%%\n", first + 1,
+                      first + LevelRange::kLevelsPerRow, played, percent(wins, tries), lowest->index + 1,
                       percent(lowest->wins(), static_cast<int>(lowest->tries.size())));
         std::cout << line;
     }
@@ -122,7 +120,7 @@ int PlaytestCommand::run(const PlaytestOptions& o) {
     auto levels = LevelRange::parse(o.levels);
     if (!levels) {
         std::cerr << levels.error().message << '\n';
-        return kBadInput;
+        return kExitBadInput;
     }
     if (o.scriptOfTry >= 0) {
         const int index = levels->front();
@@ -130,12 +128,12 @@ int PlaytestCommand::run(const PlaytestOptions& o) {
         auto played = PlayerModel::play(name, PlayerModel::trySeed(o.seed, index, o.scriptOfTry));
         if (!played) {
             std::cerr << played.error().message << '\n';
-            return kFailed;
+            return kExitFailed;
         }
         std::cout << played->played.text(name + ": try " + std::to_string(o.scriptOfTry) + " of seed " +
                                          std::to_string(o.seed) + ", " + (played->won ? "won" : "lost") +
                                          " in " + std::to_string(played->shots) + " shots, by smileshot playtest");
-        return 0;
+        return kExitOk;
     }
     const auto began = Clock::now();
     const auto results = measure(*levels, o.tries, o.seed, o.jobs, [&](const LevelTries& l) {
@@ -146,7 +144,7 @@ int PlaytestCommand::run(const PlaytestOptions& o) {
     });
     printTable(results);
     const bool all = std::all_of(results.begin(), results.end(), [](const LevelTries& l) { return l.error.empty(); });
-    return all ? 0 : kFailed;
+    return all ? kExitOk : kExitFailed;
 }
 
 }  // namespace smile

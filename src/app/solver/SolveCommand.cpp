@@ -12,6 +12,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/ExitStatus.hpp"
 #include "app/LevelRange.hpp"
 #include "app/solver/RobustReplay.hpp"
 #include "app/solver/SolutionReplay.hpp"
@@ -25,9 +26,6 @@ namespace smile {
 
 namespace {
 
-constexpr int kBadInput = 2;
-constexpr int kUnsolved = 1;
-constexpr int kLevelsPerTenth = 10;
 constexpr int kHitsToSmile = 4;
 constexpr int kLevelsPerWorker = 2;
 
@@ -191,11 +189,11 @@ void printSummary(const std::vector<LevelReport>& reports, double seconds, int t
         }
     }
     std::cout << "tenth   levels  done  avg shots  avg budget" << (robust ? "  robust  lowest" : "") << "\n";
-    for (int tenth = 0; tenth * kLevelsPerTenth <= LevelRange::kLastIndex; ++tenth) {
+    for (int tenth = 0; tenth * LevelRange::kLevelsPerRow <= LevelRange::kLastIndex; ++tenth) {
         int levels = 0, done = 0, shots = 0, budget = 0, wins = 0, replays = 0;
         double lowest = 1;
         for (const LevelReport& r : reports) {
-            if (r.index / kLevelsPerTenth != tenth) continue;
+            if (r.index / LevelRange::kLevelsPerRow != tenth) continue;
             ++levels;
             if (!r.done) continue;
             ++done;
@@ -207,8 +205,8 @@ void printSummary(const std::vector<LevelReport>& reports, double seconds, int t
         }
         if (levels == 0) continue;
         char line[128];
-        std::snprintf(line, sizeof line, "%02d-%02d   %6d  %4d  %9.2f  %10.2f", tenth * kLevelsPerTenth,
-                      tenth * kLevelsPerTenth + kLevelsPerTenth - 1, levels, done,
+        std::snprintf(line, sizeof line, "%02d-%02d   %6d  %4d  %9.2f  %10.2f", tenth * LevelRange::kLevelsPerRow,
+                      tenth * LevelRange::kLevelsPerRow + LevelRange::kLevelsPerRow - 1, levels, done,
                       done ? static_cast<double>(shots) / done : 0.0, done ? static_cast<double>(budget) / done : 0.0);
         std::cout << line;
         if (robust) {
@@ -249,14 +247,14 @@ int SolveCommand::run(const SolveOptions& o) {
     auto levels = LevelRange::parse(o.levels);
     if (!levels) {
         std::cerr << levels.error().message << '\n';
-        return kBadInput;
+        return kExitBadInput;
     }
     const std::string outDir = o.out.empty() ? scenesDir() + "/solutions" : o.out;
     std::error_code ec;
     std::filesystem::create_directories(outDir, ec);
     if (ec) {
         std::cerr << "--out: cannot make the folder '" << outDir << "': " << ec.message() << '\n';
-        return kBadInput;
+        return kExitBadInput;
     }
     const int threads = o.jobs > 0 ? o.jobs : SolverPool::usableCpus();
 
@@ -286,7 +284,7 @@ int SolveCommand::run(const SolveOptions& o) {
     printSummary(reports, log.elapsed(), threads, o.robust);
     bool all = true;
     for (const LevelReport& r : reports) all = all && r.done;
-    return all ? 0 : kUnsolved;
+    return all ? kExitOk : kExitFailed;
 }
 
 }  // namespace smile
