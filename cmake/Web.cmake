@@ -14,15 +14,15 @@ endif()
 set(SMILE_WEB_ASSETS /assets)
 set(SMILE_WEB_SCENES /scenes)
 
-file(GLOB_RECURSE WEB_GAME_SOURCES CONFIGURE_DEPENDS
-  src/platform/*.cpp src/playfield/*.cpp src/level/*.cpp src/frontend/*.cpp src/ads/*.cpp)
-# The app's pieces but its command line and the tools it starts, and the desktop entry point.
-file(GLOB WEB_APP_SOURCES CONFIGURE_DEPENDS src/app/*.cpp)
-list(FILTER WEB_APP_SOURCES EXCLUDE REGEX ".*/(main|AppCommands|ContactSheet|QuietBox2dClock)\\.cpp$")
-list(APPEND WEB_APP_SOURCES src/app/web/WebMain.cpp)
+include(cmake/Sources.cmake)
+set(WEB_GAME_SOURCES ${SMILE_PLATFORM_SOURCES} ${SMILE_PLATFORM_SDL_SOURCES} ${SMILE_GAME_SOURCES})
+list(SORT WEB_GAME_SOURCES)
+# The app's pieces but its command line and the tools it starts.
+set(WEB_APP_SOURCES ${SMILE_APP_SOURCES})
+list(FILTER WEB_APP_SOURCES EXCLUDE REGEX ".*/(AppCommands|ContactSheet)\\.cpp$")
 
 include(cmake/StarTable.cmake)
-add_executable(smileshot ${WEB_GAME_SOURCES} ${WEB_APP_SOURCES} ${SMILE_STAR_TABLE})
+add_executable(smileshot ${WEB_GAME_SOURCES} ${WEB_APP_SOURCES} src/app/web/WebMain.cpp ${SMILE_STAR_TABLE})
 target_include_directories(smileshot PRIVATE src "${SMILE_WEB_PREFIX}/include" "${SMILE_WEB_PREFIX}/include/SDL2")
 # The scene loader catches the JSON library's exceptions.
 target_compile_options(smileshot PRIVATE -fexceptions)
