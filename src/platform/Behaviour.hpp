@@ -4,7 +4,10 @@
 //   fixedUpdate (every physics step), then onContact / onTrigger (after the step)
 //   update (every frame), delayed tasks, then onGui (every GUI pass)
 // Hooks never throw; a behaviour reaches the platform only through object() and scene().
+// A class that leaves fixedUpdate, update or onGui as this base has it is not called for it after
+// the first time: the base hook does nothing, so a derived hook never calls it.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,13 +29,13 @@ public:
     virtual void bindFields(FieldBinder&) {}
 
     virtual void start() {}
-    virtual void fixedUpdate() {}
+    virtual void fixedUpdate() { idleHooks_ |= kFixedUpdateHook; }
     /// The object's body started touching `other`'s body.
     virtual void onContact(Object& /*other*/) {}
     /// A trigger area and a body started overlapping; called on both objects.
     virtual void onTrigger(Object& /*other*/) {}
-    virtual void update() {}
-    virtual void onGui(Gui&) {}
+    virtual void update() { idleHooks_ |= kUpdateHook; }
+    virtual void onGui(Gui&) { idleHooks_ |= kGuiHook; }
 
     /// An operation called by name from outside the game (ad events). Returns false when the
     /// class has no such operation. `arg` is absent when the caller passed none.
@@ -45,8 +48,10 @@ public:
 
 private:
     friend class Scene;
+    enum : std::uint8_t { kFixedUpdateHook = 1, kUpdateHook = 2, kGuiHook = 4 };
     Object* object_ = nullptr;
     SceneContext* scene_ = nullptr;
+    std::uint8_t idleHooks_ = 0;  ///< every-step and every-frame hooks found to do nothing
 };
 
 }  // namespace smile

@@ -7,15 +7,11 @@ namespace smile {
 namespace {
 const LabelStyle kNoLabel{};  // what pictures and buttons carry in the label slot
 
-// An entry is written over the one the pass before drew in its place, which on most frames holds
-// the same names already: looking costs less than copying.
-void keep(std::string& to, std::string_view from) {
-    if (to != from) to.assign(from);
+/// Only a label's entry holds a style: one that held a picture or button has kNoLabel already.
+void clearLabel(DrawEntry& d) {
+    if (d.kind == DrawKind::Label) d.label = kNoLabel;
 }
 
-void keep(LabelStyle& to, const LabelStyle& from) {
-    if (!(to == from)) to = from;
-}
 }  // namespace
 
 void Gui::beginPass(int width, int height, const InputState& input) {
@@ -51,12 +47,12 @@ DrawEntry& Gui::nextEntry() {
 
 void Gui::picture(const Texture& texture, Rect r) {
     DrawEntry& d = nextEntry();
+    clearLabel(d);
     d.kind = DrawKind::Picture;
-    keep(d.name, texture.field);
+    d.name = texture.field;
     d.rect = r;
     d.text.clear();
-    keep(d.asset, texture.asset);
-    keep(d.label, kNoLabel);
+    d.asset = texture.asset;
 }
 
 bool Gui::button(const ButtonStyle& style, Rect r, std::string_view clickSound) {
@@ -76,23 +72,23 @@ bool Gui::button(const ButtonStyle& style, Rect r, std::string_view clickSound) 
     const bool held = activeId_ == id && inside;
     const std::string& look = held || clicked ? style.pressed : inside ? style.hover : style.normal;
     DrawEntry& d = nextEntry();
+    clearLabel(d);
     d.kind = DrawKind::Button;
-    keep(d.name, style.field);
+    d.name = style.field;
     d.rect = r;
     d.text.clear();
-    keep(d.asset, look.empty() ? style.normal : look);
-    keep(d.label, kNoLabel);
+    d.asset = look.empty() ? style.normal : look;
     return clicked;
 }
 
 void Gui::label(const LabelStyle& style, Rect r, std::string_view text) {
     DrawEntry& d = nextEntry();
     d.kind = DrawKind::Label;
-    keep(d.name, style.field);
+    d.name = style.field;
     d.rect = r;
-    keep(d.text, text);
+    d.text.assign(text);
     d.asset.clear();
-    keep(d.label, style);
+    d.label = style;
 }
 
 }  // namespace smile

@@ -104,22 +104,29 @@ Scene::Scene(std::string name, EngineServices& services)
 
 Scene::~Scene() {
     // Behaviours may hold pointers into their objects; drop them before the bodies go.
-    live_.clear();
+    for (BehaviourList* list : {&live_, &fixedUpdates_, &updates_, &guis_}) list->clear();
     for (auto& o : objects_) o->behaviours_.clear();
     objects_.clear();
 }
 
 template <class Fn>
-void Scene::eachBehaviour(Fn&& fn) {
+void Scene::eachBehaviour(BehaviourList& list, std::uint8_t hook, Fn&& fn) {
     // Objects added during the phase wait for the next one. A removed object is skipped whole;
     // one removed by its own hook still runs its other behaviours this phase.
-    const std::size_t count = live_.size();
-    bool skip = false;
+    const std::size_t count = list.size();
+    const Object* object = nullptr;
+    bool skip = false, anyIdle = false;
     for (std::size_t i = 0; i < count; ++i) {
-        const LiveBehaviour live = live_[i];  // a hook that copies objects in may grow the list
-        if (live.firstOfObject) skip = live.object->destroyed_;
-        if (!skip) fn(*live.behaviour);
+        const LiveBehaviour live = list[i];  // a hook that copies objects in may grow the list
+        if (live.object != object) {
+            object = live.object;
+            skip = object->destroyed_;
+        }
+        if (skip) continue;
+        fn(*live.behaviour);
+        anyIdle = anyIdle || (live.behaviour->idleHooks_ & hook) != 0;
     }
+    if (anyIdle) std::erase_if(list, [hook](const LiveBehaviour& b) { return (b.behaviour->idleHooks_ & hook) != 0; });
 }
 
 void Scene::build(const SceneDef& def, const BehaviourRegistry& registry) {
@@ -173,7 +180,7 @@ Object& Scene::createObject(const ObjectDef& def, Vec3 position) {
         std::unique_ptr<Behaviour> b = bdef.copy(*bdef.prototype);
         b->object_ = &o;
         b->scene_ = this;
-        live_.push_back({b.get(), &o, o.behaviours_.empty()});
+        for (BehaviourList* list : {&live_, &fixedUpdates_, &updates_, &guis_}) list->push_back({b.get(), &o});
         o.behaviours_.push_back(std::move(b));
     }
     byId_[o.id_] = &o;
@@ -250,7 +257,7 @@ void Scene::destroy(Object& o, float delay) {
 int Scene::sendToClass(std::string_view className, std::string_view operation,
                        const std::optional<std::string>& arg) {
     int answered = 0;
-    eachBehaviour([&](Behaviour& b) {
+    eachBehaviour(live_, 0, [&](Behaviour& b) {
         if (className == b.className() && b.receive(operation, arg)) ++answered;
     });
     return answered;
@@ -331,7 +338,7 @@ std::optional<RayHit> Scene::raycastFromScreen(float px, float py) const {
 // ---- frame phases -----------------------------------------------------------------------
 
 void Scene::physicsStep(float step) {
-    eachBehaviour([](Behaviour& b) { b.fixedUpdate(); });
+    eachBehaviour(fixedUpdates_, Behaviour::kFixedUpdateHook, [](Behaviour& b) { b.fixedUpdate(); });
     for (auto& o : objects_) {
         if (!o->body_ || !o->body_->typeDirty_) continue;
         Body& b = *o->body_;
@@ -367,7 +374,7 @@ void Scene::dispatchContacts() {
 
 void Scene::updatePhase() {
     copiesThisFrame_ = 0;  // once a frame: the copies bound counts from one update to the next
-    eachBehaviour([](Behaviour& b) { b.update(); });
+    eachBehaviour(updates_, Behaviour::kUpdateHook, [](Behaviour& b) { b.update(); });
     removeDestroyed();
 }
 
@@ -397,7 +404,7 @@ void Scene::taskPhase() {
 }
 
 void Scene::guiPass(Gui& gui) {
-    eachBehaviour([&gui](Behaviour& b) { b.onGui(gui); });
+    eachBehaviour(guis_, Behaviour::kGuiHook, [&gui](Behaviour& b) { b.onGui(gui); });
     removeDestroyed();
 }
 
@@ -409,7 +416,8 @@ void Scene::removeDestroyed() {
         if (o->body_) world_->DestroyBody(o->body_->body_);
         byId_.erase(o->id_);
     }
-    std::erase_if(live_, [](const LiveBehaviour& b) { return b.object->destroyed_; });
+    for (BehaviourList* list : {&live_, &fixedUpdates_, &updates_, &guis_})
+        std::erase_if(*list, [](const LiveBehaviour& b) { return b.object->destroyed_; });
     std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return o->destroyed_; });
 }
 

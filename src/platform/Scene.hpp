@@ -128,16 +128,15 @@ private:
     void removeDestroyed();
     void dispatchContacts();
     void pushTask(Task t);
-    template <class Fn>
-    void eachBehaviour(Fn&& fn);
-
-    /// A behaviour of a live object, in creation order: a hook phase walks these rather than
-    /// every object.
+    /// A behaviour of a live object. A hook phase walks a list of these in creation order rather
+    /// than every object; a behaviour found to leave its hook as the base has it leaves the list.
     struct LiveBehaviour {
         Behaviour* behaviour;
         Object* object;
-        bool firstOfObject;
     };
+    using BehaviourList = std::vector<LiveBehaviour>;
+    template <class Fn>
+    void eachBehaviour(BehaviourList& list, std::uint8_t hook, Fn&& fn);
 
     std::string name_;
     EngineServices& svc_;
@@ -145,7 +144,7 @@ private:
     std::unique_ptr<b2World> world_;
     std::unique_ptr<ContactBuffer> contacts_;
     std::vector<std::unique_ptr<Object>> objects_;
-    std::vector<LiveBehaviour> live_;
+    BehaviourList live_, fixedUpdates_, updates_, guis_;
     std::unordered_map<ObjectId, Object*> byId_;
     std::unordered_map<std::string, ObjectId> idByName_;
     std::unordered_map<std::string, std::shared_ptr<const ObjectDef>> templates_;
