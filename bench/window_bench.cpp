@@ -63,7 +63,8 @@ void WindowFrame(benchmark::State& state, bool level) {
         state.SkipWithError("the screen is smaller than the window (give Xvfb a larger screen)");
         return;
     }
-    BenchGame game(w, h);
+    // As the game runs it: pictures read ahead through the window.
+    BenchGame game(w, h, true, &window.pictures());
     if (!(level ? game.loadFile(benchScene("level50.json")) : game.open("levelSelection"))) {
         state.SkipWithError("cannot load the scene");
         return;

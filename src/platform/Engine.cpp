@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 
 #include "platform/FieldBinder.hpp"
 #include "platform/PictureWarmer.hpp"
@@ -43,6 +44,46 @@ public:
 private:
     std::vector<std::string>& out_;
 };
+
+/// The pictures named in a behaviour's sprite fields.
+class SpriteFields final : public FieldVisitor {
+public:
+    using FieldVisitor::field;
+    explicit SpriteFields(std::vector<std::string>& out) : out_(out) {}
+    void field(std::string_view, Sprite& v, Need) override {
+        if (!v.asset.empty()) out_.push_back(v.asset);
+    }
+
+private:
+    std::vector<std::string>& out_;
+};
+
+/// What a scene's sprites may change to: the pictures its behaviours name in sprite fields, at
+/// the size of their object's sprite (no size when the object has none: drawn on another's),
+/// and the pictures of sprites hidden at the start. Each picture once.
+std::vector<SpritePicture> changingSprites(const SceneDef& def, const BehaviourRegistry& registry) {
+    std::vector<SpritePicture> out;
+    std::vector<std::string> named;
+    auto add = [&out](const std::string& asset, Vec2 size, Color tint) {
+        for (const SpritePicture& p : out)
+            if (p.asset == asset && p.size.x == size.x && p.size.y == size.y) return;
+        out.push_back({asset, size, tint});
+    };
+    for (const ObjectDef& o : def.objects) {
+        named.clear();
+        SpriteFields collect(named);
+        for (const BehaviourDef& bd : o.behaviours) {
+            std::unique_ptr<Behaviour> b = registry.create(bd.className);
+            if (b && applyFields(*b, bd.fields, def.file, nullptr)) b->bindFields(collect);
+        }
+        const Vec2 size = o.sprite ? o.sprite->size : Vec2{0, 0};
+        const Color tint = o.sprite ? o.sprite->tint : Color{};
+        for (const std::string& asset : named)
+            if (!o.sprite || asset != o.sprite->asset || !o.sprite->visible) add(asset, size, tint);
+        if (o.sprite && !o.sprite->visible && !o.sprite->asset.empty()) add(o.sprite->asset, size, tint);
+    }
+    return out;
+}
 
 /// The pictures a scene's behaviours name in their picture fields, each once.
 std::vector<std::string> namedPictures(const SceneDef& def, const BehaviourRegistry& registry) {
@@ -131,14 +172,18 @@ void Engine::startBackgroundLoad(const std::string& name) {
     });
 }
 
-void Engine::holdHeldScenePictures() {
+void Engine::holdPictures() {
 #if !defined(__EMSCRIPTEN__)  // a page has no thread to read them on
-    if (!config_.pictures || config_.heldScene.empty() || !heldStale_ || !scene_ ||
-        scene_->name() == config_.heldScene)
-        return;
+    if (!config_.pictures || !scene_) return;
+    const bool heldScene = !config_.heldScene.empty() && heldStale_ && scene_->name() != config_.heldScene;
+    if (!heldScene && !shownDef_) return;
     if (holding_.valid() && holding_.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) return;
-    heldStale_ = false;
-    holding_ = std::async(std::launch::async, [this] {
+    if (heldScene) heldStale_ = false;
+    std::shared_ptr<const SceneDef> shown = std::move(shownDef_);
+    shownDef_.reset();
+    holding_ = std::async(std::launch::async, [this, heldScene, shown] {
+        if (shown) config_.pictures->holdSprites(shown->camera, changingSprites(*shown, *config_.registry));
+        if (!heldScene) return;
         auto def = loader_.loadByName(config_.heldScene);
         if (def) config_.pictures->holdFullScreen(namedPictures(*def, *config_.registry));
     });
@@ -197,6 +242,8 @@ void Engine::swapIn(Result<SceneDef> def) {
     accumulator_ = 0;
     scene_ = std::make_unique<Scene>(def->name, services_);
     scene_->build(*def, *config_.registry);
+    // Kept for reading ahead what its sprites may change to, after its first frame.
+    if (config_.pictures) shownDef_ = std::make_shared<const SceneDef>(std::move(*def));
 }
 
 void Engine::frame(float dt, const InputState& input) {
@@ -225,7 +272,7 @@ void Engine::frame(float dt, const InputState& input) {
     gui_.endFrame();
     sound_.endFrame(services_.timeScale);
     // Not in a scene's first frame, which has its own pictures to read.
-    if (!justSwapped_) holdHeldScenePictures();
+    if (!justSwapped_) holdPictures();
     justSwapped_ = false;
 }
 

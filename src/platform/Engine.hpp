@@ -86,8 +86,9 @@ private:
     void applyPendingLoad();
     void startBackgroundLoad(const std::string& name);
     void swapIn(Result<SceneDef> def);
-    /// Reads the held scene's pictures ahead, when they may be gone and another scene shows.
-    void holdHeldScenePictures();
+    /// Reads ahead, on a thread of their own, what the scene's sprites may change to, and the
+    /// held scene's pictures when they may be gone and another scene shows.
+    void holdPictures();
 
     EngineConfig config_;
     std::unique_ptr<IntStore> ownStore_, ownSettings_;
@@ -100,6 +101,7 @@ private:
     std::future<Result<SceneDef>> background_;
     std::string backgroundName_;
     std::future<void> holding_;  ///< reading the held scene's pictures
+    std::shared_ptr<const SceneDef> shownDef_;  ///< the scene swapped in, until holdPictures() reads it
     bool heldStale_ = true;      ///< the held scene's pictures were taken, or never read
     bool justSwapped_ = false;   ///< a scene came in this frame
     double accumulator_ = 0;

@@ -29,6 +29,13 @@ public:
     /// it comes (the loading screen) never waits for its picture. A renderer that draws
     /// pictures at their shown size may hold them stretched to the screen. Any thread.
     virtual void holdFullScreen(const std::vector<std::string>& assets) { warm(assets); }
+    /// Reads the pictures a scene's sprites may change to, seen through `camera`, and holds
+    /// them until drawn or until the next call, however long the scene lasts: a face changing
+    /// its look mid-game never waits for the file. A zero size means drawn at a size not
+    /// known here. Any thread.
+    virtual void holdSprites(const Camera& camera, const std::vector<SpritePicture>& sprites) {
+        warmSprites(camera, sprites);
+    }
     /// The same for a scene's sprites seen through `camera`: a renderer that draws pictures at
     /// their shown size may make them that size here too.
     virtual void warmSprites(const Camera& /*camera*/, const std::vector<SpritePicture>& sprites) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <mutex>
@@ -36,6 +37,10 @@ public:
         std::lock_guard lock(mutex);
         ++sceneReads;
     }
+    void holdSprites(const Camera&, const std::vector<SpritePicture>& sprites) override {
+        std::lock_guard lock(mutex);
+        heldSprites.push_back(sprites);
+    }
     void holdFullScreen(const std::vector<std::string>& assets) override {
         std::lock_guard lock(mutex);
         held.push_back(assets);
@@ -56,6 +61,7 @@ public:
     static constexpr int kPolls = 500, kPollMs = 10;
     std::mutex mutex;
     std::vector<std::vector<std::string>> held;
+    std::vector<std::vector<SpritePicture>> heldSprites;
     std::vector<std::thread::id> threads;
     int sceneReads = 0;
 };
@@ -230,6 +236,32 @@ TEST_F(HeldLoadingPicture, IsReadOffTheGameThreadWhileAnotherSceneShowsAndAgainO
     game->resize(1000, 700);
     settle(3);
     EXPECT_EQ(heldCount(), 3u) << "read again at the new size";
+}
+
+TEST_F(HeldLoadingPicture, WhatALevelsSpritesMayChangeToIsHeldOnceItsFirstFrameIsShown) {
+    ASSERT_TRUE(game->start("level04").ok());
+    game->frames(1);
+    {
+        std::lock_guard lock(warmer.mutex);
+        EXPECT_TRUE(warmer.heldSprites.empty()) << "not in the level's first frame";
+    }
+    game->frames(1);
+    ASSERT_TRUE(warmer.waitFor([&] { return !warmer.heldSprites.empty(); }));
+    std::lock_guard lock(warmer.mutex);
+    const std::vector<SpritePicture>& held = warmer.heldSprites[0];
+    auto find = [&held](const std::string& asset) {
+        return std::find_if(held.begin(), held.end(), [&](const SpritePicture& p) { return p.asset == asset; });
+    };
+    // A face's other looks at the face's own size; the goal rings, drawn over the faces, at none.
+    const auto cry = find("face_cry");
+    ASSERT_NE(cry, held.end());
+    EXPECT_GT(cry->size.x, 0);
+    const auto ring = find("goal_ring1");
+    ASSERT_NE(ring, held.end());
+    EXPECT_EQ(ring->size.x, 0);
+    EXPECT_EQ(find("face_present"), held.end()) << "shown from the start: read with the level";
+    EXPECT_EQ(std::count_if(held.begin(), held.end(), [](const SpritePicture& p) { return p.asset == "face_cry"; }), 1)
+        << "faces of one size share one picture";
 }
 
 TEST_F(HeldLoadingPicture, TheLevelIsReadWhileTheLoadingScreensFirstFrameIsDrawn) {

@@ -130,17 +130,19 @@ TEST(ReadAhead, APictureNotTakenIsFreedAfterAWhileNotAfterFrames) {
 TEST(ReadAhead, AHeldPictureWaitsUntilReleasedThenExpiresAsOneReadThen) {
     using Clock = ReadAhead::Clock;
     ReadAhead ahead;
-    ahead.hold("loading@8x8", "loading", DecodedPicture{});
+    ahead.hold("loading@8x8", "loading", DecodedPicture{}, ReadAhead::Hold::Screen);
+    ahead.hold("face_cry@9x9", "face_cry", DecodedPicture{}, ReadAhead::Hold::Scene);
     const Clock::time_point later = Clock::now() + 10 * ReadAhead::kKeep;
     ahead.expire(later);
     EXPECT_TRUE(ahead.contains("loading@8x8")) << "held, however long";
     EXPECT_TRUE(ahead.holdsFor("loading"));
-    ahead.release(later);
+    ahead.release(ReadAhead::Hold::Screen, later);
     ahead.expire(later + std::chrono::milliseconds(1));
     EXPECT_TRUE(ahead.contains("loading@8x8")) << "released just now";
     ahead.expire(later + ReadAhead::kKeep + std::chrono::milliseconds(1));
     EXPECT_FALSE(ahead.contains("loading@8x8"));
     EXPECT_FALSE(ahead.holdsFor("loading"));
+    EXPECT_TRUE(ahead.contains("face_cry@9x9")) << "held for another group";
 }
 
 }  // namespace

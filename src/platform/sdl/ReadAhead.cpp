@@ -9,16 +9,16 @@ void ReadAhead::put(const std::string& key, const std::string& asset, DecodedPic
     if (held_.try_emplace(key, Held{std::move(picture), now, asset}).second) ++perAsset_[asset];
 }
 
-void ReadAhead::hold(const std::string& key, const std::string& asset, DecodedPicture picture) {
+void ReadAhead::hold(const std::string& key, const std::string& asset, DecodedPicture picture, Hold group) {
     std::lock_guard lock(mutex_);
-    if (held_.try_emplace(key, Held{std::move(picture), Clock::now(), asset, true}).second) ++perAsset_[asset];
+    if (held_.try_emplace(key, Held{std::move(picture), Clock::now(), asset, group}).second) ++perAsset_[asset];
 }
 
-void ReadAhead::release(Clock::time_point now) {
+void ReadAhead::release(Hold group, Clock::time_point now) {
     std::lock_guard lock(mutex_);
     for (auto& [key, h] : held_)
-        if (h.held) {
-            h.held = false;
+        if (h.held == group) {
+            h.held = Hold::None;
             h.read = now;
         }
 }
@@ -52,7 +52,7 @@ void ReadAhead::expire(Clock::time_point now) {
     std::lock_guard lock(mutex_);
     for (auto it = held_.begin(); it != held_.end();) {
         auto next = std::next(it);
-        if (!it->second.held && now - it->second.read > kKeep) forget(it);
+        if (it->second.held == Hold::None && now - it->second.read > kKeep) forget(it);
         it = next;
     }
 }

@@ -3,7 +3,8 @@
 // under its name, or already stretched to a size it is drawn at, under that copy's key.
 // Safe to use from any thread. A picture not taken within kKeep of being read is freed: time,
 // not frames drawn, since a loading screen may draw hundreds of frames while a level loads.
-// Pictures put as held wait with no limit until taken or released.
+// Pictures put as held wait with no limit until taken or released, each with the group it is
+// held for.
 
 #include <chrono>
 #include <cstddef>
@@ -18,6 +19,8 @@ namespace smile {
 class ReadAhead {
 public:
     using Clock = std::chrono::steady_clock;
+    /// What a held picture waits for: the next full-screen screen, or a change in the scene shown.
+    enum class Hold { None, Screen, Scene };
     static constexpr Clock::duration kKeep = std::chrono::seconds(5);
 
     /// Keeps `picture` for `asset` unless one is held already.
@@ -27,10 +30,10 @@ public:
     /// Keeps `picture`, made from `asset`, under `key` unless one is held already.
     void put(const std::string& key, const std::string& asset, DecodedPicture picture,
              Clock::time_point now = Clock::now());
-    /// The same, kept until taken or released (no kKeep).
-    void hold(const std::string& key, const std::string& asset, DecodedPicture picture);
-    /// Held pictures not yet taken expire from `now` as pictures read then would.
-    void release(Clock::time_point now = Clock::now());
+    /// The same, kept for `group` until taken or released (no kKeep).
+    void hold(const std::string& key, const std::string& asset, DecodedPicture picture, Hold group);
+    /// Pictures held for `group` and not yet taken expire from `now` as pictures read then would.
+    void release(Hold group, Clock::time_point now = Clock::now());
     /// Moves the picture of `asset` into `into` and forgets it; false when none is held.
     bool take(const std::string& asset, DecodedPicture& into);
     bool contains(const std::string& key) const;
@@ -46,7 +49,7 @@ private:
         DecodedPicture picture;
         Clock::time_point read;
         std::string asset;
-        bool held = false;
+        Hold held = Hold::None;
     };
     void forget(std::unordered_map<std::string, Held>::iterator it);
 

@@ -83,7 +83,7 @@ void TextureCache::holdFullScreen(const std::vector<std::string>& assets) {
         std::lock_guard lock(mutex_);
         screen = screen_;
     }
-    readAhead_.release();
+    readAhead_.release(ReadAhead::Hold::Screen);
     // Read even when drawn now: its copy may well be gone by the time the screen comes again.
     auto read = [&] {
         for (const std::string& asset : assets) {
@@ -94,7 +94,7 @@ void TextureCache::holdFullScreen(const std::vector<std::string>& assets) {
             }
             DecodedPicture whole = decodePicture(pathOf(asset));
             if (!whole.surface || !screen.stretched || screen.width < 1 || screen.height < 1) {
-                readAhead_.hold(asset, asset, std::move(whole));
+                readAhead_.hold(asset, asset, std::move(whole), ReadAhead::Hold::Screen);
                 continue;
             }
             const std::string key = StretchedCopies::keyOf(asset, screen.width, screen.height, whole.opaque);
@@ -104,13 +104,13 @@ void TextureCache::holdFullScreen(const std::vector<std::string>& assets) {
                 *whole.surface, screen.width, screen.height,
                 whole.opaque ? screen.format : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888));
             if (!stretched.surface) {
-                readAhead_.hold(asset, asset, std::move(whole));
+                readAhead_.hold(asset, asset, std::move(whole), ReadAhead::Hold::Screen);
                 continue;
             }
             stretched.visible =
                 StretchedCopies::boundsOf(whole.visible, whole.surface->w, whole.surface->h, screen.width, screen.height);
             stretched.opaque = whole.opaque;
-            readAhead_.hold(key, asset, std::move(stretched));
+            readAhead_.hold(key, asset, std::move(stretched), ReadAhead::Hold::Screen);
         }
     };
     onOwnThread(read);
@@ -135,6 +135,21 @@ void TextureCache::setScreen(int width, int height, bool stretched) {
 }
 
 void TextureCache::warmSprites(const Camera& camera, const std::vector<SpritePicture>& sprites) {
+    readSprites(camera, sprites, ReadAhead::Hold::None);
+}
+
+void TextureCache::holdSprites(const Camera& camera, const std::vector<SpritePicture>& sprites) {
+    readAhead_.release(ReadAhead::Hold::Scene);
+    readSprites(camera, sprites, ReadAhead::Hold::Scene);
+}
+
+void TextureCache::readSprites(const Camera& camera, const std::vector<SpritePicture>& sprites, ReadAhead::Hold group) {
+    auto keep = [this, group](const std::string& key, const std::string& asset, DecodedPicture picture) {
+        if (group == ReadAhead::Hold::None)
+            readAhead_.put(key, asset, std::move(picture));
+        else
+            readAhead_.hold(key, asset, std::move(picture), group);
+    };
     Screen screen;
     {
         std::lock_guard lock(mutex_);
@@ -142,7 +157,21 @@ void TextureCache::warmSprites(const Camera& camera, const std::vector<SpritePic
     }
     const ViewTransform view(camera, screen.width, screen.height);
     if (!screen.stretched || screen.width < 1 || screen.height < 1 || !view.valid()) {
-        PictureWarmer::warmSprites(camera, sprites);
+        std::vector<std::string> assets;
+        for (const SpritePicture& s : sprites) assets.push_back(s.asset);
+        if (group == ReadAhead::Hold::None) {
+            warm(assets);
+            return;
+        }
+        onOwnThread([&] {
+            for (const std::string& asset : assets) {
+                {
+                    std::lock_guard lock(mutex_);
+                    if (!toReadAhead(asset)) continue;
+                }
+                keep(asset, asset, decodePicture(pathOf(asset)));
+            }
+        });
         return;
     }
     // The sizes each picture is drawn at, as the renderer places sprites.
@@ -184,9 +213,9 @@ void TextureCache::warmSprites(const Camera& camera, const std::vector<SpritePic
             }
             stretched.visible = StretchedCopies::boundsOf(whole.visible, whole.surface->w, whole.surface->h, w, h);
             stretched.opaque = whole.opaque;
-            readAhead_.put(key, asset, std::move(stretched));
+            keep(key, asset, std::move(stretched));
         }
-        if (keepWhole) readAhead_.put(asset, std::move(whole));
+        if (keepWhole) keep(asset, asset, std::move(whole));
     };
     onOwnThread([&] { inParallel(order.size(), readOne); });
 }

@@ -75,6 +75,8 @@ public:
     /// Once setScreen() said copies are stretched: each sprite's picture read and stretched to
     /// the size it is drawn at on the current screen, so its first draw only makes the texture.
     void warmSprites(const Camera& camera, const std::vector<SpritePicture>& sprites) override;
+    /// As warmSprites(), held; pictures of no known size are held as read.
+    void holdSprites(const Camera& camera, const std::vector<SpritePicture>& sprites) override;
     /// The size of the screen drawn onto now, and whether draws take stretched copies
     /// (scaled()); warmSprites() reads them on its thread.
     void setScreen(int width, int height, bool stretched);
@@ -120,6 +122,8 @@ private:
     /// Runs `read` on a thread of its own, so what SDL keeps per thread for a failed decode is
     /// freed with it whatever thread asked.
     static void onOwnThread(const std::function<void()>& read);
+    /// warmSprites(), the pictures put as read ahead or held for `group`.
+    void readSprites(const Camera& camera, const std::vector<SpritePicture>& sprites, ReadAhead::Hold group);
     /// The picture read ahead, or else read now.
     DecodedPicture read(const std::string& asset);
     /// Keeps what was read of `asset` as its entry; nullptr (logged, known missing) when it
