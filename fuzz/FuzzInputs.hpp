@@ -11,8 +11,8 @@
 // the rest is played on the one game driver for at most kGameFrames frames (see PlayInput.hpp).
 // Scene-play input: scene-file text, a zero byte, number edits, play bytes. Each edit puts a
 // 32-bit limit or value in place of one number of the text (a byte's mutation reaches a field's
-// limits, where a mutation of the text seldom does); the scene, loaded as a level, is then played the
-// same way, through pauses, panels, dialogs and restarts (which load it again).
+// limits, where a mutation of the text seldom does); the scene, loaded as a level, is then
+// played the same way, through pauses, panels, dialogs and restarts (which load it again).
 // Progress is kept in memory, one store per input.
 //
 // One input at a time per thread: class-wide variables are reset before each.
@@ -235,18 +235,21 @@ inline PlayOutcome runGameInput(std::string_view bytes, const LookAtGame& lookAt
     return outcome;
 }
 
-/// A scenes folder for this process: the game's scenes linked in, except the level a scene-play
-/// input is written to before each run, so a restart loads the input again.
+/// A scenes folder for this thread: the game's scenes linked in, except the level a scene-play
+/// input is written to before each run, so a restart loads the input again. A folder that
+/// cannot be made or written stops the run: every later input would try a stale scene.
 class PlayScenes {
 public:
-    static PlayScenes& forThisProcess() {
-        static PlayScenes scenes;
+    static PlayScenes& forThisThread() {
+        static thread_local PlayScenes scenes;
         return scenes;
     }
     const std::string& dir() const { return dir_; }
     void write(std::string_view text) const {
         std::ofstream out(dir_ + "/" + kSceneName + ".json", std::ios::binary | std::ios::trunc);
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        out.close();
+        if (!out) std::abort();
     }
     ~PlayScenes() {
         std::error_code ec;
@@ -328,7 +331,7 @@ inline PlayOutcome runScenePlayInput(std::string_view bytes, const LookAtGame& l
         text = editNumber(std::move(text), which, kind == kRawEditValue ? after.i32() : kEditValues[kind]);
     }
     const std::string_view play = after.rest();
-    const PlayScenes& scenes = PlayScenes::forThisProcess();
+    const PlayScenes& scenes = PlayScenes::forThisThread();
     scenes.write(text);
     Game game(playOptions(scenes.dir()));
     const Status s = game.start(kSceneName);
