@@ -24,24 +24,6 @@ namespace artgen {
 namespace {
 using namespace palette;
 
-TextStyle heading(double H, double size, Color fill = kWhite) {
-    TextStyle t;
-    t.size = H * size;
-    t.fill = fill;
-    t.rimWidth = 0.12;
-    t.dropOffset = 0.07;
-    return t;
-}
-
-TextStyle prose(double H, double size) {
-    TextStyle t;
-    t.size = H * size;
-    t.fill = kInk;
-    t.rimWidth = 0;
-    t.dropOffset = 0;
-    return t;
-}
-
 void dottedAim(cairo_t* cr, double x0, double y0, double x1, double y1, double dot) {
     const double len = std::hypot(x1 - x0, y1 - y0);
     const int n = static_cast<int>(len / (dot * 3));

@@ -22,24 +22,6 @@ using namespace palette;
 
 constexpr double kWinVeilAlpha = 0.32;  // the win panel lets the smiling field show most
 
-TextStyle title(double H, double size, Color fill = kWhite) {
-    TextStyle t;
-    t.size = H * size;
-    t.fill = fill;
-    t.rimWidth = 0.12;
-    t.dropOffset = 0.07;
-    return t;
-}
-
-TextStyle body(double H, double size) {
-    TextStyle t;
-    t.size = H * size;
-    t.fill = kInk;
-    t.rimWidth = 0;
-    t.dropOffset = 0;
-    return t;
-}
-
 // A HUD caption beside an icon, readable over any play field.
 void caption(cairo_t* cr, const char* text, double x, double y, double size, double maxWidth) {
     TextStyle t;
@@ -126,12 +108,12 @@ void paintWinPanel(const Canvas& canvas) {
     paintFace(cr, W * 0.5, H * 0.555, H * 0.095, kWarmBall, Expression::Happy);
     paintFace(cr, W * 0.405, H * 0.575, H * 0.06, kPlayerBall, Expression::Happy);
     paintFace(cr, W * 0.595, H * 0.575, H * 0.06, kWarmBall, Expression::Smile);
-    drawText(cr, "Well done!", W * 0.5, H * 0.445, title(H, 0.05));
-    TextStyle big = title(H, 0.085, kGold);
+    drawText(cr, "Well done!", W * 0.5, H * 0.445, heading(H, 0.05));
+    TextStyle big = heading(H, 0.085, kGold);
     big.rim = kGoldRim;
     big.maxWidth = w * 0.92;
     drawText(cr, "Level complete!", W * 0.5, H * 0.74, big);
-    drawText(cr, "Every face is smiling.", W * 0.5, H * 0.85, body(H, 0.042));
+    drawText(cr, "Every face is smiling.", W * 0.5, H * 0.85, prose(H, 0.042));
     twinkle(cr, x + w * 0.1, y + h * 0.45, H * 0.03, kGold);
     twinkle(cr, x + w * 0.9, y + h * 0.35, H * 0.025, kGold);
 }
@@ -204,13 +186,13 @@ void paintLosePanel(const Canvas& canvas) {
     paintVeil(canvas, kOverlayVeilAlpha);
     const double x = W * 0.07, y = H * 0.16, w = W * 0.52, h = H * 0.68;
     paintCard(canvas, x, y, w, h, hex(0x7A8CFF), H * 0.1);
-    drawText(cr, "Try again!", x + w / 2, y + H * 0.05, title(H, 0.05));
+    drawText(cr, "Try again!", x + w / 2, y + H * 0.05, heading(H, 0.05));
     paintFace(cr, x + w / 2, y + h * 0.38, H * 0.12, kWarmBall, Expression::Cry);
-    TextStyle big = title(H, 0.1, kRed);
+    TextStyle big = heading(H, 0.1, kRed);
     big.maxWidth = w * 0.9;
     drawText(cr, "Out of shots!", x + w / 2, y + h * 0.7, big);
     drawText(cr, "Every face needs four hits to smile.", x + w / 2, y + h * 0.86,
-             body(H, 0.038));
+             prose(H, 0.038));
 }
 
 void paintExitDialog(const Canvas& canvas) {
@@ -219,12 +201,12 @@ void paintExitDialog(const Canvas& canvas) {
     paintVeil(canvas, kWindowVeilAlpha);
     const double x = W * 0.21, y = H * 0.13, w = W * 0.58, h = H * 0.73;
     paintCard(canvas, x, y, w, h, kOrange, H * 0.1);
-    drawText(cr, "Wait!", W * 0.5, y + H * 0.05, title(H, 0.05));
+    drawText(cr, "Wait!", W * 0.5, y + H * 0.05, heading(H, 0.05));
     paintFace(cr, W * 0.5, H * 0.33, H * 0.085, kWarmBall, Expression::Present);
-    TextStyle q = title(H, 0.075, hex(0xFF8A1E));
+    TextStyle q = heading(H, 0.075, hex(0xFF8A1E));
     q.maxWidth = w * 0.9;
     drawText(cr, "Leave this level?", W * 0.5, H * 0.465, q);
-    drawText(cr, "Its shots and stars will be lost.", W * 0.5, H * 0.535, body(H, 0.034));
+    drawText(cr, "Its shots and stars will be lost.", W * 0.5, H * 0.535, prose(H, 0.034));
 }
 
 void paintPauseMenu(const Canvas& canvas) {
@@ -233,13 +215,13 @@ void paintPauseMenu(const Canvas& canvas) {
     paintVeil(canvas, kWindowVeilAlpha);
     const double x = W * 0.27, y = H * 0.08, w = W * 0.46, h = H * 0.58;
     paintCard(canvas, x, y, w, h, kBlue, H * 0.1);
-    drawText(cr, "Time out", W * 0.5, y + H * 0.05, title(H, 0.05));
+    drawText(cr, "Time out", W * 0.5, y + H * 0.05, heading(H, 0.05));
     paintFace(cr, W * 0.41, H * 0.33, H * 0.075, kWarmBall, Expression::Present);
     paintFace(cr, W * 0.5, H * 0.31, H * 0.09, kPlayerBall, Expression::Determined);
     paintFace(cr, W * 0.59, H * 0.33, H * 0.075, kCoolBall, Expression::Present);
-    TextStyle big = title(H, 0.13, kBlue);
+    TextStyle big = heading(H, 0.13, kBlue);
     drawText(cr, "Paused", W * 0.5, H * 0.5, big);
-    drawText(cr, "Everything waits for you.", W * 0.5, H * 0.6, body(H, 0.036));
+    drawText(cr, "Everything waits for you.", W * 0.5, H * 0.6, prose(H, 0.036));
     // A tray along the bottom for the game's four buttons.
     const double ty = H * 0.735, th = H * 0.255;
     cairo_new_path(cr);

@@ -109,4 +109,22 @@ double drawParagraph(cairo_t* cr, const std::string& text, double x, double top,
     return step * lines.size();
 }
 
+TextStyle heading(double H, double size, Color fill) {
+    TextStyle t;
+    t.size = H * size;
+    t.fill = fill;
+    t.rimWidth = 0.12;
+    t.dropOffset = 0.07;
+    return t;
+}
+
+TextStyle prose(double H, double size) {
+    TextStyle t;
+    t.size = H * size;
+    t.fill = palette::kInk;
+    t.rimWidth = 0;
+    t.dropOffset = 0;
+    return t;
+}
+
 }  // namespace artgen

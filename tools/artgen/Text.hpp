@@ -24,6 +24,12 @@ struct TextStyle {
     double maxWidth = 0;              // shrink the size until the text fits; 0 for no limit
 };
 
+/// Titles and big words: `fill` over a thinner rim and a longer drop, `size` a share of the
+/// picture's height H.
+TextStyle heading(double H, double size, Color fill = palette::kWhite);
+/// Running text on a light card: ink, no rim, no drop.
+TextStyle prose(double H, double size);
+
 /// Draws one line of text. (x, y) is the anchor given by `align`, y the vertical middle of the
 /// capital letters, so labels centre on buttons whatever their letters.
 void drawText(cairo_t* cr, const std::string& text, double x, double y, TextStyle style);
