@@ -104,7 +104,7 @@ Scene::Scene(std::string name, EngineServices& services)
 
 Scene::~Scene() {
     // Behaviours may hold pointers into their objects; drop them before the bodies go.
-    for (BehaviourList* list : {&live_, &fixedUpdates_, &updates_, &guis_}) list->clear();
+    for (BehaviourList* list : {&fixedUpdates_, &updates_, &guis_}) list->clear();
     for (auto& o : objects_) o->behaviours_.clear();
     objects_.clear();
 }
@@ -180,11 +180,11 @@ Object& Scene::createObject(const ObjectDef& def, Vec3 position) {
         std::unique_ptr<Behaviour> b = bdef.copy(*bdef.prototype);
         b->object_ = &o;
         b->scene_ = this;
-        for (BehaviourList* list : {&live_, &fixedUpdates_, &updates_, &guis_}) list->push_back({b.get(), &o});
+        for (BehaviourList* list : {&fixedUpdates_, &updates_, &guis_}) list->push_back({b.get(), &o});
         o.behaviours_.push_back(std::move(b));
     }
     byId_[o.id_] = &o;
-    idByName_.emplace(o.name_, o.id_);  // the first object of a name is the one lists mean
+    idByName_.try_emplace(o.name_, o.id_);  // the first object of a name is the one lists mean
     objects_.push_back(std::move(obj));
     return o;
 }
@@ -257,9 +257,16 @@ void Scene::destroy(Object& o, float delay) {
 int Scene::sendToClass(std::string_view className, std::string_view operation,
                        const std::optional<std::string>& arg) {
     int answered = 0;
-    eachBehaviour(live_, 0, [&](Behaviour& b) {
-        if (className == b.className() && b.receive(operation, arg)) ++answered;
-    });
+    // Objects added meanwhile wait; removed ones are skipped.
+    const std::size_t count = objects_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Object& o = *objects_[i];
+        if (o.destroyed_) continue;
+        for (std::size_t j = 0; j < o.behaviours_.size(); ++j) {
+            Behaviour& b = *o.behaviours_[j];
+            if (className == b.className() && b.receive(operation, arg)) ++answered;
+        }
+    }
     return answered;
 }
 
@@ -411,14 +418,14 @@ void Scene::guiPass(Gui& gui) {
 void Scene::removeDestroyed() {
     if (!anyDestroyed_) return;
     anyDestroyed_ = false;
-    for (auto& o : objects_) {
-        if (!o->destroyed_) continue;
+    for (BehaviourList* list : {&fixedUpdates_, &updates_, &guis_})
+        std::erase_if(*list, [](const LiveBehaviour& b) { return b.object->destroyed_; });
+    std::erase_if(objects_, [this](const std::unique_ptr<Object>& o) {
+        if (!o->destroyed_) return false;
         if (o->body_) world_->DestroyBody(o->body_->body_);
         byId_.erase(o->id_);
-    }
-    for (BehaviourList* list : {&live_, &fixedUpdates_, &updates_, &guis_})
-        std::erase_if(*list, [](const LiveBehaviour& b) { return b.object->destroyed_; });
-    std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return o->destroyed_; });
+        return true;
+    });
 }
 
 }  // namespace smile

@@ -144,7 +144,7 @@ private:
     std::unique_ptr<b2World> world_;
     std::unique_ptr<ContactBuffer> contacts_;
     std::vector<std::unique_ptr<Object>> objects_;
-    BehaviourList live_, fixedUpdates_, updates_, guis_;
+    BehaviourList fixedUpdates_, updates_, guis_;
     std::unordered_map<ObjectId, Object*> byId_;
     std::unordered_map<std::string, ObjectId> idByName_;
     std::unordered_map<std::string, std::shared_ptr<const ObjectDef>> templates_;

@@ -8,6 +8,10 @@ namespace {
 constexpr float kEffectLifetime = 0.5f;  // seconds after the first frame
 }
 
-void particleDestroy::update() { scene().destroy(object(), kEffectLifetime); }
+void particleDestroy::update() {
+    if (asked_) return;
+    asked_ = true;
+    scene().destroy(object(), kEffectLifetime);
+}
 
 }  // namespace smile
