@@ -251,7 +251,7 @@ void Scene::destroy(Object& o, float delay) {
     const double due = svc_.gameTime + delay;
     if (o.removeAt_ >= 0 && o.removeAt_ <= due) return;  // an earlier request stands
     o.removeAt_ = due;
-    pushTask({due, taskSeq_++, kNoObject, {}, o.id_});
+    pushTask(due, {kNoObject, o.id_, {}});
 }
 
 int Scene::sendToClass(std::string_view className, std::string_view operation,
@@ -271,12 +271,21 @@ int Scene::sendToClass(std::string_view className, std::string_view operation,
 }
 
 void Scene::startTask(Object& owner, float seconds, std::function<void()> then) {
-    pushTask({svc_.gameTime + seconds, taskSeq_++, owner.id_, std::move(then)});
+    pushTask(svc_.gameTime + seconds, {owner.id_, kNoObject, std::move(then)});
 }
 
-void Scene::pushTask(Task t) {
-    tasks_.push_back(std::move(t));
-    std::push_heap(tasks_.begin(), tasks_.end(), TaskLater{});
+void Scene::pushTask(double due, Task t) {
+    std::uint32_t slot = 0;
+    if (freeTaskSlots_.empty()) {
+        slot = static_cast<std::uint32_t>(taskSlots_.size());
+        taskSlots_.push_back(std::move(t));
+    } else {
+        slot = freeTaskSlots_.back();
+        freeTaskSlots_.pop_back();
+        taskSlots_[slot] = std::move(t);
+    }
+    taskHeap_.push_back({due, taskSeq_++, slot});
+    std::push_heap(taskHeap_.begin(), taskHeap_.end(), TaskLater{});
 }
 
 // ---- ray cast ---------------------------------------------------------------------------
@@ -388,25 +397,33 @@ void Scene::updatePhase() {
 void Scene::taskPhase() {
     // Tasks started by tasks of this phase wait for a later frame, so none can loop here.
     const std::uint64_t lastSeq = taskSeq_;
-    std::vector<Task> later;
-    while (!tasks_.empty() && tasks_.front().due <= svc_.gameTime + kDueEpsilon) {
-        std::pop_heap(tasks_.begin(), tasks_.end(), TaskLater{});
-        Task t = std::move(tasks_.back());
-        tasks_.pop_back();
-        if (t.seq >= lastSeq) {
-            later.push_back(std::move(t));
+    std::vector<TaskKey> later;
+    while (!taskHeap_.empty() && taskHeap_.front().due <= svc_.gameTime + kDueEpsilon) {
+        std::pop_heap(taskHeap_.begin(), taskHeap_.end(), TaskLater{});
+        const TaskKey key = taskHeap_.back();
+        taskHeap_.pop_back();
+        if (key.seq >= lastSeq) {
+            later.push_back(key);
             continue;
         }
+        // Out of its slot first: the task may start others, which take slots.
+        const Task t = std::move(taskSlots_[key.slot]);
+        taskSlots_[key.slot].then = nullptr;
+        freeTaskSlots_.push_back(key.slot);
         if (t.removes != kNoObject) {
             // A later request for an earlier removal has overtaken this one.
             auto it = byId_.find(t.removes);
-            if (it != byId_.end() && it->second->removeAt_ == t.due) destroy(*it->second);
+            if (it != byId_.end() && it->second->removeAt_ == key.due) destroy(*it->second);
             continue;
         }
         if (t.owner != kNoObject && !find(t.owner)) continue;  // died with its object
         t.then();
     }
-    for (auto& t : later) pushTask(std::move(t));
+    // Same due time and start order as before, so they keep their place.
+    for (const TaskKey& key : later) {
+        taskHeap_.push_back(key);
+        std::push_heap(taskHeap_.begin(), taskHeap_.end(), TaskLater{});
+    }
     removeDestroyed();
 }
 

@@ -90,7 +90,7 @@ public:
     /// Calls an operation by name on every behaviour of class `className` (what an outside
     /// plug-in does). Returns how many behaviours answered.
     int sendToClass(std::string_view className, std::string_view operation, const std::optional<std::string>& arg);
-    std::size_t pendingTasks() const { return tasks_.size(); }
+    std::size_t pendingTasks() const { return taskHeap_.size(); }
     Camera& camera() { return camera_; }
     const Camera& camera() const { return camera_; }
 
@@ -104,17 +104,22 @@ public:
     b2World* world() { return world_.get(); }
 
 private:
-    struct Task {
+    /// When a task falls due, in the heap; what it does waits in its slot, so the heap moves
+    /// only these.
+    struct TaskKey {
         double due;
         std::uint64_t seq;
-        ObjectId owner;
-        std::function<void()> then;
-        ObjectId removes = kNoObject;  ///< a delayed removal of this object instead of `then`
+        std::uint32_t slot;
     };
     struct TaskLater {
-        bool operator()(const Task& a, const Task& b) const {
+        bool operator()(const TaskKey& a, const TaskKey& b) const {
             return a.due != b.due ? a.due > b.due : a.seq > b.seq;
         }
+    };
+    struct Task {
+        ObjectId owner = kNoObject;
+        ObjectId removes = kNoObject;  ///< a delayed removal of this object instead of `then`
+        std::function<void()> then;
     };
     struct ContactEvent {
         ObjectId a, b;
@@ -127,7 +132,7 @@ private:
     void startBehaviours(Object& o);
     void removeDestroyed();
     void dispatchContacts();
-    void pushTask(Task t);
+    void pushTask(double due, Task t);
     /// A behaviour of a live object. A hook phase walks a list of these in creation order rather
     /// than every object; a behaviour found to leave its hook as the base has it leaves the list.
     struct LiveBehaviour {
@@ -152,7 +157,9 @@ private:
     ObjectId nextId_ = 1;
     /// A heap by TaskLater; (due, seq) orders tasks fully, so they run in one order however
     /// the heap is kept.
-    std::vector<Task> tasks_;
+    std::vector<TaskKey> taskHeap_;
+    std::vector<Task> taskSlots_;
+    std::vector<std::uint32_t> freeTaskSlots_;
     std::uint64_t taskSeq_ = 0;
     bool anyDestroyed_ = false;
     int copiesThisFrame_ = 0;
