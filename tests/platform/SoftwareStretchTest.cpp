@@ -192,6 +192,20 @@ TEST_F(SoftwareStretch, FullScreenPictureHeldAheadIsDrawnStretchedFromWhatWasHel
     EXPECT_EQ(cache.residentCount(), 0u) << "drawn from the held copy, not read at its own size";
 }
 
+TEST_F(SoftwareStretch, SpritePicturesOfNoKnownSizeAreHeldForTheSceneOnlyWhenSmall) {
+    addArt("ring", [](int, int) { return kOpaqueRed; });
+    // A full-screen panel named in a sprite field of an object with no sprite of its own.
+    SdlPtr<SDL_Surface> panel(SDL_CreateRGBSurfaceWithFormat(0, 600, 400, 32, SDL_PIXELFORMAT_ARGB8888));
+    ASSERT_TRUE(panel);
+    ASSERT_EQ(IMG_SavePNG(panel.get(), file("panel").c_str()), 0);
+    ASSERT_NE(frame({}, 40, 40), nullptr);
+    Camera camera;
+    camera.orthographicSize = 2;
+    std::thread holding([&] { renderer_.pictures()->holdSprites(camera, {{"ring", {0, 0}, {}}, {"panel", {0, 0}, {}}}); });
+    holding.join();
+    EXPECT_EQ(renderer_.renderer()->textures().readAheadCount(), 1u) << "the ring, not the panel";
+}
+
 TEST_F(SoftwareStretch, StretchedPictureStillBlendsOverWhatLiesBelow) {
     addArt("red", [](int, int) { return kOpaqueRed; });
     addArt("veil", [](int, int) { return Uint32{kHalfAlpha} << 24 | 0x0000ff00; });  // half-transparent green

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
+#include <cstring>
 #include <system_error>
 #include <thread>
 
@@ -165,6 +167,22 @@ DecodedPicture decodePicture(const std::string& path) {
     d.visible = alphaBounds(*d.surface);
     d.opaque = !SDL_ISPIXELFORMAT_ALPHA(d.surface->format->format);
     return d;
+}
+
+long long pngPixels(const std::string& path) {
+    // Signature, then the header chunk's length and type, then its width and height.
+    constexpr std::size_t kSizeAt = 16, kHeaderBytes = 24;
+    static constexpr unsigned char kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    unsigned char header[kHeaderBytes];
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return 0;
+    const bool read = std::fread(header, 1, sizeof header, f) == sizeof header;
+    std::fclose(f);
+    if (!read || std::memcmp(header, kSignature, sizeof kSignature) != 0) return 0;
+    auto big = [&header](std::size_t at) {
+        return static_cast<long long>(header[at]) << 24 | header[at + 1] << 16 | header[at + 2] << 8 | header[at + 3];
+    };
+    return big(kSizeAt) * big(kSizeAt + 4);
 }
 
 unsigned usableProcessors() {

@@ -25,6 +25,9 @@ struct DecodedPicture {
 
 /// Reads one PNG; 24-bit pictures come widened to 32 bits. Touches no renderer.
 DecodedPicture decodePicture(const std::string& path);
+/// The pixels of the PNG picture at `path` (width times height) from its header alone; 0 when
+/// it cannot be read or is no PNG.
+long long pngPixels(const std::string& path);
 /// Reads every path, several at a time on helper threads (as many as this process may run on),
 /// results in the order of `paths`.
 std::vector<DecodedPicture> decodePictures(const std::vector<std::string>& paths);

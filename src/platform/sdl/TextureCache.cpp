@@ -140,7 +140,13 @@ void TextureCache::warmSprites(const Camera& camera, const std::vector<SpritePic
 
 void TextureCache::holdSprites(const Camera& camera, const std::vector<SpritePicture>& sprites) {
     readAhead_.release(ReadAhead::Hold::Scene);
-    readSprites(camera, sprites, ReadAhead::Hold::Scene);
+    // Held for the whole scene: a picture of no known size only when small.
+    std::vector<SpritePicture> held;
+    for (const SpritePicture& s : sprites) {
+        const bool sized = s.size.x != 0 && s.size.y != 0;
+        if (isPlainAssetName(s.asset) && (sized || pngPixels(pathOf(s.asset)) <= kMostUnsizedHeld)) held.push_back(s);
+    }
+    readSprites(camera, held, ReadAhead::Hold::Scene);
 }
 
 void TextureCache::readSprites(const Camera& camera, const std::vector<SpritePicture>& sprites, ReadAhead::Hold group) {

@@ -75,7 +75,10 @@ public:
     /// Once setScreen() said copies are stretched: each sprite's picture read and stretched to
     /// the size it is drawn at on the current screen, so its first draw only makes the texture.
     void warmSprites(const Camera& camera, const std::vector<SpritePicture>& sprites) override;
-    /// As warmSprites(), held; pictures of no known size are held as read.
+    /// A HUD icon's pixels (512x360 in the game's art).
+    static constexpr long long kMostUnsizedHeld = 512 * 360;
+    /// As warmSprites(), held; pictures of no known size are held as read, those of at most
+    /// kMostUnsizedHeld pixels (the goal rings, not the full-screen panels).
     void holdSprites(const Camera& camera, const std::vector<SpritePicture>& sprites) override;
     /// The size of the screen drawn onto now, and whether draws take stretched copies
     /// (scaled()); warmSprites() reads them on its thread.
