@@ -37,7 +37,7 @@ TEST(CommandLine, ValuesThatCannotBeMeantAreRefusedWithTheOptionNamed) {
 }
 
 TEST(CommandLine, AnEmptyScriptFromDevNullStillRuns) {
-    GameRun r = runProgram({game({"--headless", "--script", "/dev/null"})});
+    GameRun r = runProgram({game({"--headless", "--script", "/dev/null"}), {}, {}, {}, {}});
     EXPECT_EQ(r.exitCode, 0) << shown(r);
 }
 

@@ -54,7 +54,7 @@ TEST(SaveFolder, ASecondGameOnAFolderInUseIsRefusedAndTheFolderIsFreeOnceTheFirs
     ASSERT_TRUE(waitUntil([&] { return folderHeld(folder); })) << "the first game never took the folder";
 
     const std::string win = scriptFile(dir, "store-set SavedLevel 4\nframes 1\nstate\n");
-    GameRun second = runProgram({game({"--headless", "--save-dir", folder, "--script", win})});
+    GameRun second = runProgram({game({"--headless", "--save-dir", folder, "--script", win}), {}, {}, {}, {}});
     EXPECT_EQ(second.exitCode, 2) << shown(second);
     EXPECT_NE(second.err.find("another Smile Shot is playing with the save folder " + folder), std::string::npos)
         << shown(second);
@@ -63,7 +63,7 @@ TEST(SaveFolder, ASecondGameOnAFolderInUseIsRefusedAndTheFolderIsFreeOnceTheFirs
     ::kill(first, SIGKILL);
     int status = 0;
     ::waitpid(first, &status, 0);
-    GameRun third = runProgram({game({"--headless", "--save-dir", folder, "--script", win})});
+    GameRun third = runProgram({game({"--headless", "--save-dir", folder, "--script", win}), {}, {}, {}, {}});
     ASSERT_EQ(third.exitCode, 0) << shown(third);
     ASSERT_EQ(states(third).size(), 1u) << shown(third);
     EXPECT_EQ(states(third)[0]["store"]["SavedLevel"], 4);

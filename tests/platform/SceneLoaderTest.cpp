@@ -130,8 +130,12 @@ TEST_F(SceneLoaderTest, BadFilesGiveOneLineNamingFileObjectAndField) {
          {"bad.json: template 'boom': field 'Probe.effect': a template may not spawn templates itself"}},
         {"more dynamic bodies than a frame can step", [] {
              std::string objects;
-             for (int n = 0; n < 257; ++n)
-                 objects += (n ? "," : "") + std::string(R"({"name": "ball)") + std::to_string(n) + R"(", "body": {}})";
+             for (int n = 0; n < 257; ++n) {
+                 if (n) objects += ',';
+                 objects += R"({"name": "ball)";
+                 objects += std::to_string(n);
+                 objects += R"(", "body": {}})";
+             }
              return withObject(objects);
          }(),
          {"bad.json: 257 dynamic bodies, at most 256"}},
