@@ -1,5 +1,11 @@
 #include "platform/Engine.hpp"
 
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <memory>
@@ -30,6 +36,15 @@ std::vector<SpritePicture> shownSpritePictures(const SceneDef& def) {
     for (const ObjectDef& o : def.objects)
         if (o.sprite && o.sprite->visible && !o.sprite->asset.empty()) shown.push_back({o.sprite->asset, o.sprite->size, o.sprite->tint});
     return shown;
+}
+
+/// This thread, and the threads it starts, run only when the processors have nothing else to
+/// do: reading ahead must never slow the frames being drawn.
+void runBehindFrames() {
+#if defined(__linux__)
+    constexpr int kLowestPriority = 19;
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), kLowestPriority);
+#endif
 }
 
 /// The pictures named in a behaviour's picture fields.
@@ -182,6 +197,7 @@ void Engine::holdPictures() {
     std::shared_ptr<const SceneDef> shown = std::move(shownDef_);
     shownDef_.reset();
     holding_ = std::async(std::launch::async, [this, heldScene, shown] {
+        runBehindFrames();
         if (shown) config_.pictures->holdSprites(shown->camera, changingSprites(*shown, *config_.registry));
         if (!heldScene) return;
         auto def = loader_.loadByName(config_.heldScene);
