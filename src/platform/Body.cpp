@@ -14,6 +14,7 @@ void Body::setKinematic(bool kinematic) {
     if (kinematic == kinematic_) return;
     kinematic_ = kinematic;
     typeDirty_ = true;
+    if (sceneTypeDirty_) *sceneTypeDirty_ = true;
 }
 
 float Body::linearDrag() const { return body_->GetLinearDamping(); }

@@ -30,6 +30,7 @@ private:
     // step can matter, and switching a Box2D body's type rebuilds its contacts.
     bool kinematic_ = false;
     bool typeDirty_ = false;
+    bool* sceneTypeDirty_ = nullptr;  ///< the scene's note that some body has a switch to apply
 };
 
 }  // namespace smile

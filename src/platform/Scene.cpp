@@ -173,6 +173,7 @@ Object& Scene::createObject(const ObjectDef& def, Vec3 position) {
         handle.body_ = body;
         handle.sensor_ = bd.sensor;
         handle.kinematic_ = bd.type == BodyDef::Type::Kinematic;
+        handle.sceneTypeDirty_ = &anyTypeDirty_;
         o.body_ = handle;
     }
     for (const auto& bdef : def.behaviours) {
@@ -355,7 +356,8 @@ std::optional<RayHit> Scene::raycastFromScreen(float px, float py) const {
 
 void Scene::physicsStep(float step) {
     eachBehaviour(fixedUpdates_, Behaviour::kFixedUpdateHook, [](Behaviour& b) { b.fixedUpdate(); });
-    for (auto& o : objects_) {
+    for (std::size_t i = 0; anyTypeDirty_ && i < objects_.size(); ++i) {
+        Object* o = objects_[i].get();
         if (!o->body_ || !o->body_->typeDirty_) continue;
         Body& b = *o->body_;
         b.typeDirty_ = false;
@@ -364,6 +366,7 @@ void Scene::physicsStep(float step) {
         b.body_->SetType(type);
         if (b.kinematic_) b.body_->SetLinearVelocity(b2Vec2_zero);
     }
+    anyTypeDirty_ = false;
     world_->Step(step, kVelocityIterations, kPositionIterations);
     contacts_->ageHeld([this](ObjectId id) -> const b2Body* {
         const Object* o = find(id);
@@ -374,10 +377,11 @@ void Scene::physicsStep(float step) {
 }
 
 void Scene::dispatchContacts() {
-    // Hooks may add contacts of their own (a copied effect); take the step's list first.
-    std::vector<ContactEvent> events;
-    events.swap(contacts_->events);
-    for (const auto& e : events) {
+    // Hooks may add contacts of their own (a copied effect); take the step's list first. Both
+    // lists keep their room from step to step.
+    dispatching_.swap(contacts_->events);
+    contacts_->events.clear();
+    for (const auto& e : dispatching_) {
         Object* a = find(e.a);
         Object* b = find(e.b);
         if (!a || !b) continue;

@@ -162,6 +162,8 @@ private:
     std::vector<std::uint32_t> freeTaskSlots_;
     std::uint64_t taskSeq_ = 0;
     bool anyDestroyed_ = false;
+    bool anyTypeDirty_ = false;  ///< a body has a type switch to apply before the next step
+    std::vector<ContactEvent> dispatching_;  ///< the step's contacts, while their hooks run
     int copiesThisFrame_ = 0;
     bool copyBoundLogged_ = false;
 };
