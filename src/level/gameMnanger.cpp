@@ -149,12 +149,14 @@ void gameMnanger::start() {
     starPickups_ = 0;
     for (const auto& o : scene().objects())
         if (o->behaviour<Destroyer>()) ++starPickups_;
-    const std::optional<int> level = levelNumberFromScene(scene().name());
-    const std::optional<BallGroup> group = level ? BallGroups::ofLevel(*level) : std::nullopt;
-    markGoals(group ? BallGroups::testedBalls(*group) : 0);
+    // A scene keeps its name: its level and ball group are worked out once.
+    level_ = levelNumberFromScene(scene().name());
+    const std::optional<BallGroup> group = level_ ? BallGroups::ofLevel(*level_) : std::nullopt;
+    tested_ = group ? std::optional<std::size_t>(BallGroups::testedBalls(*group)) : std::nullopt;
+    markGoals(tested_.value_or(0));
     // A level its rules cannot judge (a short `balls` list ...) still plays, but can never be won:
     // say why once, naming the file the way the loader does.
-    if (levelNumberFromScene(scene().name()))
+    if (level_)
         for (const std::string& problem : LevelValidator::problems(scene(), "scenes/" + scene().name() + ".json"))
             scene().log("level check: " + problem);
 }
@@ -162,8 +164,7 @@ void gameMnanger::start() {
 // ---- every frame --------------------------------------------------------------------------
 
 void gameMnanger::update() {
-    const std::optional<int> level = levelNumberFromScene(scene().name());
-    if (level) levelnum = *level;
+    if (level_) levelnum = *level_;
 
     storeProgress();
 
@@ -175,9 +176,7 @@ void gameMnanger::update() {
         exitGame = true;
     }
 
-    if (level)
-        if (std::optional<BallGroup> group = BallGroups::ofLevel(*level))
-            gameOver = testedBallsCleared(BallGroups::testedBalls(*group));
+    if (tested_) gameOver = testedBallsCleared(*tested_);
     showGoals();
 
     if (gameOver && DragBall::end == DragBall::kEndPressed) {
@@ -314,7 +313,7 @@ void gameMnanger::drawNumber(Gui& gui, NumberText& number, std::int32_t value, R
 
 void gameMnanger::winPanel(Gui& gui) {
     const int W = gui.width(), H = gui.height();
-    if (const std::optional<int> level = levelNumberFromScene(scene().name())) complete = *level;
+    if (level_) complete = *level_;
     // Stored now as well: a tap on "next" in this pass replaces the scene before the next frame.
     storeProgress();
     displayScore = false;

@@ -108,6 +108,8 @@ private:
     };
     std::vector<Goal> goals_;
     NumberText totalText_, scoreText_, shotsText_;
+    std::optional<int> level_;               ///< this scene's level number, if it is a level
+    std::optional<std::size_t> tested_;      ///< balls its ball group tests, if it has one
 };
 
 }  // namespace smile
