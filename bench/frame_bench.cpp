@@ -4,8 +4,10 @@
 // sliding), runs two frames so every hook has seen the motion, then builds a bare Box2D world
 // from the same scene definition in the game world's state and times kEpisodeFrames of each:
 // game frames (physics steps, every hook, delayed tasks, the GUI pass and its draw list) and
-// the same number of raw b2World::Step calls. The two runs alternate which goes first, so
-// neither always finds the caches cold.
+// the same number of raw b2World::Step calls. Where the game slides blocks, the raw world moves
+// the same bodies to the same places after the same frames (recorded from one episode before
+// the timing), as the game moves them: a teleport and a wake-up. The two runs alternate which
+// goes first, so neither always finds the caches cold.
 //
 // Cases: the frame time of one step a frame (0.02 s) and the game's own (1/60 s, some frames
 // without a step); bodies kept moving, or left at rest (nothing stirred). Box2D times the
@@ -23,6 +25,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/SceneDef.hpp"
 #include "playfield/box_Move.hpp"
@@ -84,20 +88,44 @@ struct SceneCase {
     bool clockOn = false;                 ///< Box2D's profiling clock read as shipped
 };
 
-/// Physics steps the engine takes over `frames` frames of `frameTime`, its step due time
+/// Physics steps the engine takes in each of `frames` frames of `frameTime`, its step due time
 /// added up from the scene's start as it adds it up.
-int stepsOver(int framesBefore, int frames, float frameTime) {
+std::vector<int> stepsPerFrame(int framesBefore, int frames, float frameTime) {
     constexpr double kStep = 0.02, kEpsilon = 1e-9;
     double accumulator = 0;
-    int steps = 0;
+    std::vector<int> steps(static_cast<std::size_t>(frames), 0);
     for (int f = 0; f < framesBefore + frames; ++f) {
         accumulator += static_cast<double>(frameTime);
         while (accumulator + kEpsilon >= kStep) {
             accumulator -= kStep;
-            if (f >= framesBefore) ++steps;
+            if (f >= framesBefore) ++steps[static_cast<std::size_t>(f - framesBefore)];
         }
     }
     return steps;
+}
+
+using Places = std::vector<std::pair<std::string, b2Vec2>>;
+
+/// The game's hand-moved bodies (sliding blocks) that stand somewhere new after each frame of
+/// an episode, and where: the game is deterministic, so every episode moves them alike.
+std::vector<Places> handMoves(const SceneCase& c, Places& last) {
+    std::vector<Places> moves(kEpisodeFrames);
+    BenchGame g;
+    if (!c.load(g)) return moves;
+    if (c.slideBlocks) box_Move::move = true;
+    if (c.moving) stir(g.scene(), kStirSpeed);
+    g.frames(kWarmUpFrames, c.frameTime);
+    last = RawWorld::kinematicPlaces(g.scene());
+    for (Places& frame : moves) {
+        g.frames(1, c.frameTime);
+        Places now = RawWorld::kinematicPlaces(g.scene());
+        for (const auto& [name, p] : now) {
+            auto was = std::find_if(last.begin(), last.end(), [&](const auto& l) { return l.first == name; });
+            if (was == last.end() || was->second.x != p.x || was->second.y != p.y) frame.emplace_back(name, p);
+        }
+        last = std::move(now);
+    }
+    return moves;
 }
 
 double secondsSince(Clock::time_point start) {
@@ -116,7 +144,11 @@ void FrameVsRaw(benchmark::State& state, const SceneCase& c) {
         def = std::move(parsed.value());
     }
     box2dClockOn = c.clockOn;
-    const int rawSteps = stepsOver(kWarmUpFrames, kEpisodeFrames, c.frameTime);
+    const std::vector<int> steps = stepsPerFrame(kWarmUpFrames, kEpisodeFrames, c.frameTime);
+    int rawSteps = 0;
+    for (int n : steps) rawSteps += n;
+    Places lastPlaces;
+    const std::vector<Places> moves = handMoves(c, lastPlaces);
     double game = 0, raw = 0;
     std::size_t bodies = 0;
     bool rawFirst = false;
@@ -132,6 +164,10 @@ void FrameVsRaw(benchmark::State& state, const SceneCase& c) {
         RawWorld world(*def);
         world.copyStateFrom(g.scene());
         bodies = world.bodyCount();
+        std::vector<std::vector<RawWorld::Teleport>> teleports(moves.size());
+        for (std::size_t f = 0; f < moves.size(); ++f)
+            for (const auto& [name, p] : moves[f])
+                if (b2Body* b = world.body(name)) teleports[f].push_back({b, p});
 
         auto runGame = [&] {
             const auto start = Clock::now();
@@ -140,7 +176,11 @@ void FrameVsRaw(benchmark::State& state, const SceneCase& c) {
         };
         auto runRaw = [&] {
             const auto start = Clock::now();
-            for (int i = 0; i < rawSteps; ++i) world.step(kOneStepFrameTime);
+            // The game moves its sliding blocks after a frame's steps; so does this world.
+            for (std::size_t f = 0; f < steps.size(); ++f) {
+                for (int i = 0; i < steps[f]; ++i) world.step(kOneStepFrameTime);
+                for (const RawWorld::Teleport& t : teleports[f]) t.apply();
+            }
             return secondsSince(start);
         };
         double gameSeconds = 0, rawSeconds = 0;
@@ -152,6 +192,10 @@ void FrameVsRaw(benchmark::State& state, const SceneCase& c) {
             rawSeconds = runRaw();
         }
         rawFirst = !rawFirst;
+        if (RawWorld::kinematicPlaces(g.scene()) != lastPlaces) {
+            state.SkipWithError("the sliding blocks moved unlike the recorded episode's");
+            return;
+        }
         game += gameSeconds;
         raw += rawSeconds;
         state.SetIterationTime(gameSeconds / kEpisodeFrames);

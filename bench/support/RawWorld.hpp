@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "platform/Object.hpp"
 #include "platform/internal/PhysicsBody.hpp"
@@ -54,6 +56,33 @@ public:
     }
 
     void step(float dt) { world_.Step(dt, kVelocityIterations, kPositionIterations); }
+
+    /// Where the game's kinematic bodies stand now, by object name.
+    static std::vector<std::pair<std::string, b2Vec2>> kinematicPlaces(Scene& scene) {
+        std::vector<std::pair<std::string, b2Vec2>> out;
+        for (b2Body* g = scene.world()->GetBodyList(); g; g = g->GetNext()) {
+            if (g->GetType() != b2_kinematicBody) continue;
+            if (const Object* o = scene.find(static_cast<ObjectId>(g->GetUserData().pointer)))
+                out.emplace_back(o->name(), g->GetPosition());
+        }
+        return out;
+    }
+
+    /// A body the game moves by hand (a sliding block), put where the game puts it, as the game
+    /// puts it: teleported and woken.
+    struct Teleport {
+        b2Body* body;
+        b2Vec2 position;
+        void apply() const {
+            body->SetTransform(position, body->GetAngle());
+            body->SetAwake(true);
+        }
+    };
+    b2Body* body(const std::string& name) const {
+        auto it = bodies_.find(name);
+        return it == bodies_.end() ? nullptr : it->second;
+    }
+
     std::size_t bodyCount() const { return bodies_.size(); }
     b2World& world() { return world_; }
 
