@@ -1,8 +1,10 @@
 #include "frontend/levelSelection.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "ads/AdListener.hpp"
 #include "level/LevelStars.hpp"
@@ -225,6 +227,7 @@ void levelSelection::start() {
 
     // Every visit starts afresh, whatever a scene file put in the runtime fields.
     l = openingPage(N);
+    pageAhead_ = -1;
     levelLoadNumber = 0;
     locked[kFirstLevel] = false;
     reached = {};
@@ -247,6 +250,15 @@ void levelSelection::update() {
 
     for (int R = kFirstLevel; R <= kLastLevel; ++R)
         if (reached[R]) std::fill(unlocked.begin() + kFirstLevel, unlocked.begin() + R + 1, true);
+
+    // The open page's levels may come next: their backgrounds can be read while it shows.
+    if (l != pageAhead_ && l >= kFirstPage && l <= kLastPage) {
+        pageAhead_ = l;
+        std::vector<std::string> levels;
+        for (int K = firstLevelOf(l); K <= lastLevelOf(l); ++K)
+            if (auto name = unlocked[K] ? levelSceneName(K) : std::nullopt) levels.push_back(*name);
+        scene().mayLoadNext(std::move(levels));
+    }
 }
 
 void levelSelection::onGui(Gui& gui) {

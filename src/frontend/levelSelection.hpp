@@ -70,6 +70,7 @@ private:
     static LevelFlags allLevels();
 
     std::int32_t l = kFirstPage;  ///< the open page
+    std::int32_t pageAhead_ = -1;  ///< the page whose levels were last named as coming next
     bool leftButton = false;      ///< previous-page arrow offered
     bool rightButton = false;     ///< next-page arrow offered
     LevelFlags reached{};              ///< at most one set: the reached level

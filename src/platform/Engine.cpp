@@ -191,14 +191,26 @@ void Engine::holdPictures() {
 #if !defined(__EMSCRIPTEN__)  // a page has no thread to read them on
     if (!config_.pictures || !scene_) return;
     const bool heldScene = !config_.heldScene.empty() && heldStale_ && scene_->name() != config_.heldScene;
-    if (!heldScene && !shownDef_) return;
+    if (!heldScene && !shownDef_ && !services_.scenesAhead) return;
     if (holding_.valid() && holding_.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) return;
     if (heldScene) heldStale_ = false;
     std::shared_ptr<const SceneDef> shown = std::move(shownDef_);
     shownDef_.reset();
-    holding_ = std::async(std::launch::async, [this, heldScene, shown] {
+    std::optional<std::vector<std::string>> ahead = std::move(services_.scenesAhead);
+    services_.scenesAhead.reset();
+    if (ahead) backdropsHeld_ = !ahead->empty();
+    holding_ = std::async(std::launch::async, [this, heldScene, shown, ahead = std::move(ahead)] {
         runBehindFrames();
         if (shown) config_.pictures->holdSprites(shown->camera, changingSprites(*shown, *config_.registry));
+        if (ahead) {
+            std::vector<SceneSprites> scenes;
+            for (const std::string& name : *ahead) {
+                if (!loader_.knows(name)) continue;
+                auto def = loader_.loadByName(name);
+                if (def) scenes.push_back({def->camera, shownSpritePictures(*def)});
+            }
+            config_.pictures->holdBackdrops(scenes);
+        }
         if (!heldScene) return;
         auto def = loader_.loadByName(config_.heldScene);
         if (def) config_.pictures->holdFullScreen(namedPictures(*def, *config_.registry));
@@ -255,6 +267,9 @@ void Engine::swapIn(Result<SceneDef> def) {
     }
     for (const auto& w : def->warnings) services_.log->write("warning: " + w);
     scene_.reset();  // the old scene's objects and tasks go first
+    // What the old scene might have led to is let go (taken still, if it comes soon).
+    services_.scenesAhead.reset();
+    if (backdropsHeld_) services_.scenesAhead.emplace();
     accumulator_ = 0;
     scene_ = std::make_unique<Scene>(def->name, services_);
     scene_->build(*def, *config_.registry);

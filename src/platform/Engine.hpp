@@ -102,6 +102,7 @@ private:
     std::string backgroundName_;
     std::future<void> holding_;  ///< reading the held scene's pictures
     std::shared_ptr<const SceneDef> shownDef_;  ///< the scene swapped in, until holdPictures() reads it
+    bool backdropsHeld_ = false;  ///< pictures of scenes that may come next were asked to be held
     bool heldStale_ = true;      ///< the held scene's pictures were taken, or never read
     bool justSwapped_ = false;   ///< a scene came in this frame
     double accumulator_ = 0;

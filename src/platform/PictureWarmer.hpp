@@ -18,6 +18,12 @@ struct SpritePicture {
     Color tint;
 };
 
+/// The sprites of a scene not shown yet and the camera it shows them through.
+struct SceneSprites {
+    Camera camera;
+    std::vector<SpritePicture> sprites;
+};
+
 class PictureWarmer {
 public:
     virtual ~PictureWarmer() = default;
@@ -36,6 +42,11 @@ public:
     virtual void holdSprites(const Camera& camera, const std::vector<SpritePicture>& sprites) {
         warmSprites(camera, sprites);
     }
+    /// Of `scenes`, which may come next, reads the sprites drawn over the whole screen and holds
+    /// them until drawn or until the next call, replacing the last call's: a level's background
+    /// is then read while the page that leads to it shows. Does nothing by default, as holding
+    /// pictures that may never be drawn is worth it only where they are costly to read. Any thread.
+    virtual void holdBackdrops(const std::vector<SceneSprites>& /*scenes*/) {}
     /// The same for a scene's sprites seen through `camera`: a renderer that draws pictures at
     /// their shown size may make them that size here too.
     virtual void warmSprites(const Camera& /*camera*/, const std::vector<SpritePicture>& sprites) {

@@ -43,6 +43,7 @@ struct EngineServices {
     Sound* sound = nullptr;
     std::optional<std::string> pendingLoad;        ///< requested scene change
     bool pendingLoadInBackground = false;
+    std::optional<std::vector<std::string>> scenesAhead;  ///< asked for by mayLoadNext(), until read
     std::optional<std::string> failedLoad;  ///< why the last scene change failed; cleared by the next one made
     bool quitRequested = false;
 };
@@ -70,6 +71,7 @@ public:
     const std::string& name() const override { return name_; }
     void loadScene(std::string_view name) override;
     void loadSceneInBackground(std::string_view name) override;
+    void mayLoadNext(std::vector<std::string> names) override { svc_.scenesAhead = std::move(names); }
     const std::optional<std::string>& failedLoad() const override { return svc_.failedLoad; }
     void quit() override { svc_.quitRequested = true; }
     Object* find(ObjectId id) override;

@@ -55,6 +55,9 @@ public:
     virtual void loadScene(std::string_view name) = 0;
     /// Keeps this scene live until the named one is ready, then replaces it.
     virtual void loadSceneInBackground(std::string_view name) = 0;
+    /// The scenes this one may well load next, replacing the last call's: their full-screen
+    /// pictures may be read ahead while this one shows.
+    virtual void mayLoadNext(std::vector<std::string> /*names*/) {}
     /// Why the last scene change asked for since this scene came in could not be made (this scene
     /// then stays), or nothing.
     virtual const std::optional<std::string>& failedLoad() const = 0;

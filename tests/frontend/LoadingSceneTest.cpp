@@ -11,6 +11,7 @@
 #include "frontend/loadingScene.hpp"
 #include "platform/Engine.hpp"
 #include "platform/PictureWarmer.hpp"
+#include "playfield/SharedState.hpp"
 
 namespace smile {
 namespace {
@@ -46,6 +47,14 @@ public:
         held.push_back(assets);
         threads.push_back(std::this_thread::get_id());
     }
+    void holdBackdrops(const std::vector<SceneSprites>& scenes) override {
+        std::lock_guard lock(mutex);
+        std::vector<std::string> assets;
+        for (const SceneSprites& scene : scenes)
+            for (const SpritePicture& p : scene.sprites) assets.push_back(p.asset);
+        backdrops.push_back({scenes.size(), assets});
+        backdropThreads.push_back(std::this_thread::get_id());
+    }
     /// Waits (a while at most) until `done` says so, as the reading threads take their time.
     template <class Done>
     bool waitFor(Done done) {
@@ -62,6 +71,12 @@ public:
     std::mutex mutex;
     std::vector<std::vector<std::string>> held;
     std::vector<std::vector<SpritePicture>> heldSprites;
+    struct Backdrops {
+        std::size_t scenes;
+        std::vector<std::string> assets;
+    };
+    std::vector<Backdrops> backdrops;  ///< each call: the scenes named and their sprites' pictures
+    std::vector<std::thread::id> backdropThreads;
     std::vector<std::thread::id> threads;
     int sceneReads = 0;
 };
@@ -262,6 +277,32 @@ TEST_F(HeldLoadingPicture, WhatALevelsSpritesMayChangeToIsHeldOnceItsFirstFrameI
     EXPECT_EQ(find("face_present"), held.end()) << "shown from the start: read with the level";
     EXPECT_EQ(std::count_if(held.begin(), held.end(), [](const SpritePicture& p) { return p.asset == "face_cry"; }), 1)
         << "faces of one size share one picture";
+}
+
+TEST_F(HeldLoadingPicture, ThePagesPlayableLevelsAreNamedForTheirBackdropsWhileItShowsAndLetGoAfter) {
+    auto lastBackdrops = [this] {
+        std::lock_guard lock(warmer.mutex);
+        return warmer.backdrops.empty() ? HoldingWarmer::Backdrops{99, {}} : warmer.backdrops.back();
+    };
+    // Levels 1 to 3 playable, on the first page of twelve.
+    game->store().set(kSavedLevelKey, 2);
+    ASSERT_TRUE(game->start("levelSelection").ok());
+    game->frames(2);
+    ASSERT_TRUE(warmer.waitFor([&] { return !warmer.backdrops.empty(); }));
+    HoldingWarmer::Backdrops named = lastBackdrops();
+    EXPECT_EQ(named.scenes, 3u) << "locked levels cannot be tapped";
+    EXPECT_NE(std::find(named.assets.begin(), named.assets.end(), "bg_level1"), named.assets.end());
+    EXPECT_NE(warmer.backdropThreads[0], std::this_thread::get_id());
+    game->frames(3);
+    EXPECT_EQ(warmer.backdrops.size(), 1u) << "named once while the page stays";
+
+    // Leaving for the main menu lets them go, once.
+    ASSERT_TRUE(game->engine().requestScene("Main_Menu").ok());
+    game->frames(3);
+    ASSERT_TRUE(warmer.waitFor([&] { return warmer.backdrops.size() >= 2; }));
+    EXPECT_EQ(lastBackdrops().scenes, 0u);
+    game->frames(3);
+    EXPECT_EQ(warmer.backdrops.size(), 2u);
 }
 
 TEST_F(HeldLoadingPicture, TheLevelIsReadWhileTheLoadingScreensFirstFrameIsDrawn) {

@@ -329,6 +329,62 @@ TEST_F(SoftwareStretch, SpritesStretchedOnTheLoadingThreadLookAsStretchedAtTheir
         for (int x = 0; x < 100; ++x) ASSERT_TRUE(near(pixelAt(ahead, x, y), pixelAt(want.get(), x, y), 0)) << x << "," << y;
 }
 
+// A level's backdrop, held while the page before it shows, is drawn at the level's first frame
+// exactly as a fresh read draws it: held stretched where the screen is smaller than the
+// picture, held as read (and stretched with the level's sprites) where it is larger.
+TEST_F(SoftwareStretch, BackdropHeldAheadOfItsSceneIsDrawnAsAFreshReadDrawsIt) {
+    addArt("backdrop", [](int x, int y) { return 0xff000000 | Uint32(x * 15) << 16 | Uint32(y * 15) << 8; }, true);
+    addArt("ramp", [](int x, int y) { return (x + y < 4 ? 0u : 0xff000000u) | Uint32(x * 16) << 16 | Uint32(y * 16); });
+    SceneDef def;
+    def.camera.orthographicSize = 5;
+    auto sprite = [&def](const char* asset, Vec2 size, Vec3 at) {
+        ObjectDef& o = def.objects.emplace_back();
+        o.name = asset;
+        o.position = at;
+        o.sprite = SpriteDef{asset, size, 0, true, {}};
+    };
+    sprite("backdrop", {12, 12}, {0, 0, 0});  // a little over the whole screen
+    sprite("ramp", {3.37f, 2.11f}, {-2, 2, 0});
+    std::vector<SpritePicture> sprites;
+    for (const ObjectDef& o : def.objects) sprites.push_back({o.sprite->asset, o.sprite->size, o.sprite->tint});
+    BehaviourRegistry registry;
+    // 12 pixels wide on a 10-pixel screen, under the picture's 16; 120 on a 100-pixel one, over.
+    for (const int side : {10, 100}) {
+        SCOPED_TRACE(side);
+        EngineServices services;
+        services.width = services.height = side;
+        Scene scene("world", services);
+        scene.build(def, registry);
+        const SDL_Surface* drawn = frame({}, side, side, &scene);
+        ASSERT_NE(drawn, nullptr);
+        SdlPtr<SDL_Surface> want(SDL_ConvertSurface(const_cast<SDL_Surface*>(drawn), drawn->format, 0));
+
+        Log log;
+        OffscreenRenderer fresh(log, fs::path(file("ramp")).parent_path().string());
+        fresh.render(nullptr, {}, side, side);  // the screen shown while the backdrop is held
+        const TextureCache& cache = fresh.renderer()->textures();
+        for (int call = 0; call < 2; ++call) {
+            std::thread holding([&] { fresh.pictures()->holdBackdrops({{def.camera, sprites}}); });
+            holding.join();
+            EXPECT_EQ(cache.readAheadCount(), 1u) << "the backdrop only, once";
+        }
+        const std::string kept = (fs::path(file("backdrop")).parent_path() / "kept.png").string();
+        fs::rename(file("backdrop"), kept);  // from here on only what was held can show it
+        std::thread loading([&] { fresh.pictures()->warmSprites(def.camera, sprites); });
+        loading.join();
+        EXPECT_EQ(cache.readAheadCount(), 2u) << "the backdrop and the ramp, each stretched to its size";
+        fresh.render(&scene, {}, side, side);
+        const SDL_Surface* ahead = fresh.pixels();
+        ASSERT_NE(ahead, nullptr);
+        EXPECT_EQ(cache.readAheadCount(), 0u);
+        EXPECT_EQ(cache.residentCount(), 0u) << "no picture at its own size was needed";
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x)
+                ASSERT_TRUE(near(pixelAt(ahead, x, y), pixelAt(want.get(), x, y), 0)) << x << "," << y;
+        fs::rename(kept, file("backdrop"));
+    }
+}
+
 }  // namespace
 }  // namespace smile
 

@@ -14,6 +14,14 @@ void ReadAhead::hold(const std::string& key, const std::string& asset, DecodedPi
     if (held_.try_emplace(key, Held{std::move(picture), Clock::now(), asset, group}).second) ++perAsset_[asset];
 }
 
+bool ReadAhead::holdAgain(const std::string& key, Hold group) {
+    std::lock_guard lock(mutex_);
+    auto it = held_.find(key);
+    if (it == held_.end() || it->second.held != Hold::None) return false;
+    it->second.held = group;
+    return true;
+}
+
 void ReadAhead::release(Hold group, Clock::time_point now) {
     std::lock_guard lock(mutex_);
     for (auto& [key, h] : held_)

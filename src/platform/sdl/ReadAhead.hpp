@@ -19,8 +19,9 @@ namespace smile {
 class ReadAhead {
 public:
     using Clock = std::chrono::steady_clock;
-    /// What a held picture waits for: the next full-screen screen, or a change in the scene shown.
-    enum class Hold { None, Screen, Scene };
+    /// What a held picture waits for: the next full-screen screen, a change in the scene shown,
+    /// or a change in the scenes that may come next.
+    enum class Hold { None, Screen, Scene, Ahead };
     static constexpr Clock::duration kKeep = std::chrono::seconds(5);
 
     /// Keeps `picture` for `asset` unless one is held already.
@@ -32,6 +33,9 @@ public:
              Clock::time_point now = Clock::now());
     /// The same, kept for `group` until taken or released (no kKeep).
     void hold(const std::string& key, const std::string& asset, DecodedPicture picture, Hold group);
+    /// The picture under `key`, read ahead and held for no group, is held for `group`; false
+    /// when there is none such.
+    bool holdAgain(const std::string& key, Hold group);
     /// Pictures held for `group` and not yet taken expire from `now` as pictures read then would.
     void release(Hold group, Clock::time_point now = Clock::now());
     /// Moves the picture of `asset` into `into` and forgets it; false when none is held.

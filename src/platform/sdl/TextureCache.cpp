@@ -149,6 +149,70 @@ void TextureCache::holdSprites(const Camera& camera, const std::vector<SpritePic
     readSprites(camera, held, ReadAhead::Hold::Scene);
 }
 
+void TextureCache::holdBackdrops(const std::vector<SceneSprites>& scenes) {
+    Screen screen;
+    {
+        std::lock_guard lock(mutex_);
+        screen = screen_;
+    }
+    struct Backdrop {
+        std::string asset;
+        int width, height;
+    };
+    std::vector<Backdrop> backdrops;
+    if (screen.stretched && screen.width >= 1 && screen.height >= 1)
+        for (const SceneSprites& scene : scenes) {
+            const ViewTransform view(scene.camera, screen.width, screen.height);
+            if (!view.valid()) continue;
+            for (const SpritePicture& s : scene.sprites) {
+                const float shownW = std::fabs(s.size.x) * view.pixelsPerUnit(),
+                            shownH = std::fabs(s.size.y) * view.pixelsPerUnit();
+                const bool untinted = s.tint.r == 255 && s.tint.g == 255 && s.tint.b == 255 && s.tint.a == 255;
+                if (!untinted || !isPlainAssetName(s.asset) || shownW < screen.width || shownH < screen.height ||
+                    shownW > kMostStretched * screen.width || shownH > kMostStretched * screen.height)
+                    continue;
+                const Backdrop b{s.asset, static_cast<int>(shownW), static_cast<int>(shownH)};
+                if (std::none_of(backdrops.begin(), backdrops.end(), [&b](const Backdrop& o) {
+                        return o.asset == b.asset && o.width == b.width && o.height == b.height;
+                    }))
+                    backdrops.push_back(b);
+            }
+        }
+    // Those held already stay held; the rest of the last call's expire.
+    readAhead_.release(ReadAhead::Hold::Ahead);
+    std::vector<bool> held(backdrops.size());
+    for (std::size_t i = 0; i < backdrops.size(); ++i) {
+        const Backdrop& b = backdrops[i];
+        held[i] = readAhead_.holdAgain(StretchedCopies::keyOf(b.asset, b.width, b.height, true), ReadAhead::Hold::Ahead) ||
+                  readAhead_.holdAgain(b.asset, ReadAhead::Hold::Ahead);
+    }
+    onOwnThread([&] {
+        for (std::size_t i = 0; i < backdrops.size(); ++i) {
+            const Backdrop& b = backdrops[i];
+            {
+                std::lock_guard lock(mutex_);
+                if (held[i] || !toReadAhead(b.asset)) continue;
+            }
+            DecodedPicture whole = decodePicture(pathOf(b.asset));
+            // A failure is left for the first draw to report.
+            if (!whole.surface) continue;
+            const std::size_t stretchedBytes =
+                static_cast<std::size_t>(b.width) * static_cast<std::size_t>(b.height) * kBytesPerPixel;
+            if (!whole.opaque || stretchedBytes > whole.bytes()) {
+                readAhead_.hold(b.asset, b.asset, std::move(whole), ReadAhead::Hold::Ahead);
+                continue;
+            }
+            DecodedPicture stretched;
+            stretched.surface = StretchedCopies::stretch(*whole.surface, b.width, b.height, screen.format);
+            if (!stretched.surface) continue;
+            stretched.visible = StretchedCopies::boundsOf(whole.visible, whole.surface->w, whole.surface->h, b.width, b.height);
+            stretched.opaque = true;
+            readAhead_.hold(StretchedCopies::keyOf(b.asset, b.width, b.height, true), b.asset, std::move(stretched),
+                            ReadAhead::Hold::Ahead);
+        }
+    });
+}
+
 void TextureCache::readSprites(const Camera& camera, const std::vector<SpritePicture>& sprites, ReadAhead::Hold group) {
     auto keep = [this, group](const std::string& key, const std::string& asset, DecodedPicture picture) {
         if (group == ReadAhead::Hold::None)
@@ -191,11 +255,15 @@ void TextureCache::readSprites(const Camera& camera, const std::vector<SpritePic
     }
     auto readOne = [&](std::size_t i) {
         const std::string& asset = order[i];
+        bool fresh = false;
         {
             std::lock_guard lock(mutex_);
-            if (!toReadAhead(asset)) return;
+            fresh = toReadAhead(asset);
         }
-        DecodedPicture whole = decodePicture(pathOf(asset));
+        DecodedPicture whole;
+        // A backdrop held as read while the scene before showed is stretched here, not at its draw.
+        if (!fresh && (group != ReadAhead::Hold::None || !readAhead_.take(asset, whole))) return;
+        if (fresh) whole = decodePicture(pathOf(asset));
         bool keepWhole = !whole.surface;  // a failure stays for the first draw to report
         for (const SpritePicture* s : byAsset.find(asset)->second) {
             if (!whole.surface) break;
