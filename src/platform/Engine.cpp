@@ -207,7 +207,7 @@ void Engine::holdPictures() {
             for (const std::string& name : *ahead) {
                 if (!loader_.knows(name)) continue;
                 auto def = loader_.loadByName(name);
-                if (def) scenes.push_back({def->camera, shownSpritePictures(*def)});
+                if (def) scenes.push_back({def->camera, shownSpritePictures(*def), namedPictures(*def, *config_.registry)});
             }
             config_.pictures->holdBackdrops(scenes);
         }

@@ -22,6 +22,7 @@ struct SpritePicture {
 struct SceneSprites {
     Camera camera;
     std::vector<SpritePicture> sprites;
+    std::vector<std::string> pictures;  ///< named by its behaviours, drawn at sizes not known here
 };
 
 class PictureWarmer {
@@ -42,9 +43,10 @@ public:
     virtual void holdSprites(const Camera& camera, const std::vector<SpritePicture>& sprites) {
         warmSprites(camera, sprites);
     }
-    /// Of `scenes`, which may come next, reads the sprites drawn over the whole screen and holds
-    /// them until drawn or until the next call, replacing the last call's: a level's background
-    /// is then read while the page that leads to it shows. Does nothing by default, as holding
+    /// Of `scenes`, which may come next, reads the sprites drawn over the whole screen and the
+    /// small named pictures (a level's HUD icons) and holds them until drawn or until the next
+    /// call, replacing the last call's: a level's background is then read while the page that
+    /// leads to it shows. Does nothing by default, as holding
     /// pictures that may never be drawn is worth it only where they are costly to read. Any thread.
     virtual void holdBackdrops(const std::vector<SceneSprites>& /*scenes*/) {}
     /// The same for a scene's sprites seen through `camera`: a renderer that draws pictures at

@@ -335,6 +335,8 @@ TEST_F(SoftwareStretch, SpritesStretchedOnTheLoadingThreadLookAsStretchedAtTheir
 TEST_F(SoftwareStretch, BackdropHeldAheadOfItsSceneIsDrawnAsAFreshReadDrawsIt) {
     addArt("backdrop", [](int x, int y) { return 0xff000000 | Uint32(x * 15) << 16 | Uint32(y * 15) << 8; }, true);
     addArt("ramp", [](int x, int y) { return (x + y < 4 ? 0u : 0xff000000u) | Uint32(x * 16) << 16 | Uint32(y * 16); });
+    addArt("icon", [](int x, int y) { return 0xff000000 | Uint32(x * 16) << 8 | Uint32(255 - y * 16); });
+    const DrawList hud{picture("icon", {1, 1, 4, 4})};  // named by a behaviour, drawn by the GUI
     SceneDef def;
     def.camera.orthographicSize = 5;
     auto sprite = [&def](const char* asset, Vec2 size, Vec3 at) {
@@ -355,7 +357,7 @@ TEST_F(SoftwareStretch, BackdropHeldAheadOfItsSceneIsDrawnAsAFreshReadDrawsIt) {
         services.width = services.height = side;
         Scene scene("world", services);
         scene.build(def, registry);
-        const SDL_Surface* drawn = frame({}, side, side, &scene);
+        const SDL_Surface* drawn = frame(hud, side, side, &scene);
         ASSERT_NE(drawn, nullptr);
         SdlPtr<SDL_Surface> want(SDL_ConvertSurface(const_cast<SDL_Surface*>(drawn), drawn->format, 0));
 
@@ -364,24 +366,27 @@ TEST_F(SoftwareStretch, BackdropHeldAheadOfItsSceneIsDrawnAsAFreshReadDrawsIt) {
         fresh.render(nullptr, {}, side, side);  // the screen shown while the backdrop is held
         const TextureCache& cache = fresh.renderer()->textures();
         for (int call = 0; call < 2; ++call) {
-            std::thread holding([&] { fresh.pictures()->holdBackdrops({{def.camera, sprites}}); });
+            std::thread holding([&] { fresh.pictures()->holdBackdrops({{def.camera, sprites, {"icon"}}}); });
             holding.join();
-            EXPECT_EQ(cache.readAheadCount(), 1u) << "the backdrop only, once";
+            EXPECT_EQ(cache.readAheadCount(), 2u) << "the backdrop and the icon, not the ramp, once";
         }
-        const std::string kept = (fs::path(file("backdrop")).parent_path() / "kept.png").string();
-        fs::rename(file("backdrop"), kept);  // from here on only what was held can show it
+        const fs::path dir = fs::path(file("backdrop")).parent_path();
+        // From here on only what was held can show them.
+        fs::rename(file("backdrop"), dir / "kept.png");
+        fs::rename(file("icon"), dir / "kept_icon.png");
         std::thread loading([&] { fresh.pictures()->warmSprites(def.camera, sprites); });
         loading.join();
-        EXPECT_EQ(cache.readAheadCount(), 2u) << "the backdrop and the ramp, each stretched to its size";
-        fresh.render(&scene, {}, side, side);
+        EXPECT_EQ(cache.readAheadCount(), 3u) << "the backdrop and the ramp, each stretched to its size";
+        fresh.render(&scene, hud, side, side);
         const SDL_Surface* ahead = fresh.pixels();
         ASSERT_NE(ahead, nullptr);
         EXPECT_EQ(cache.readAheadCount(), 0u);
-        EXPECT_EQ(cache.residentCount(), 0u) << "no picture at its own size was needed";
+        EXPECT_EQ(cache.residentCount(), 1u) << "only the icon, stretched at its draw, at its own size";
         for (int y = 0; y < side; ++y)
             for (int x = 0; x < side; ++x)
                 ASSERT_TRUE(near(pixelAt(ahead, x, y), pixelAt(want.get(), x, y), 0)) << x << "," << y;
-        fs::rename(kept, file("backdrop"));
+        fs::rename(dir / "kept.png", file("backdrop"));
+        fs::rename(dir / "kept_icon.png", file("icon"));
     }
 }
 

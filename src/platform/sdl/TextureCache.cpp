@@ -178,8 +178,15 @@ void TextureCache::holdBackdrops(const std::vector<SceneSprites>& scenes) {
                     backdrops.push_back(b);
             }
         }
+    std::vector<std::string> small;
+    for (const SceneSprites& scene : scenes)
+        for (const std::string& asset : scene.pictures)
+            if (isPlainAssetName(asset) && std::find(small.begin(), small.end(), asset) == small.end())
+                small.push_back(asset);
     // Those held already stay held; the rest of the last call's expire.
     readAhead_.release(ReadAhead::Hold::Ahead);
+    std::vector<bool> smallHeld(small.size());
+    for (std::size_t i = 0; i < small.size(); ++i) smallHeld[i] = readAhead_.holdAgain(small[i], ReadAhead::Hold::Ahead);
     std::vector<bool> held(backdrops.size());
     for (std::size_t i = 0; i < backdrops.size(); ++i) {
         const Backdrop& b = backdrops[i];
@@ -209,6 +216,16 @@ void TextureCache::holdBackdrops(const std::vector<SceneSprites>& scenes) {
             stretched.opaque = true;
             readAhead_.hold(StretchedCopies::keyOf(b.asset, b.width, b.height, true), b.asset, std::move(stretched),
                             ReadAhead::Hold::Ahead);
+        }
+        for (std::size_t i = 0; i < small.size(); ++i) {
+            {
+                std::lock_guard lock(mutex_);
+                if (smallHeld[i] || !toReadAhead(small[i])) continue;
+            }
+            const long long pixels = pngPixels(pathOf(small[i]));
+            if (pixels < 1 || pixels > kMostUnsizedHeld) continue;
+            DecodedPicture whole = decodePicture(pathOf(small[i]));
+            if (whole.surface) readAhead_.hold(small[i], small[i], std::move(whole), ReadAhead::Hold::Ahead);
         }
     });
 }

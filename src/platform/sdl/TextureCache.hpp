@@ -82,7 +82,8 @@ public:
     void holdSprites(const Camera& camera, const std::vector<SpritePicture>& sprites) override;
     /// Once setScreen() said copies are stretched: each backdrop (a sprite drawn untinted over
     /// the whole screen) held stretched to its shown size, or as read where that is smaller
-    /// (a screen larger than the picture), and then stretched by warmSprites().
+    /// (a screen larger than the picture), and then stretched by warmSprites(); of the named
+    /// pictures, those of at most kMostUnsizedHeld pixels, held as read.
     void holdBackdrops(const std::vector<SceneSprites>& scenes) override;
     /// The size of the screen drawn onto now, and whether draws take stretched copies
     /// (scaled()); warmSprites() reads them on its thread.
