@@ -57,8 +57,8 @@ public:
     }
     /// Waits (a while at most) until `done` says so, as the reading threads take their time.
     template <class Done>
-    bool waitFor(Done done) {
-        for (int i = 0; i < kPolls; ++i) {
+    bool waitFor(Done done, int polls = kPolls) {
+        for (int i = 0; i < polls; ++i) {
             {
                 std::lock_guard lock(mutex);
                 if (done()) return true;
@@ -285,10 +285,18 @@ TEST_F(HeldLoadingPicture, ThePagesPlayableLevelsAreNamedForTheirBackdropsWhileI
         return warmer.backdrops.empty() ? HoldingWarmer::Backdrops{99, {}} : warmer.backdrops.back();
     };
     // Levels 1 to 3 playable, on the first page of twelve.
+    // Frames go on while the reading threads take their time, as they do in the game: a request
+    // waits for the thread before it.
+    auto framesUntil = [this](std::size_t calls) {
+        for (int i = 0; i < HoldingWarmer::kPolls; ++i) {
+            game->frames(1);
+            if (warmer.waitFor([&] { return warmer.backdrops.size() >= calls; }, 1)) return true;
+        }
+        return false;
+    };
     game->store().set(kSavedLevelKey, 2);
     ASSERT_TRUE(game->start("levelSelection").ok());
-    game->frames(2);
-    ASSERT_TRUE(warmer.waitFor([&] { return !warmer.backdrops.empty(); }));
+    ASSERT_TRUE(framesUntil(1));
     HoldingWarmer::Backdrops named = lastBackdrops();
     EXPECT_EQ(named.scenes, 3u) << "locked levels cannot be tapped";
     EXPECT_NE(std::find(named.assets.begin(), named.assets.end(), "bg_level1"), named.assets.end());
@@ -298,8 +306,7 @@ TEST_F(HeldLoadingPicture, ThePagesPlayableLevelsAreNamedForTheirBackdropsWhileI
 
     // Leaving for the main menu lets them go, once.
     ASSERT_TRUE(game->engine().requestScene("Main_Menu").ok());
-    game->frames(3);
-    ASSERT_TRUE(warmer.waitFor([&] { return warmer.backdrops.size() >= 2; }));
+    ASSERT_TRUE(framesUntil(2));
     EXPECT_EQ(lastBackdrops().scenes, 0u);
     game->frames(3);
     EXPECT_EQ(warmer.backdrops.size(), 2u);
