@@ -214,10 +214,15 @@ protected:
         std::lock_guard lock(warmer.mutex);
         return warmer.held.size();
     }
-    /// Frames enough for a reading thread, started in the first, to have been asked.
+    /// Frames go on until a reading thread has been asked: a request waits for the thread's
+    /// earlier work (a page's levels, say), which a loaded machine makes take many frames.
     void settle(std::size_t held) {
-        game->frames(2);
-        EXPECT_TRUE(warmer.waitFor([&] { return warmer.held.size() >= held; }));
+        bool asked = false;
+        for (int i = 0; i < HoldingWarmer::kPolls && !asked; ++i) {
+            game->frames(1);
+            asked = warmer.waitFor([&] { return warmer.held.size() >= held; }, 1);
+        }
+        EXPECT_TRUE(asked);
         game->frames(2);
     }
 
