@@ -42,19 +42,27 @@ public:
     bool vanishOnTrigger = false;
 };
 
+/// An engine on the fixtures folder with these behaviours, the scene file under it loaded.
+std::unique_ptr<Engine> fixtureEngine(BehaviourRegistry& registry, const std::string& scene, Log* log = nullptr,
+                                      int width = 0, int height = 0) {
+    EngineConfig c;
+    c.scenesDir = SMILE_FIXTURES_DIR;
+    c.catalogue = [](std::string_view) { return false; };
+    c.registry = &registry;
+    c.log = log;
+    if (width) c.width = width;
+    if (height) c.height = height;
+    auto engine = std::make_unique<Engine>(c);
+    Status s = engine->loadSceneFile(std::string(SMILE_FIXTURES_DIR) + "/platform/" + scene);
+    EXPECT_TRUE(s.ok()) << s.error().message;
+    return engine;
+}
+
 struct EngineFixture : ::testing::Test {
     EngineFixture() {
         events().clear();
         registry.add<Probe>("Probe");
-        EngineConfig c;
-        c.scenesDir = SMILE_FIXTURES_DIR;
-        c.catalogue = [](std::string_view) { return false; };
-        c.registry = &registry;
-        c.width = 1000;
-        c.height = 1000;
-        engine = std::make_unique<Engine>(c);
-        Status s = engine->loadSceneFile(std::string(SMILE_FIXTURES_DIR) + "/platform/probes.json");
-        EXPECT_TRUE(s.ok()) << s.error().message;
+        engine = fixtureEngine(registry, "probes.json", nullptr, 1000, 1000);
     }
     void frame(float dt = 0.02f) { engine->frame(dt, input); }
     int count(const std::string& prefix) {
@@ -283,14 +291,9 @@ TEST(EngineCopies, CopiesStopAtTheFrameAndSceneBoundsWithOneLogLine) {
     Log log;
     std::vector<std::string> lines;
     log.setSink([&](std::string_view l) { lines.emplace_back(l); });
-    EngineConfig c;
-    c.scenesDir = SMILE_FIXTURES_DIR;
-    c.catalogue = [](std::string_view) { return false; };
-    c.registry = &registry;
-    c.log = &log;
-    Engine engine(c);
-    Status s = engine.loadSceneFile(std::string(SMILE_FIXTURES_DIR) + "/platform/spawner.json");
-    ASSERT_TRUE(s.ok()) << s.error().message;
+    const auto owned = fixtureEngine(registry, "spawner.json", &log);
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    Engine& engine = *owned;
     Spawner* spawner = nullptr;
     for (const auto& o : engine.scene()->objects())
         if (!spawner) spawner = o->behaviour<Spawner>();
@@ -321,13 +324,9 @@ TEST(EnginePhases, AnObjectRemovedByItsOwnHookFinishesThePhaseAndACopyWaitsForTh
     registry.add<Probe>("Probe");
     registry.add<Quitter>("Quitter");
     registry.add<Spawner>("Spawner");
-    EngineConfig c;
-    c.scenesDir = SMILE_FIXTURES_DIR;
-    c.catalogue = [](std::string_view) { return false; };
-    c.registry = &registry;
-    Engine engine(c);
-    Status s = engine.loadSceneFile(std::string(SMILE_FIXTURES_DIR) + "/platform/phases.json");
-    ASSERT_TRUE(s.ok()) << s.error().message;
+    const auto owned = fixtureEngine(registry, "phases.json");
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    Engine& engine = *owned;
     InputState input;
     auto updates = [] {
         std::vector<std::string> u;
@@ -349,12 +348,9 @@ TEST(EnginePhases, EveryCopyOfATemplateStartsFromTheFieldsInTheFile) {
     registry.add<Probe>("Probe");
     registry.add<Quitter>("Quitter");
     registry.add<Spawner>("Spawner");
-    EngineConfig c;
-    c.scenesDir = SMILE_FIXTURES_DIR;
-    c.catalogue = [](std::string_view) { return false; };
-    c.registry = &registry;
-    Engine engine(c);
-    ASSERT_TRUE(engine.loadSceneFile(std::string(SMILE_FIXTURES_DIR) + "/platform/phases.json").ok());
+    const auto owned = fixtureEngine(registry, "phases.json");
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    Engine& engine = *owned;
     Scene& s = *engine.scene();
     auto probeOf = [](Object* o) { return o ? o->behaviour<Probe>() : nullptr; };
     Probe* first = probeOf(s.instantiate({"copy", "child"}, {1, 2, 0}));
