@@ -96,6 +96,14 @@ public:
         ASSERT_EQ(IMG_SavePNG(s, file(name).c_str()), 0) << IMG_GetError();
         SDL_FreeSurface(s);
     }
+    /// A picture without an alpha channel, which the renderer copies rather than blends.
+    void addOpaque(const std::string& name, Color c, int w = 16, int h = 16) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
+        ASSERT_NE(s, nullptr);
+        SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, c.r, c.g, c.b));
+        ASSERT_EQ(IMG_SavePNG(s, file(name).c_str()), 0) << IMG_GetError();
+        SDL_FreeSurface(s);
+    }
     std::string file(const std::string& name) const { return (path_ / (name + ".png")).string(); }
     std::string dir() const { return path_.string(); }
     fs::path path() const { return path_; }

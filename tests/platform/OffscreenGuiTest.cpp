@@ -40,6 +40,33 @@ TEST_F(OffscreenFixture, LaterEntriesDrawOverEarlierOnes) {
     EXPECT_TRUE(isColour(pixelAt(s, 30, 30), kBlue));
 }
 
+TEST_F(OffscreenFixture, APictureTakesTheBackgroundsPlaceOnlyWhereItIsOpaqueOverTheWholeFrame) {
+    art.addOpaque("wall", kGreen);
+    art.add("glass", {255, 0, 0, 128});
+    constexpr int kSide = 64;
+    constexpr Color kGlassOnBlack{128, 0, 0, 255};
+    struct Case {
+        const char* what;
+        DrawList draws;
+        Color edge, middle;  // at (2, 2) and in the middle
+    } cases[] = {
+        {"exactly the frame", {picture("wall", {0, 0, kSide, kSide})}, kGreen, kGreen},
+        {"short of the left edge", {picture("wall", {8, 0, kSide, kSide})}, kBlack, kGreen},
+        {"over every edge", {picture("wall", {-4, -4, kSide + 8, kSide + 8})}, kGreen, kGreen},
+        {"short of the top edge", {picture("wall", {0, 8, kSide, kSide})}, kBlack, kGreen},
+        {"translucent over the whole frame", {picture("glass", {0, 0, kSide, kSide})}, kGlassOnBlack, kGlassOnBlack},
+        {"exactly the frame again", {picture("wall", {0, 0, kSide, kSide})}, kGreen, kGreen},
+        {"nothing drawn", {}, kBlack, kBlack},
+    };
+    // One renderer through all: each frame is drawn onto what the one before it left.
+    for (const Case& c : cases) {
+        const SDL_Surface* s = frame(c.draws, kSide, kSide);
+        ASSERT_NE(s, nullptr) << c.what;
+        EXPECT_TRUE(isColour(pixelAt(s, 2, 2), c.edge)) << c.what;
+        EXPECT_TRUE(isColour(pixelAt(s, kSide / 2, kSide / 2), c.middle)) << c.what;
+    }
+}
+
 TEST_F(OffscreenFixture, PicturesAreAlphaBlended) {
     art.add("base", kBlue);
     art.add("glass", {255, 0, 0, 128});

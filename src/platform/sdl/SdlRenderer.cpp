@@ -96,8 +96,8 @@ void SdlRenderer::render(const Scene* scene, const DrawList& draws, int width, i
     }
     last_.valid = false;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    setDrawColour(renderer_, background);
-    SDL_RenderClear(renderer_);
+    background_ = background;
+    clearPending_ = true;
 
     sprites_.clear();
     std::optional<ViewTransform> view;
@@ -111,6 +111,7 @@ void SdlRenderer::render(const Scene* scene, const DrawList& draws, int width, i
         drawParticles(*scene, *view, screen);
     }
     drawGui(draws, screen);
+    clearUnlessCovered();  // nothing drawn: the frame is its background
 
     textures_.endFrame();
     texts_.endFrame();
@@ -118,6 +119,16 @@ void SdlRenderer::render(const Scene* scene, const DrawList& draws, int width, i
     // and target textures do, an accelerated renderer's back buffer need not.
     if (software_ && (!world || (sprites_.empty() && !showsLinesOrParticles(*scene))))
         last_ = {true, width, height, background, draws};
+}
+
+void SdlRenderer::clearUnlessCovered(const SDL_Rect* cover) {
+    if (!clearPending_) return;
+    clearPending_ = false;
+    if (cover && cover->x <= 0 && cover->y <= 0 && cover->x + cover->w >= static_cast<int>(screen_.w) &&
+        cover->y + cover->h >= static_cast<int>(screen_.h))
+        return;
+    setDrawColour(renderer_, background_);
+    SDL_RenderClear(renderer_);
 }
 
 bool SdlRenderer::sameAsLast(const Scene* scene, const DrawList& draws, int width, int height, Color background) const {
@@ -227,6 +238,7 @@ void SdlRenderer::drawLines(const Scene& scene, const ViewTransform& view, SDL_F
         int used = 0;
         for (int k = 0; k + 1 < count; ++k)
             for (int corner : kQuadIndices) indices[used++] = 2 * k + kStripCorner[corner];
+        clearUnlessCovered();
         SDL_RenderGeometry(renderer_, nullptr, v.data(), 2 * count, indices.data(), used);
 
         if (line->markAt >= 0 && line->markAt <= 1) {
@@ -264,6 +276,7 @@ void SdlRenderer::drawParticles(const Scene& scene, const ViewTransform& view, S
             Color c = e->color;
             c.a = static_cast<unsigned char>(std::lround(c.a * std::clamp(p.opacity, 0.0f, 1.0f)));
             if (e->asset.empty()) {
+                clearUnlessCovered();
                 setDrawColour(renderer_, c);
                 SDL_RenderFillRectF(renderer_, &rect);
             } else {
@@ -311,6 +324,7 @@ void SdlRenderer::drawLabel(const DrawEntry& entry) {
     if (style.valign == TextVerticalAlign::Top) y = entry.rect.y;
     if (style.valign == TextVerticalAlign::Bottom) y = entry.rect.y + entry.rect.h - h;
 
+    clearUnlessCovered();
     const float offset = std::max(kMinShadowOffset, pixels * kShadowOffsetPerPixel);
     const SDL_FRect shadow{x + offset, y + offset, w, h};
     SDL_SetTextureColorMod(label->texture, kShadowColour.r, kShadowColour.g, kShadowColour.b);
@@ -343,6 +357,7 @@ void SdlRenderer::drawImage(const std::string& asset, const SDL_FRect& rect, Col
     const bool cover = tint.a == SDL_ALPHA_OPAQUE && textures_.opaque(asset);
     SDL_SetTextureBlendMode(texture, cover ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (!picture.exact) {
+        clearUnlessCovered();
         SDL_RenderCopyF(renderer_, texture, nullptr, &rect);
         return;
     }
@@ -352,10 +367,13 @@ void SdlRenderer::drawImage(const std::string& asset, const SDL_FRect& rect, Col
     const SDL_Rect& part = picture.visible;
     if (part.w <= 0 || part.h <= 0) return;
     const SDL_Rect at{static_cast<int>(rect.x) + part.x, static_cast<int>(rect.y) + part.y, part.w, part.h};
+    // A full-screen background painted over the cleared frame would write every pixel twice.
+    clearUnlessCovered(cover ? &at : nullptr);
     SDL_RenderCopy(renderer_, texture, &part, &at);
 }
 
 void SdlRenderer::drawPlaceholder(const SDL_FRect& rect) {
+    clearUnlessCovered();
     setDrawColour(renderer_, kPlaceholderFill);
     SDL_RenderFillRectF(renderer_, &rect);
     setDrawColour(renderer_, kPlaceholderEdge);

@@ -61,6 +61,9 @@ private:
     /// The asset stretched over `rect`, or its placeholder.
     void drawImage(const std::string& asset, const SDL_FRect& rect, Color tint);
     void drawPlaceholder(const SDL_FRect& rect);
+    /// Paints the background before the frame's first drawing, unless that drawing is `cover`,
+    /// an opaque blit over every pixel of the screen (then the paint would only be written over).
+    void clearUnlessCovered(const SDL_Rect* cover = nullptr);
     /// The frame would look exactly as the last one drawn: nothing of the world shows, and
     /// the background, size and GUI are the same.
     bool sameAsLast(const Scene* scene, const DrawList& draws, int width, int height, Color background) const;
@@ -73,6 +76,8 @@ private:
     std::vector<const std::string*> wanted_;  ///< this frame's pictures
     bool software_ = false;  ///< SDL's software rasteriser: pictures are drawn from stretched copies
     SDL_FRect screen_{};     ///< the frame being drawn
+    Color background_;       ///< the frame's background, painted at its first drawing
+    bool clearPending_ = false;
     struct LastFrame {
         bool valid = false;  ///< drawn with nothing of the world in it
         int width = 0, height = 0;

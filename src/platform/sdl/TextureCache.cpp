@@ -357,7 +357,7 @@ bool TextureCache::makeTexture(const std::string& asset, Entry& e) {
         static_cast<std::size_t>(e.pixels->w) * static_cast<std::size_t>(e.pixels->h) * kBytesPerPixel;
     textureBytes_ = textureBytes_ - e.bytes + bytes;
     e.bytes = bytes;
-    e.pixels.reset();
+    disposal_.dispose(std::move(e.pixels));
     e.texture = std::move(texture);
     return true;
 }
@@ -472,7 +472,7 @@ void TextureCache::dropTexture(Entry& e) {
     textureBytes_ -= e.bytes;
     e.bytes = 0;
     e.texture.reset();
-    e.pixels.reset();
+    disposal_.dispose(std::move(e.pixels));
 }
 
 bool TextureCache::evictOldest() {

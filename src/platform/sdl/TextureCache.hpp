@@ -28,6 +28,7 @@
 #include "platform/Log.hpp"
 #include "platform/PictureWarmer.hpp"
 #include "platform/sdl/PictureReader.hpp"
+#include "platform/sdl/PixelDisposal.hpp"
 #include "platform/sdl/ReadAhead.hpp"
 #include "platform/sdl/SdlPtr.hpp"
 #include "platform/sdl/StretchedCopies.hpp"
@@ -163,6 +164,7 @@ private:
     std::uint64_t frame_ = 0;
     std::size_t textureBytes_ = 0;
     std::size_t budget_ = kDefaultBudgetBytes;
+    PixelDisposal disposal_;  ///< sources given up, freed off the drawing thread
     struct Screen {
         int width = 0, height = 0;
         bool stretched = false;
