@@ -46,6 +46,10 @@ public:
     Object& object() const { return *object_; }
     SceneContext& scene() const { return *scene_; }
 
+protected:
+    /// update() has nothing left to do on this object: the scene stops calling it.
+    void updateDone() { idleHooks_ |= kUpdateHook; }
+
 private:
     friend class Scene;
     enum : std::uint8_t { kFixedUpdateHook = 1, kUpdateHook = 2, kGuiHook = 4 };

@@ -184,6 +184,7 @@ Object& Scene::createObject(const ObjectDef& def, Vec3 position) {
         for (BehaviourList* list : {&fixedUpdates_, &updates_, &guis_}) list->push_back({b.get(), &o});
         o.behaviours_.push_back(std::move(b));
     }
+    byId_.resize(std::size_t{o.id_} + 1);
     byId_[o.id_] = &o;
     idByName_.try_emplace(o.name_, o.id_);  // the first object of a name is the one lists mean
     objects_.push_back(std::move(obj));
@@ -210,8 +211,8 @@ void Scene::loadSceneInBackground(std::string_view name) {
 }
 
 Object* Scene::find(ObjectId id) {
-    auto it = byId_.find(id);
-    return it == byId_.end() || it->second->destroyed_ ? nullptr : it->second;
+    Object* o = id < byId_.size() ? byId_[id] : nullptr;
+    return o && !o->destroyed_ ? o : nullptr;
 }
 
 Object* Scene::findWithTag(std::string_view tag) {
@@ -246,7 +247,7 @@ void Scene::destroy(Object& o, float delay) {
     if (o.destroyed_) return;
     if (delay <= 0) {
         o.destroyed_ = true;
-        anyDestroyed_ = true;
+        destroyedNow_.push_back(&o);
         return;
     }
     const double due = svc_.gameTime + delay;
@@ -416,8 +417,8 @@ void Scene::taskPhase() {
         freeTaskSlots_.push_back(key.slot);
         if (t.removes != kNoObject) {
             // A later request for an earlier removal has overtaken this one.
-            auto it = byId_.find(t.removes);
-            if (it != byId_.end() && it->second->removeAt_ == key.due) destroy(*it->second);
+            Object* o = t.removes < byId_.size() ? byId_[t.removes] : nullptr;
+            if (o && o->removeAt_ == key.due) destroy(*o);
             continue;
         }
         if (t.owner != kNoObject && !find(t.owner)) continue;  // died with its object
@@ -437,16 +438,23 @@ void Scene::guiPass(Gui& gui) {
 }
 
 void Scene::removeDestroyed() {
-    if (!anyDestroyed_) return;
-    anyDestroyed_ = false;
+    if (destroyedNow_.empty()) return;
+    // A few removed (a burst that has faded): matched by address, which spares reading every
+    // live object's flag from memory; many: by the flag.
+    constexpr std::size_t kMatchedByAddress = 8;
+    const bool few = destroyedNow_.size() <= kMatchedByAddress;
+    auto gone = [this, few](const Object* o) {
+        return few ? std::find(destroyedNow_.begin(), destroyedNow_.end(), o) != destroyedNow_.end() : o->destroyed_;
+    };
     for (BehaviourList* list : {&fixedUpdates_, &updates_, &guis_})
-        std::erase_if(*list, [](const LiveBehaviour& b) { return b.object->destroyed_; });
-    std::erase_if(objects_, [this](const std::unique_ptr<Object>& o) {
-        if (!o->destroyed_) return false;
+        std::erase_if(*list, [&gone](const LiveBehaviour& b) { return gone(b.object); });
+    std::erase_if(objects_, [this, &gone](const std::unique_ptr<Object>& o) {
+        if (!gone(o.get())) return false;
         if (o->body_) world_->DestroyBody(o->body_->body_);
-        byId_.erase(o->id_);
+        byId_[o->id_] = nullptr;
         return true;
     });
+    destroyedNow_.clear();
 }
 
 }  // namespace smile

@@ -152,7 +152,9 @@ private:
     std::unique_ptr<ContactBuffer> contacts_;
     std::vector<std::unique_ptr<Object>> objects_;
     BehaviourList fixedUpdates_, updates_, guis_;
-    std::unordered_map<ObjectId, Object*> byId_;
+    /// Objects by id: ids count up from 1 in creation order, so a removed object leaves a null
+    /// (a word per object the scene ever made).
+    std::vector<Object*> byId_;
     std::unordered_map<std::string, ObjectId> idByName_;
     std::unordered_map<std::string, std::shared_ptr<const ObjectDef>> templates_;
     const BehaviourRegistry* registry_ = nullptr;
@@ -163,7 +165,7 @@ private:
     std::vector<Task> taskSlots_;
     std::vector<std::uint32_t> freeTaskSlots_;
     std::uint64_t taskSeq_ = 0;
-    bool anyDestroyed_ = false;
+    std::vector<const Object*> destroyedNow_;  ///< marked for removal since the last sweep
     bool anyTypeDirty_ = false;  ///< a body has a type switch to apply before the next step
     std::vector<ContactEvent> dispatching_;  ///< the step's contacts, while their hooks run
     int copiesThisFrame_ = 0;

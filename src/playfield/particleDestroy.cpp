@@ -12,6 +12,9 @@ void particleDestroy::update() {
     if (asked_) return;
     asked_ = true;
     scene().destroy(object(), kEffectLifetime);
+    // Asking again every frame could never move the removal: a scene full of effects need
+    // not call each of them for nothing.
+    updateDone();
 }
 
 }  // namespace smile

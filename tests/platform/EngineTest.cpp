@@ -343,6 +343,61 @@ TEST(EnginePhases, AnObjectRemovedByItsOwnHookFinishesThePhaseAndACopyWaitsForTh
     EXPECT_EQ(updates(), (std::vector<std::string>{"start child", "update spawner", "update stayer", "update child"}));
 }
 
+/// Removes the `perFrame` oldest copies every frame, as effects that fade one after another.
+class Culler : public Behaviour {
+public:
+    const char* className() const override { return "Culler"; }
+    void bindFields(FieldBinder& b) override { b.field("perFrame", perFrame); }
+    void update() override {
+        int left = perFrame;
+        for (const auto& o : scene().objects())
+            if (left > 0 && o->name() == "mote" && !o->destroyed()) {
+                culled.push_back(o->id());
+                scene().destroy(*o);
+                --left;
+            }
+    }
+    std::int32_t perFrame = 0;
+    std::vector<ObjectId> culled;
+};
+
+TEST(EnginePhases, RemovingFewOrManyObjectsInOnePhaseTakesExactlyThoseAndKeepsTheOrder) {
+    // Around the count at which the sweep stops matching removed objects by address.
+    for (const int perFrame : {1, 8, 9, 40}) {
+        SCOPED_TRACE("removed a frame: " + std::to_string(perFrame));
+        BehaviourRegistry registry;
+        registry.add<Spawner>("Spawner");
+        registry.add<Culler>("Culler");
+        const auto owned = fixtureEngine(registry, "culling.json");
+        ASSERT_FALSE(::testing::Test::HasFailure());
+        Engine& engine = *owned;
+        Scene& scene = *engine.scene();
+        Culler* culler = scene.objects()[0]->behaviour<Culler>();
+        ASSERT_NE(culler, nullptr);
+        culler->perFrame = perFrame;
+        InputState input;
+        std::vector<ObjectId> live;  // the copies, oldest first
+        for (int f = 0; f < 6; ++f) {
+            const std::size_t culledBefore = culler->culled.size();
+            engine.frame(0.02f, input);
+            // This frame's removals were the oldest copies; this frame's copies came after.
+            const std::vector<ObjectId> culledNow(culler->culled.begin() + culledBefore, culler->culled.end());
+            ASSERT_EQ(culledNow.size(), std::min<std::size_t>(perFrame, live.size()));
+            EXPECT_TRUE(std::equal(culledNow.begin(), culledNow.end(), live.begin()));
+            live.erase(live.begin(), live.begin() + culledNow.size());
+            std::vector<ObjectId> seen;
+            for (const auto& o : scene.objects())
+                if (o->name() == "mote") seen.push_back(o->id());
+            ASSERT_EQ(seen.size(), live.size() + 50);
+            EXPECT_TRUE(std::equal(live.begin(), live.end(), seen.begin())) << "survivors keep their order";
+            live = seen;
+            for (ObjectId id : culledNow) EXPECT_EQ(scene.find(id), nullptr) << "removed " << id;
+            for (ObjectId id : live) EXPECT_NE(scene.find(id), nullptr) << "kept " << id;
+        }
+        EXPECT_EQ(scene.objects().size(), live.size() + 2);
+    }
+}
+
 TEST(EnginePhases, EveryCopyOfATemplateStartsFromTheFieldsInTheFile) {
     BehaviourRegistry registry;
     registry.add<Probe>("Probe");
