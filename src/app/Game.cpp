@@ -1,8 +1,12 @@
 #include "app/Game.hpp"
 
+#include <algorithm>
+
 #include "app/GameSetup.hpp"
 #include "frontend/SceneCatalogue.hpp"
 #include "platform/Engine.hpp"
+#include "platform/Object.hpp"
+#include "platform/Scene.hpp"
 #include "platform/sdl/AssetDir.hpp"
 
 namespace smile {
@@ -30,6 +34,26 @@ Game::Game(GameOptions options) : frameTime_(options.frameTime) {
 }
 
 Game::~Game() = default;
+
+std::vector<std::string> Game::picturesOfFirstFrame(const std::string& name, int width, int height) {
+    GameOptions options;
+    options.width = width;
+    options.height = height;
+    Game scout(options);
+    if (!scout.start(name)) return {};
+    scout.frame();
+    std::vector<std::string> pictures;
+    auto add = [&pictures](const std::string& asset) {
+        if (!asset.empty() && std::find(pictures.begin(), pictures.end(), asset) == pictures.end())
+            pictures.push_back(asset);
+    };
+    if (const Scene* scene = scout.engine().scene())
+        for (const auto& o : scene->objects())
+            if (const SpriteRenderer* s = o->spriteRenderer(); s && s->visible && !o->destroyed()) add(s->shown.asset);
+    for (const DrawEntry& d : scout.engine().drawList())
+        if (d.kind != DrawKind::Label) add(d.asset);
+    return pictures;
+}
 
 Status Game::start(const std::string& name) { return engine_->loadSceneNow(name); }
 Status Game::startFile(const std::string& path) { return engine_->loadSceneFile(path); }

@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/DrawList.hpp"
 #include "platform/Input.hpp"
@@ -55,6 +56,11 @@ public:
     ~Game();
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
+
+    /// The pictures the first frame of catalogue scene `name` draws at `width` x `height`, in
+    /// drawing order, found by playing that frame in a game of its own (a fresh store, no
+    /// sound): what is worth reading before the real game draws it. Any thread.
+    static std::vector<std::string> picturesOfFirstFrame(const std::string& name, int width, int height);
 
     /// Makes the catalogue scene `name` the current one now; its creation hooks run before this
     /// returns.

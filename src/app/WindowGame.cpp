@@ -67,7 +67,11 @@ Status WindowGame::open(const WindowOptions& options) {
     fullscreenSetting_ = settings_->get(SettingMenu::kFullscreenKey) != 0;
     restoreFullscreen_ = options.restoreFullscreen;
     const bool fullscreen = options.fullscreen || (restoreFullscreen_ && fullscreenSetting_);
-    auto opened = Window::open(kTitle, options.width, options.height, fullscreen, log_);
+    // The first screen's pictures are named and read while the window opens.
+    auto firstPictures = [firstScene, width = options.width, height = options.height] {
+        return Game::picturesOfFirstFrame(firstScene, width, height);
+    };
+    auto opened = Window::open(kTitle, options.width, options.height, fullscreen, log_, firstPictures);
     if (!opened && opened.error().message == Window::kNoDisplay)
         return fail(kExitNoWindow, std::string(Window::kNoDisplay) + kNoDisplayHint);
     if (!opened) return fail(kExitNoWindow, opened.error().message);

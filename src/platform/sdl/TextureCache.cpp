@@ -77,6 +77,31 @@ void TextureCache::warm(const std::vector<std::string>& assets) {
     onOwnThread(read);
 }
 
+void TextureCache::adoptRead(std::vector<std::pair<std::string, DecodedPicture>> pictures) {
+    for (auto& [asset, picture] : pictures) {
+        {
+            std::lock_guard lock(mutex_);
+            if (!toReadAhead(asset)) continue;
+        }
+        // A picture that failed is left for its first draw to report.
+        if (picture.surface) readAhead_.put(asset, std::move(picture));
+    }
+}
+
+std::vector<std::pair<std::string, DecodedPicture>> TextureCache::readAll(const std::string& folder,
+                                                                         const std::vector<std::string>& assets) {
+    std::vector<std::string> names, paths;
+    for (const std::string& asset : assets)
+        if (isPlainAssetName(asset) && std::find(names.begin(), names.end(), asset) == names.end()) {
+            names.push_back(asset);
+            paths.push_back(folder + "/" + asset + kAssetExtension);
+        }
+    std::vector<DecodedPicture> read = decodePictures(paths);
+    std::vector<std::pair<std::string, DecodedPicture>> out;
+    for (std::size_t i = 0; i < names.size(); ++i) out.emplace_back(names[i], std::move(read[i]));
+    return out;
+}
+
 void TextureCache::holdFullScreen(const std::vector<std::string>& assets) {
     Screen screen;
     {

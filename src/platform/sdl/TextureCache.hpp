@@ -23,6 +23,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "platform/Log.hpp"
@@ -70,6 +71,13 @@ public:
     /// nothing is new.
     void prefetch(const std::vector<const std::string*>& assets);
     void warm(const std::vector<std::string>& assets) override;
+    /// Pictures of `folder` read on some other thread before this cache was made, under their
+    /// asset names: kept as read ahead, as warm() keeps them.
+    void adoptRead(std::vector<std::pair<std::string, DecodedPicture>> pictures);
+    /// Reads the pictures `assets` (plain names only) from `folder`, several at a time, on
+    /// any thread and without a cache, for adoptRead().
+    static std::vector<std::pair<std::string, DecodedPicture>> readAll(const std::string& folder,
+                                                                      const std::vector<std::string>& assets);
     /// Once setScreen() said copies are stretched: held stretched to the screen's size, as the
     /// untinted full-screen draw takes them; otherwise held as read.
     void holdFullScreen(const std::vector<std::string>& assets) override;

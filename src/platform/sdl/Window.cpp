@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <future>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -75,7 +76,7 @@ bool unseenFallback() {
 }  // namespace
 
 Result<std::unique_ptr<Window>> Window::open(const std::string& title, int width, int height, bool fullscreen,
-                                             Log& log) {
+                                             Log& log, std::function<std::vector<std::string>()> firstPictures) {
     // One touch comes as emulated mouse events, which are what EventInput reads; a mouse must
     // not in turn pretend to be a finger.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
@@ -87,6 +88,18 @@ Result<std::unique_ptr<Window>> Window::open(const std::string& title, int width
     const bool softwareNamed = driverNamed && SDL_strcasecmp(named, kSoftwareDriver) == 0;
     std::optional<glProbe::Probe> probe;
     if (!driverNamed) probe.emplace();
+    // Starting the display (the connection, input methods, keyboard maps) keeps this thread
+    // busy for tens of milliseconds with the other processors idle: the first frame's pictures
+    // are read meanwhile.
+    std::future<std::vector<std::pair<std::string, DecodedPicture>>> early;
+#if !defined(__EMSCRIPTEN__)  // a page has no thread to read them on
+    if (firstPictures)
+        early = std::async(std::launch::async, [firstPictures = std::move(firstPictures), folder = assetDir()] {
+            return TextureCache::readAll(folder, firstPictures());
+        });
+#else
+    (void)firstPictures;
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         if (!videoDriverAsked()) return Error{kNoDisplay};
         return Error{std::string("cannot start SDL video: ") + SDL_GetError()};
@@ -139,6 +152,7 @@ Result<std::unique_ptr<Window>> Window::open(const std::string& title, int width
     auto opened = std::unique_ptr<Window>(new Window(log, std::move(window), std::move(renderer)));
     opened->windowedWidth_ = std::max(width, 1);
     opened->windowedHeight_ = std::max(height, 1);
+    if (early.valid()) opened->draw_->textureCache().adoptRead(early.get());
     return opened;
 }
 

@@ -7,9 +7,11 @@
 
 #include <SDL2/SDL.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/DrawList.hpp"
 #include "platform/Input.hpp"
@@ -38,8 +40,11 @@ public:
     /// Opens the window (`fullscreen`: desktop fullscreen) with an accelerated renderer, or a
     /// software one when no accelerated renderer can be made or OpenGL rasterises on the
     /// processor; a driver named in SDL_RENDER_DRIVER is taken as named. Sizes below 1 count as 1.
+    /// `firstPictures`, when given, names the pictures of the first frame to be shown; it is
+    /// called and they are read on a thread of their own while the display starts up.
     static Result<std::unique_ptr<Window>> open(const std::string& title, int width, int height, bool fullscreen,
-                                                Log& log);
+                                                Log& log,
+                                                std::function<std::vector<std::string>()> firstPictures = {});
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;

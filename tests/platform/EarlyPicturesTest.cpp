@@ -1,0 +1,94 @@
+// Pictures read before the cache exists (while the window opens) and handed to it: drawn
+// without reading their files again, with the same names refused and the same failures
+// reported as pictures read at their first draw.
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/Log.hpp"
+#include "platform/sdl/SdlPtr.hpp"
+#include "platform/sdl/TextureCache.hpp"
+
+namespace smile {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kSide = 16;
+
+class EarlyPictures : public ::testing::Test {
+protected:
+    EarlyPictures()
+        : root_(fs::temp_directory_path() / ("smile-early-" + std::to_string(::getpid()))),
+          dir_(root_ / "art"),
+          screen_(SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_ARGB8888)),
+          renderer_(SDL_CreateSoftwareRenderer(screen_.get())) {
+        fs::create_directories(dir_);
+        for (const fs::path& file : {dir_ / "a.png", dir_ / "b.png", root_ / "outside.png"}) {
+            SdlPtr<SDL_Surface> s(SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_ARGB8888));
+            SDL_FillRect(s.get(), nullptr, 0xff336699);
+            IMG_SavePNG(s.get(), file.string().c_str());
+        }
+        log_.setSink([this](std::string_view l) { lines_.emplace_back(l); });
+    }
+    ~EarlyPictures() override {
+        renderer_.reset();
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+    }
+    int linesWith(const std::string& needle) const {
+        return static_cast<int>(std::count_if(lines_.begin(), lines_.end(),
+                                              [&](const std::string& l) { return l.find(needle) != std::string::npos; }));
+    }
+
+    fs::path root_, dir_;
+    SdlPtr<SDL_Surface> screen_;
+    SdlPtr<SDL_Renderer> renderer_;
+    Log log_;
+    std::vector<std::string> lines_;
+};
+
+TEST_F(EarlyPictures, ReadBeforeTheCacheAndDrawnWithoutTheirFiles) {
+    auto read = TextureCache::readAll(dir_.string(), {"a", "../outside", "a", "missing", "b"});
+    std::vector<std::string> names;
+    for (const auto& [name, picture] : read) names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{"a", "missing", "b"})) << "plain names, each once";
+
+    // Gone from disk: only what was read early can show them.
+    fs::remove(dir_ / "a.png");
+    fs::remove(dir_ / "b.png");
+    TextureCache cache(renderer_.get(), dir_.string(), log_);
+    cache.adoptRead(std::move(read));
+    EXPECT_NE(cache.get("a"), nullptr);
+    EXPECT_NE(cache.get("b"), nullptr);
+    EXPECT_EQ(linesWith("missing asset"), 0);
+
+    // A picture that could not be read is reported at its first draw, once.
+    EXPECT_EQ(cache.get("missing"), nullptr);
+    EXPECT_EQ(cache.get("missing"), nullptr);
+    EXPECT_EQ(linesWith("missing asset"), 1);
+}
+
+TEST_F(EarlyPictures, APictureTheCacheHoldsAlreadyKeepsItsOwn) {
+    TextureCache cache(renderer_.get(), dir_.string(), log_);
+    ASSERT_NE(cache.get("a"), nullptr);
+    // Read again early from a changed file: the cache's own picture stays, nothing is held twice.
+    SdlPtr<SDL_Surface> other(SDL_CreateRGBSurfaceWithFormat(0, 2 * kSide, kSide, 32, SDL_PIXELFORMAT_ARGB8888));
+    IMG_SavePNG(other.get(), (dir_ / "a.png").string().c_str());
+    cache.adoptRead(TextureCache::readAll(dir_.string(), {"a"}));
+    int w = 0;
+    SDL_QueryTexture(cache.get("a"), nullptr, nullptr, &w, nullptr);
+    EXPECT_EQ(w, kSide);
+    EXPECT_EQ(cache.readAheadCount(), 0u);
+}
+
+}  // namespace
+}  // namespace smile
