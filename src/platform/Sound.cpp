@@ -60,7 +60,14 @@ void Sound::music(std::string_view loop) {
 
 void Sound::endFrame(float timeScale) {
     startsThisFrame_.clear();
-    const bool effects = effectsOn(), music = musicOn();
+    // Read again only when the settings may have changed: this runs every frame.
+    const std::optional<std::uint64_t> revision = settings_ ? settings_->revision() : std::nullopt;
+    if (!revision || revision != switchesRead_) {
+        effectsNow_ = effectsOn();
+        musicNow_ = musicOn();
+        switchesRead_ = revision;
+    }
+    const bool effects = effectsNow_, music = musicNow_;
     if (output_) {
         if (effectsWereOn_ && !effects) {
             output_->stop(SoundGroup::Level);

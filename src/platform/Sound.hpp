@@ -8,7 +8,9 @@
 //
 // One thread, the game loop's.
 
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,6 +73,8 @@ private:
     SoundOutput* output_;
     bool record_;
     bool effectsWereOn_, musicWasOn_;  ///< as last applied
+    bool effectsNow_ = true, musicNow_ = true;      ///< the switches as last read
+    std::optional<std::uint64_t> switchesRead_;     ///< the settings' revision they were read at
     bool wasRunning_ = true;
     std::string music_;
     std::vector<std::string> started_;

@@ -490,6 +490,7 @@ void SqliteStore::set(std::size_t t, const std::string& key, std::int32_t value)
             if (it->second == value) return;
             it->second = value;
         }
+        revision_.fetch_add(1, std::memory_order_relaxed);
         if (!db_ && !waitingForFile_) return;
         // Blind to what the file holds, a write may only add to it.
         table.unsaved[key] = unread_ ? Write::Raise : Write::Set;
@@ -507,6 +508,7 @@ std::int32_t SqliteStore::raise(std::size_t t, const std::string& key, std::int3
             if (it->second >= value) return it->second;
             it->second = value;
         }
+        revision_.fetch_add(1, std::memory_order_relaxed);
         if (!db_ && !waitingForFile_) return value;
         // A plain write still waiting to be saved stays one: it was meant to replace the file's value.
         table.unsaved.try_emplace(key, Write::Raise);
@@ -578,6 +580,7 @@ SqliteStore::Outcome SqliteStore::openLate(int busyMs) {
         }
         table.values = std::move(fresh);
     }
+    revision_.fetch_add(1, std::memory_order_relaxed);
     unread_ = false;
     notes_.push_back("store: " + path_ + " is free again; progress is saved to it from now on");
     return Outcome::Saved;
@@ -684,6 +687,7 @@ SqliteStore::Outcome SqliteStore::writeUnsaved(int busyMs) {
             if (c.held && (same || (pending != table.unsaved.end() && pending->second == Write::Raise)))
                 now = std::max(now, static_cast<std::int32_t>(*c.held));
         }
+        revision_.fetch_add(1, std::memory_order_relaxed);
         lockedOut_ = false;
         if (writeFailing_) {
             writeFailing_ = false;

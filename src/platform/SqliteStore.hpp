@@ -27,6 +27,7 @@
 // - One thread uses a store. Its writer thread never calls the Log: what it has to say is
 //   written at the store's next use, or when it closes. The Log must outlive the store.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -65,6 +66,8 @@ public:
     /// this store's open and the raise is kept; the copy in memory takes what the file holds.
     std::int32_t raise(const std::string& key, std::int32_t value) override;
     std::map<std::string, std::int32_t> all() const override;
+    /// Of both tables together.
+    std::optional<std::uint64_t> revision() const override { return revision_.load(std::memory_order_relaxed); }
 
     /// The player's settings (fullscreen, sound ...): apart from progress, so they never show in
     /// all(). Lives as long as the store.
@@ -103,6 +106,7 @@ private:
             return store_.raise(kSettings, key, value);
         }
         std::map<std::string, std::int32_t> all() const override { return store_.all(kSettings); }
+        std::optional<std::uint64_t> revision() const override { return store_.revision(); }
 
     private:
         SqliteStore& store_;
@@ -137,6 +141,7 @@ private:
     // Lock order: dbMutex_, then mutex_. The game's thread only ever tries dbMutex_, so it never
     // waits behind the writer thread's wait for another program.
     mutable std::mutex mutex_;  ///< tables_' maps, the flags, notes_, commitHook_
+    std::atomic<std::uint64_t> revision_{0};  ///< grows under mutex_ with every change of a value
     std::mutex dbMutex_;        ///< the connection and its statements
     sqlite3* db_ = nullptr;
     Values tables_[2];  ///< in the order of the file's tables: progress, settings

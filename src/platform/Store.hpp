@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace smile {
@@ -27,6 +28,9 @@ public:
     }
     /// Every key and value, for dumps.
     virtual std::map<std::string, std::int32_t> all() const = 0;
+    /// Grows with every change: while it stays the same, nothing read from the store has
+    /// changed. Nothing when the store cannot tell; then read it afresh.
+    virtual std::optional<std::uint64_t> revision() const { return std::nullopt; }
 };
 
 /// In-memory store for tests and throw-away runs.
@@ -38,15 +42,19 @@ public:
         return it == values_.end() ? 0 : it->second;
     }
     void set(const std::string& key, std::int32_t value) override {
-        values_[key] = value;
+        auto [it, added] = values_.try_emplace(key, value);
+        if (added || it->second != value) ++changes_;
+        it->second = value;
         ++writes_;
     }
     std::map<std::string, std::int32_t> all() const override { return values_; }
+    std::optional<std::uint64_t> revision() const override { return changes_; }
     int writes() const { return writes_; }
 
 private:
     std::map<std::string, std::int32_t> values_;
     int writes_ = 0;
+    std::uint64_t changes_ = 0;
 };
 
 }  // namespace smile

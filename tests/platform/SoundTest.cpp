@@ -3,7 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "platform/Log.hpp"
 #include "platform/Sound.hpp"
+#include "platform/SqliteStore.hpp"
 #include "platform/Store.hpp"
 #include "../support/SoundCapture.hpp"
 
@@ -56,6 +64,50 @@ TEST(Sound, TurningASwitchAppliesAtTheEndOfTheFrame) {
     EXPECT_EQ(out.music.back(), "music_level") << "the chosen loop comes back";
     sound.endFrame(kRunning);
     EXPECT_EQ(out.music.size(), 3u) << "an unchanged switch does nothing";
+}
+
+/// A store that cannot say whether it changed: read afresh every frame.
+class NoRevisionStore : public IntStore {
+public:
+    bool has(const std::string& key) const override { return inner.has(key); }
+    std::int32_t get(const std::string& key) const override { return inner.get(key); }
+    void set(const std::string& key, std::int32_t value) override { inner.set(key, value); }
+    std::map<std::string, std::int32_t> all() const override { return inner.all(); }
+    MemoryStore inner;
+};
+
+TEST(Sound, ASwitchTurnedInAnyKindOfSettingsStoreIsNoticedAtTheFrameEnd) {
+    const auto dir = std::filesystem::temp_directory_path() / ("smile-sound-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    Log log;
+    auto sqlite = SqliteStore::open((dir / "progress.db").string(), log);
+    ASSERT_TRUE(sqlite);
+    MemoryStore memory;
+    NoRevisionStore blind;
+    for (IntStore* settings : {static_cast<IntStore*>(&memory), static_cast<IntStore*>(&blind), &(*sqlite)->settings()}) {
+        SoundCapture out;
+        Sound sound(settings, &out);
+        sound.music("music_level");
+        for (int frame = 0; frame < 3; ++frame) sound.endFrame(kRunning);
+        settings->set(Sound::kMusicKey, 1);  // a write that changes nothing
+        sound.endFrame(kRunning);
+        EXPECT_EQ(out.music.size(), 1u);
+        settings->set(Sound::kMusicKey, 0);
+        sound.endFrame(kRunning);
+        EXPECT_EQ(out.music.back(), "");
+        settings->set(Sound::kSoundKey, 0);
+        sound.endFrame(kRunning);
+        EXPECT_EQ(out.stopped, (std::vector<SoundGroup>{SoundGroup::Level, SoundGroup::Interface}));
+        settings->set(Sound::kMusicKey, 1);
+        settings->set(Sound::kSoundKey, 1);
+        sound.endFrame(kRunning);
+        EXPECT_EQ(out.music.back(), "music_level");
+        sound.play("tap", 1, SoundGroup::Interface);
+        EXPECT_EQ(out.played.size(), 1u);
+    }
+    sqlite->reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
 }
 
 TEST(Sound, AskingForThePlayingLoopAgainLetsItPlayOn) {
