@@ -46,7 +46,6 @@ public:
     void clear();
 
     std::size_t labelCount() const { return labels_.size(); }
-    std::size_t fontCount() const { return fonts_.size(); }
     /// Texts rendered since the cache was made; a cache hit does not count.
     std::uint64_t rendersDone() const { return renders_; }
 
