@@ -21,10 +21,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -241,7 +243,28 @@ std::vector<SceneCase> cases() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<SceneCase> all = cases();
+    std::vector<SceneCase> all = cases();
+    // --list-cases names the cases; --case=LABEL runs that one alone. scripts/bench.sh runs each
+    // in a process of its own: the memory the 200-ball case leaves with the allocator made a
+    // small world's raw steps faster in the cases after it, which moved their ratios by 0.1 or more.
+    if (argc == 2 && std::string_view(argv[1]) == "--list-cases") {
+        for (const SceneCase& c : all) std::printf("%s\n", c.label.c_str());
+        return 0;
+    }
+    constexpr std::string_view kCaseFlag = "--case=";
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg.rfind(kCaseFlag, 0) != 0) continue;
+        const std::string label(arg.substr(kCaseFlag.size()));
+        std::erase_if(all, [&label](const SceneCase& c) { return c.label != label; });
+        if (all.empty()) {
+            std::fprintf(stderr, "frame_bench: no case '%s' (--list-cases names them)\n", label.c_str());
+            return 2;
+        }
+        std::copy(argv + i + 1, argv + argc, argv + i);
+        --argc;
+        break;
+    }
     for (const SceneCase& c : all) {
         // Fewer episodes where one costs more: each benchmark stays within a few seconds.
         const int iterations = c.label.rfind("stress200", 0) == 0 ? 20 : 200;

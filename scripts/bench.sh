@@ -27,6 +27,17 @@ for program in "${programs[@]}"; do
   status=0
   case "$program" in
     window_bench | startup_bench) "${xvfb[@]}" "${pin[@]}" "$build_dir/$program" "$@" || status=$? ;;
+    frame_bench)
+      # Each case in a process of its own, so no case's figures depend on what ran before it
+      # (extra arguments run the program once, as given).
+      if [ "$#" -eq 0 ]; then
+        for label in $("$build_dir/$program" --list-cases); do
+          "${pin[@]}" "$build_dir/$program" --case="$label" || status=$?
+        done
+      else
+        "${pin[@]}" "$build_dir/$program" "$@" || status=$?
+      fi
+      ;;
     *) "${pin[@]}" "$build_dir/$program" "$@" || status=$? ;;
   esac
   [ "$status" -eq 0 ] || echo "| $program | - | - | - | - | - | FAILED: exited with status $status |" >> "$summary"
