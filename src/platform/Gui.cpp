@@ -83,12 +83,17 @@ bool Gui::button(const ButtonStyle& style, Rect r, std::string_view clickSound) 
 
 void Gui::label(const LabelStyle& style, Rect r, std::string_view text) {
     DrawEntry& d = nextEntry();
+    // A HUD draws the same labels frame after frame: a style already in place (the entry's name
+    // is its field) is not copied again.
+    const bool sameStyle = d.kind == DrawKind::Label && d.label == style;
     d.kind = DrawKind::Label;
-    d.name = style.field;
+    if (!sameStyle) {
+        d.name = style.field;
+        d.label = style;
+    }
     d.rect = r;
-    d.text.assign(text);
+    if (d.text != text) d.text.assign(text);
     d.asset.clear();
-    d.label = style;
 }
 
 }  // namespace smile

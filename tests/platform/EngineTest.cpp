@@ -256,6 +256,33 @@ TEST_F(GuiFixture, AnEntryWrittenOverTheLastPassesHoldsOnlyWhatThisPassDrew) {
     EXPECT_TRUE(label.label == LabelStyle{"font"}) << "nothing of the last pass's style is left";
 }
 
+TEST_F(GuiFixture, ALabelDrawnInTheSamePlaceTakesWhateverStyleAndTextItIsGivenNow) {
+    const LabelStyle plain{"font"};
+    LabelStyle shadow{"font01", "DejaVuSans", 0.7f, {0, 0, 0, 255}, TextAlign::Right, TextVerticalAlign::Bottom, 0};
+    struct Pass {
+        const LabelStyle* style;
+        const char* text;
+    };
+    const LabelStyle& changedInPlace = shadow;
+    for (const Pass& p : {Pass{&plain, "10"}, Pass{&plain, "10"}, Pass{&shadow, "10"}, Pass{&plain, "2"},
+                          Pass{&shadow, "20"}}) {
+        gui.beginPass(640, 480, input);
+        gui.label(*p.style, {1, 2, 3, 4}, p.text);
+        gui.endFrame();
+        ASSERT_EQ(gui.drawList().size(), 1u);
+        const DrawEntry& d = gui.drawList()[0];
+        EXPECT_TRUE(d.label == *p.style) << p.text;
+        EXPECT_EQ(d.name, p.style->field);
+        EXPECT_EQ(d.text, p.text);
+    }
+    // A style changed where it lives is drawn as it is now.
+    shadow.color = {9, 9, 9, 255};
+    gui.beginPass(640, 480, input);
+    gui.label(changedInPlace, {1, 2, 3, 4}, "20");
+    gui.endFrame();
+    EXPECT_TRUE(gui.drawList()[0].label == shadow);
+}
+
 TEST_F(GuiFixture, DrawListRecordsEveryCallWithItsFieldName) {
     gui.beginPass(640, 480, input);
     gui.picture({"gameWin", "panel_win"}, {0, 0, 640, 480});
