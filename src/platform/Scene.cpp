@@ -437,8 +437,7 @@ void Scene::guiPass(Gui& gui) {
     removeDestroyed();
 }
 
-void Scene::removeDestroyed() {
-    if (destroyedNow_.empty()) return;
+void Scene::sweepDestroyed() {
     // A few removed (a burst that has faded): matched by address, which spares reading every
     // live object's flag from memory; many: by the flag.
     constexpr std::size_t kMatchedByAddress = 8;

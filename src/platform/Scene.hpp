@@ -132,7 +132,11 @@ private:
     Object& createObject(const ObjectDef& def, Vec3 position);
     void resolveLists(Object& o);
     void startBehaviours(Object& o);
-    void removeDestroyed();
+    /// After every phase; most phases remove nothing.
+    void removeDestroyed() {
+        if (!destroyedNow_.empty()) sweepDestroyed();
+    }
+    void sweepDestroyed();
     void dispatchContacts();
     void pushTask(double due, Task t);
     /// A behaviour of a live object. A hook phase walks a list of these in creation order rather
