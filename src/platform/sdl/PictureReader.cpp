@@ -194,7 +194,10 @@ unsigned usableProcessors() {
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
+void settleSdlCpuFeatures() { SDL_HasSSE2(); }
+
 void inParallel(std::size_t count, const std::function<void(std::size_t)>& work) {
+    settleSdlCpuFeatures();
     std::atomic<std::size_t> next{0};
     auto run = [&work, &next, count] {
         for (std::size_t i; (i = next.fetch_add(1)) < count;) work(i);

@@ -36,5 +36,9 @@ std::vector<DecodedPicture> decodePictures(const std::vector<std::string>& paths
 void inParallel(std::size_t count, const std::function<void(std::size_t)>& work);
 /// Processors this process may run on, at least 1.
 unsigned usableProcessors();
+/// SDL works out the processor's features on first use, without a lock: threads making surfaces
+/// at once could leave it believing there is no SSE2, and its audio then finds no format
+/// converters (the music stays silent). Call on one thread before starting others; cheap after.
+void settleSdlCpuFeatures();
 
 }  // namespace smile

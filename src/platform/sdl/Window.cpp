@@ -93,6 +93,7 @@ Result<std::unique_ptr<Window>> Window::open(const std::string& title, int width
     // are read meanwhile.
     std::future<std::vector<std::pair<std::string, DecodedPicture>>> early;
 #if !defined(__EMSCRIPTEN__)  // a page has no thread to read them on
+    settleSdlCpuFeatures();
     if (firstPictures)
         early = std::async(std::launch::async, [firstPictures = std::move(firstPictures), folder = assetDir()] {
             return TextureCache::readAll(folder, firstPictures());
