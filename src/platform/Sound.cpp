@@ -60,14 +60,13 @@ void Sound::music(std::string_view loop) {
 
 void Sound::endFrame(float timeScale) {
     startsThisFrame_.clear();
-    // Read again only when the settings may have changed: this runs every frame.
+    // Read again only when the settings may have changed (this runs every frame); otherwise the
+    // switches are as last applied, each applied from a read of the unchanged settings.
     const std::optional<std::uint64_t> revision = settings_ ? settings_->revision() : std::nullopt;
-    if (!revision || revision != switchesRead_) {
-        effectsNow_ = effectsOn();
-        musicNow_ = musicOn();
-        switchesRead_ = revision;
-    }
-    const bool effects = effectsNow_, music = musicNow_;
+    const bool unchanged = revision && revision == switchesRead_;
+    switchesRead_ = revision;
+    const bool effects = unchanged ? effectsWereOn_ : effectsOn();
+    const bool music = unchanged ? musicWasOn_ : musicOn();
     if (output_) {
         if (effectsWereOn_ && !effects) {
             output_->stop(SoundGroup::Level);

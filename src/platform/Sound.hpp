@@ -73,8 +73,7 @@ private:
     SoundOutput* output_;
     bool record_;
     bool effectsWereOn_, musicWasOn_;  ///< as last applied
-    bool effectsNow_ = true, musicNow_ = true;      ///< the switches as last read
-    std::optional<std::uint64_t> switchesRead_;     ///< the settings' revision they were read at
+    std::optional<std::uint64_t> switchesRead_;  ///< the settings' revision at the last frame's end
     bool wasRunning_ = true;
     std::string music_;
     std::vector<std::string> started_;

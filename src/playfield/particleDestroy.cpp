@@ -9,8 +9,6 @@ constexpr float kEffectLifetime = 0.5f;  // seconds after the first frame
 }
 
 void particleDestroy::update() {
-    if (asked_) return;
-    asked_ = true;
     scene().destroy(object(), kEffectLifetime);
     // Asking again every frame could never move the removal: a scene full of effects need
     // not call each of them for nothing.

@@ -9,11 +9,9 @@ namespace smile {
 class particleDestroy : public Behaviour {
 public:
     const char* className() const override { return "particleDestroy"; }
-    /// Asks for the removal at the first frame: a later request could never postpone it.
+    /// Asks for the removal at the first frame, then is called no more: a later request could
+    /// never postpone it.
     void update() override;
-
-private:
-    bool asked_ = false;
 };
 
 }  // namespace smile

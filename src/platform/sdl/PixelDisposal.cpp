@@ -10,8 +10,7 @@ PixelDisposal::~PixelDisposal() {
         stop_ = true;
     }
     wake_.notify_one();
-    if (thread_.joinable()) thread_.join();
-    for (void* pixels : waiting_) SDL_SIMDFree(pixels);
+    if (thread_.joinable()) thread_.join();  // the thread frees what waits before it ends
 }
 
 void PixelDisposal::dispose(SdlPtr<SDL_Surface> surface) {

@@ -24,7 +24,7 @@ public:
     static constexpr std::size_t kLeastBytes = std::size_t{1} << 20;
 
     PixelDisposal() = default;
-    /// Frees what is still waiting.
+    /// Frees what is still waiting (the thread runs whenever anything was given).
     ~PixelDisposal();
     PixelDisposal(const PixelDisposal&) = delete;
     PixelDisposal& operator=(const PixelDisposal&) = delete;

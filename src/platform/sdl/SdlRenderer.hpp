@@ -38,9 +38,9 @@ public:
     bool drewLastFrame() const { return drewLast_; }
 
     const TextureCache& textures() const { return textures_; }
+    TextureCache& textures() { return textures_; }
     /// For scenes loaded in the background; safe to use from their loading thread.
     PictureWarmer& pictures() { return textures_; }
-    TextureCache& textureCache() { return textures_; }
     const TextCache& texts() const { return texts_; }
 
 private:

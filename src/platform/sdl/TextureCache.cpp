@@ -53,7 +53,11 @@ std::size_t TextureCache::residentCount() const {
         std::count_if(textures_.begin(), textures_.end(), [](const auto& kv) { return kv.second.texture || kv.second.pixels; }));
 }
 
-std::string TextureCache::pathOf(const std::string& asset) const { return folder_ + "/" + asset + kAssetExtension; }
+std::string TextureCache::pathIn(const std::string& folder, const std::string& asset) {
+    return folder + "/" + asset + kAssetExtension;
+}
+
+std::string TextureCache::pathOf(const std::string& asset) const { return pathIn(folder_, asset); }
 
 void TextureCache::markMissing(const std::string& asset) {
     std::lock_guard lock(mutex_);
@@ -94,7 +98,7 @@ std::vector<std::pair<std::string, DecodedPicture>> TextureCache::readAll(const 
     for (const std::string& asset : assets)
         if (isPlainAssetName(asset) && std::find(names.begin(), names.end(), asset) == names.end()) {
             names.push_back(asset);
-            paths.push_back(folder + "/" + asset + kAssetExtension);
+            paths.push_back(pathIn(folder, asset));
         }
     std::vector<DecodedPicture> read = decodePictures(paths);
     std::vector<std::pair<std::string, DecodedPicture>> out;

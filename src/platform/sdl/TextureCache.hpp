@@ -151,6 +151,7 @@ private:
     void markMissing(const std::string& asset);
     /// Neither loaded, nor known missing, nor read ahead already (at any size). Call under mutex_.
     bool toReadAhead(const std::string& asset) const;
+    static std::string pathIn(const std::string& folder, const std::string& asset);
     std::string pathOf(const std::string& asset) const;
     /// The pixel format of what the renderer draws onto now, as far as copies may take it.
     Uint32 drawnFormat() const;

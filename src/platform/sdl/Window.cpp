@@ -153,7 +153,7 @@ Result<std::unique_ptr<Window>> Window::open(const std::string& title, int width
     auto opened = std::unique_ptr<Window>(new Window(log, std::move(window), std::move(renderer)));
     opened->windowedWidth_ = std::max(width, 1);
     opened->windowedHeight_ = std::max(height, 1);
-    if (early.valid()) opened->draw_->textureCache().adoptRead(early.get());
+    if (early.valid()) opened->draw_->textures().adoptRead(early.get());
     return opened;
 }
 
