@@ -30,7 +30,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/SceneDef.hpp"
+#include "platform/engine/SceneDef.hpp"
 #include "playfield/box_Move.hpp"
 #include "support/BenchGame.hpp"
 #include "support/Levels.hpp"

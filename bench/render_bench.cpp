@@ -16,11 +16,11 @@
 #include <chrono>
 #include <string>
 
-#include "platform/DrawList.hpp"
-#include "platform/Log.hpp"
+#include "platform/api/DrawList.hpp"
+#include "platform/engine/Log.hpp"
 #include "platform/sdl/OffscreenRenderer.hpp"
 #include "platform/sdl/SdlRenderer.hpp"
-#include "platform/ProcessMemory.hpp"
+#include "platform/engine/ProcessMemory.hpp"
 #include "support/BenchGame.hpp"
 #include "support/FrameTimes.hpp"
 #include "support/Summary.hpp"

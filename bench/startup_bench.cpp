@@ -42,7 +42,7 @@
 #include "frontend/levelSelection.hpp"
 #include "platform/sdl/OffscreenRenderer.hpp"
 #include "platform/sdl/Window.hpp"
-#include "platform/ProcessMemory.hpp"
+#include "platform/engine/ProcessMemory.hpp"
 #include "support/BenchGame.hpp"
 #include "support/FrameTimes.hpp"
 #include "support/Levels.hpp"

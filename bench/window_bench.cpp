@@ -19,9 +19,9 @@
 #include <string>
 #include <thread>
 
-#include "platform/Log.hpp"
+#include "platform/engine/Log.hpp"
 #include "platform/sdl/Window.hpp"
-#include "platform/ProcessMemory.hpp"
+#include "platform/engine/ProcessMemory.hpp"
 #include "support/BenchGame.hpp"
 #include "support/FrameTimes.hpp"
 #include "support/Summary.hpp"

@@ -56,7 +56,7 @@ foreach(k RANGE 0 99)
 endforeach()
 
 set(source "// Written at build time from scenes/level00.json .. level99.json.
-#include \"level/LevelStars.hpp\"
+#include \"game/LevelStars.hpp\"
 
 namespace smile {
 

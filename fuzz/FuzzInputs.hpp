@@ -36,12 +36,12 @@
 #include "app/GameSetup.hpp"
 #include "app/HeadlessRunner.hpp"
 #include "app/StateDump.hpp"
-#include "frontend/SceneCatalogue.hpp"
-#include "platform/Gui.hpp"
-#include "platform/Scene.hpp"
-#include "platform/SceneDef.hpp"
-#include "platform/SceneLoader.hpp"
-#include "platform/Sound.hpp"
+#include "game/SceneCatalogue.hpp"
+#include "platform/api/Gui.hpp"
+#include "platform/engine/Scene.hpp"
+#include "platform/engine/SceneDef.hpp"
+#include "platform/engine/SceneLoader.hpp"
+#include "platform/api/Sound.hpp"
 
 namespace smile::fuzz {
 

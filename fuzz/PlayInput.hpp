@@ -18,10 +18,10 @@
 #include "app/Game.hpp"
 #include "app/HeadlessRunner.hpp"
 #include "app/StateDump.hpp"
-#include "platform/DrawList.hpp"
-#include "platform/Engine.hpp"
-#include "platform/Scene.hpp"
-#include "platform/Store.hpp"
+#include "platform/api/DrawList.hpp"
+#include "platform/engine/Engine.hpp"
+#include "platform/engine/Scene.hpp"
+#include "platform/api/Store.hpp"
 
 namespace smile::fuzz {
 

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "app/Game.hpp"
-#include "platform/Engine.hpp"
-#include "platform/Object.hpp"
-#include "platform/Scene.hpp"
+#include "platform/engine/Engine.hpp"
+#include "platform/api/Object.hpp"
+#include "platform/engine/Scene.hpp"
 
 namespace smile::bench {
 

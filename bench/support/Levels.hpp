@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "frontend/SceneCatalogue.hpp"
-#include "platform/SceneDef.hpp"
+#include "game/SceneCatalogue.hpp"
+#include "platform/engine/SceneDef.hpp"
 #include "BenchGame.hpp"
 
 namespace smile::bench {

@@ -12,10 +12,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Object.hpp"
+#include "platform/api/Object.hpp"
 #include "platform/internal/PhysicsBody.hpp"
-#include "platform/Scene.hpp"
-#include "platform/SceneDef.hpp"
+#include "platform/engine/Scene.hpp"
+#include "platform/engine/SceneDef.hpp"
 
 namespace smile::bench {
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/SceneContext.hpp"
+#include "platform/api/SceneContext.hpp"
 
 namespace smile {
 

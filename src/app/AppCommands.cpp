@@ -19,7 +19,7 @@
 #include "app/solver/PlaytestCommand.hpp"
 #include "app/solver/SolveCommand.hpp"
 #include "app/WindowRunner.hpp"
-#include "platform/Result.hpp"
+#include "platform/api/Result.hpp"
 
 namespace smile {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "app/GameSetup.hpp"
-#include "frontend/SceneCatalogue.hpp"
-#include "platform/Engine.hpp"
-#include "platform/Object.hpp"
-#include "platform/Scene.hpp"
+#include "game/SceneCatalogue.hpp"
+#include "platform/engine/Engine.hpp"
+#include "platform/api/Object.hpp"
+#include "platform/engine/Scene.hpp"
 #include "platform/sdl/AssetDir.hpp"
 
 namespace smile {

@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/DrawList.hpp"
-#include "platform/Input.hpp"
-#include "platform/Registry.hpp"
-#include "platform/Result.hpp"
+#include "platform/api/DrawList.hpp"
+#include "platform/api/Input.hpp"
+#include "platform/api/Registry.hpp"
+#include "platform/api/Result.hpp"
 
 namespace smile {
 

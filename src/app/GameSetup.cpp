@@ -21,7 +21,7 @@
 #include "frontend/loadingScene.hpp"
 
 // Each game class registers itself here, grouped by subsystem; their class-wide variables are
-// listed once, in playfield/SharedState.
+// listed once, in game/SharedState.
 
 namespace smile {
 

@@ -1,9 +1,9 @@
 #pragma once
-// Wires the game into the platform: its behaviour classes (and, from playfield/SharedState, its
+// Wires the game into the platform: its behaviour classes (and, from game/SharedState, its
 // class-wide variables).
 
-#include "platform/Registry.hpp"
-#include "playfield/SharedState.hpp"
+#include "platform/api/Registry.hpp"
+#include "game/SharedState.hpp"
 
 namespace smile {
 

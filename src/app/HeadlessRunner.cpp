@@ -9,10 +9,10 @@
 
 #include "app/Game.hpp"
 #include "app/StateDump.hpp"
-#include "frontend/SceneCatalogue.hpp"
-#include "platform/Engine.hpp"
-#include "platform/SaveFolderLock.hpp"
-#include "platform/SqliteStore.hpp"
+#include "game/SceneCatalogue.hpp"
+#include "platform/engine/Engine.hpp"
+#include "platform/engine/SaveFolderLock.hpp"
+#include "platform/engine/SqliteStore.hpp"
 
 namespace smile {
 

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "app/ExitStatus.hpp"
-#include "platform/DrawList.hpp"
-#include "platform/Input.hpp"
-#include "platform/Result.hpp"
+#include "platform/api/DrawList.hpp"
+#include "platform/api/Input.hpp"
+#include "platform/api/Result.hpp"
 
 namespace smile {
 

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <sstream>
 
-#include "frontend/SceneCatalogue.hpp"
+#include "game/SceneCatalogue.hpp"
 
 namespace smile {
 

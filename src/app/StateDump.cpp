@@ -3,7 +3,7 @@
 #include <cmath>
 #include <map>
 
-#include "platform/Engine.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/internal/FieldJson.hpp"
 
 namespace smile {

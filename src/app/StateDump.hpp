@@ -6,8 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/DrawList.hpp"
-#include "platform/Registry.hpp"
+#include "platform/api/DrawList.hpp"
+#include "platform/api/Registry.hpp"
 
 namespace smile {
 

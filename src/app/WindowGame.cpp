@@ -7,12 +7,12 @@
 #include <utility>
 
 #include "app/Game.hpp"
-#include "frontend/SceneCatalogue.hpp"
+#include "game/SceneCatalogue.hpp"
 #include "frontend/SettingMenu.hpp"
-#include "platform/Engine.hpp"
-#include "platform/SaveFolderLock.hpp"
-#include "platform/SettingsImport.hpp"
-#include "platform/SqliteStore.hpp"
+#include "platform/engine/Engine.hpp"
+#include "platform/engine/SaveFolderLock.hpp"
+#include "platform/engine/SettingsImport.hpp"
+#include "platform/engine/SqliteStore.hpp"
 #include "platform/sdl/MixerOutput.hpp"
 #include "platform/sdl/SavePath.hpp"
 #include "platform/sdl/Window.hpp"

@@ -9,10 +9,10 @@
 
 #include "app/ExitStatus.hpp"
 #include "app/WindowRunner.hpp"
-#include "platform/Input.hpp"
-#include "platform/Log.hpp"
-#include "platform/Result.hpp"
-#include "platform/SaveFolderLock.hpp"
+#include "platform/api/Input.hpp"
+#include "platform/engine/Log.hpp"
+#include "platform/api/Result.hpp"
+#include "platform/engine/SaveFolderLock.hpp"
 
 namespace smile {
 

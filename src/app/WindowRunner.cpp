@@ -3,7 +3,7 @@
 #include <iostream>
 
 #include "app/WindowGame.hpp"
-#include "platform/Result.hpp"
+#include "platform/api/Result.hpp"
 
 namespace smile {
 

@@ -1,7 +1,7 @@
 // smileshot: the game in a window, a headless script runner, and the level tools.
 
 #include "app/AppCommands.hpp"
-#include "platform/ProcessMemory.hpp"
+#include "platform/engine/ProcessMemory.hpp"
 #include "platform/sdl/GlProbe.hpp"
 #include "platform/sdl/PictureReader.hpp"
 

@@ -3,7 +3,7 @@
 // and the setting and store screens all put theirs in the bottom-left corner, slightly past the
 // left edge.
 
-#include "platform/Math.hpp"
+#include "platform/api/Math.hpp"
 
 namespace smile {
 

@@ -3,7 +3,7 @@
 // screen. Without that, one press that leaves the selection screen for the main menu would
 // still be held there on the next frame and quit the game.
 
-#include "platform/Input.hpp"
+#include "platform/api/Input.hpp"
 
 namespace smile {
 

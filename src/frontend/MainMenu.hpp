@@ -8,7 +8,7 @@
 // Reads and writes no class-wide variable.
 
 #include "frontend/EscapeHold.hpp"
-#include "platform/Behaviour.hpp"
+#include "platform/api/Behaviour.hpp"
 
 namespace smile {
 

@@ -7,10 +7,10 @@
 // "sound" and "music" whichever look they show.
 
 #include "frontend/EscapeHold.hpp"
-#include "platform/Assets.hpp"
-#include "platform/Behaviour.hpp"
-#include "platform/Math.hpp"
-#include "platform/Sound.hpp"
+#include "platform/api/Assets.hpp"
+#include "platform/api/Behaviour.hpp"
+#include "platform/api/Math.hpp"
+#include "platform/api/Sound.hpp"
 
 namespace smile {
 

@@ -1,10 +1,10 @@
 #include "frontend/StoreScreen.hpp"
 
 #include "frontend/BackButtonRect.hpp"
-#include "frontend/SceneCatalogue.hpp"
-#include "platform/Gui.hpp"
-#include "platform/SceneContext.hpp"
-#include "platform/Sound.hpp"
+#include "game/SceneCatalogue.hpp"
+#include "platform/api/Gui.hpp"
+#include "platform/api/SceneContext.hpp"
+#include "platform/api/Sound.hpp"
 
 namespace smile {
 

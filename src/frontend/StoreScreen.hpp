@@ -4,7 +4,7 @@
 // screen pretends otherwise.
 
 #include "frontend/EscapeHold.hpp"
-#include "platform/Behaviour.hpp"
+#include "platform/api/Behaviour.hpp"
 
 namespace smile {
 

@@ -17,9 +17,9 @@
 #include <cstdint>
 
 #include "frontend/EscapeHold.hpp"
-#include "frontend/SceneCatalogue.hpp"
-#include "platform/Behaviour.hpp"
-#include "playfield/SharedState.hpp"
+#include "game/SceneCatalogue.hpp"
+#include "platform/api/Behaviour.hpp"
+#include "game/SharedState.hpp"
 
 namespace smile {
 

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "frontend/SceneCatalogue.hpp"
+#include "game/SceneCatalogue.hpp"
 #include "frontend/levelSelection.hpp"
-#include "platform/Gui.hpp"
-#include "platform/SceneContext.hpp"
+#include "platform/api/Gui.hpp"
+#include "platform/api/SceneContext.hpp"
 
 namespace smile {
 

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "frontend/EscapeHold.hpp"
-#include "platform/Behaviour.hpp"
+#include "platform/api/Behaviour.hpp"
 
 namespace smile {
 

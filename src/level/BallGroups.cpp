@@ -3,7 +3,7 @@
 #include <array>
 #include <initializer_list>
 
-#include "frontend/SceneCatalogue.hpp"
+#include "game/SceneCatalogue.hpp"
 
 namespace smile {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "level/gameMnanger.hpp"
-#include "platform/Gui.hpp"
-#include "platform/Object.hpp"
-#include "platform/SceneContext.hpp"
+#include "platform/api/Gui.hpp"
+#include "platform/api/Object.hpp"
+#include "platform/api/SceneContext.hpp"
 #include "playfield/DragBall.hpp"
 
 namespace smile {

@@ -4,9 +4,9 @@
 // (the stored progress is 0), and stands aside while the game is frozen (pause menu, exit
 // dialog). It draws one picture and changes nothing else.
 
-#include "platform/Assets.hpp"
-#include "platform/Behaviour.hpp"
-#include "platform/Math.hpp"
+#include "platform/api/Assets.hpp"
+#include "platform/api/Behaviour.hpp"
+#include "platform/api/Math.hpp"
 
 namespace smile {
 

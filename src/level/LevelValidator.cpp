@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <optional>
 
-#include "frontend/SceneCatalogue.hpp"
+#include "game/SceneCatalogue.hpp"
 #include "level/BallGroups.hpp"
 #include "level/gameMnanger.hpp"
-#include "platform/Object.hpp"
-#include "platform/SceneContext.hpp"
+#include "platform/api/Object.hpp"
+#include "platform/api/SceneContext.hpp"
 #include "playfield/ballMove.hpp"
 
 namespace smile {

@@ -9,7 +9,7 @@
 // the exit dialog's "no", and every texture and style below.
 //
 // Store keys: "SavedLevel" (highest level won), gameMnanger::ScoreString (total score) and
-// "Stars<K>" (best stars of level K, level/LevelStars.hpp), the first and last only raised.
+// "Stars<K>" (best stars of level K, game/LevelStars.hpp), the first and last only raised.
 
 #include <array>
 #include <cstdint>
@@ -18,10 +18,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Behaviour.hpp"
-#include "platform/FieldBinder.hpp"
-#include "platform/Math.hpp"
-#include "playfield/SharedState.hpp"
+#include "platform/api/Behaviour.hpp"
+#include "platform/api/FieldBinder.hpp"
+#include "platform/api/Math.hpp"
+#include "game/SharedState.hpp"
 
 namespace smile {
 

@@ -1,11 +1,11 @@
 #include "level/pauseButton.hpp"
 
 #include "ads/AdListener.hpp"
-#include "frontend/SceneCatalogue.hpp"
+#include "game/SceneCatalogue.hpp"
 #include "frontend/levelSelection.hpp"
 #include "level/gameMnanger.hpp"
-#include "platform/Gui.hpp"
-#include "platform/SceneContext.hpp"
+#include "platform/api/Gui.hpp"
+#include "platform/api/SceneContext.hpp"
 #include "playfield/DragBall.hpp"
 
 namespace smile {

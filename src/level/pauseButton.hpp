@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Behaviour.hpp"
-#include "playfield/SharedState.hpp"
+#include "platform/api/Behaviour.hpp"
+#include "game/SharedState.hpp"
 
 namespace smile {
 

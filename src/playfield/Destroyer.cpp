@@ -1,8 +1,8 @@
 #include "playfield/Destroyer.hpp"
 
-#include "platform/Object.hpp"
-#include "platform/SceneContext.hpp"
-#include "platform/Sound.hpp"
+#include "platform/api/Object.hpp"
+#include "platform/api/SceneContext.hpp"
+#include "platform/api/Sound.hpp"
 
 namespace smile {
 

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "platform/Behaviour.hpp"
-#include "playfield/SharedState.hpp"
+#include "platform/api/Behaviour.hpp"
+#include "game/SharedState.hpp"
 
 namespace smile {
 

@@ -5,8 +5,8 @@
 #include <iterator>
 #include <string>
 
-#include "platform/Object.hpp"
-#include "platform/Sound.hpp"
+#include "platform/api/Object.hpp"
+#include "platform/api/Sound.hpp"
 #include "playfield/box_Move.hpp"
 
 namespace smile {

@@ -10,11 +10,11 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/Behaviour.hpp"
-#include "platform/Components.hpp"
-#include "platform/Math.hpp"
-#include "platform/SceneContext.hpp"
-#include "playfield/SharedState.hpp"
+#include "platform/api/Behaviour.hpp"
+#include "platform/api/Components.hpp"
+#include "platform/api/Math.hpp"
+#include "platform/api/SceneContext.hpp"
+#include "game/SharedState.hpp"
 
 namespace smile {
 

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "platform/Object.hpp"
-#include "platform/SceneContext.hpp"
-#include "platform/Sound.hpp"
-#include "playfield/SharedState.hpp"
+#include "platform/api/Object.hpp"
+#include "platform/api/SceneContext.hpp"
+#include "platform/api/Sound.hpp"
+#include "game/SharedState.hpp"
 
 namespace smile {
 

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/Behaviour.hpp"
-#include "platform/Components.hpp"
+#include "platform/api/Behaviour.hpp"
+#include "platform/api/Components.hpp"
 
 namespace smile {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "playfield/FaceBall.hpp"
-#include "playfield/SharedState.hpp"
+#include "game/SharedState.hpp"
 
 namespace smile {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/Object.hpp"
-#include "platform/SceneContext.hpp"
-#include "platform/Sound.hpp"
+#include "platform/api/Object.hpp"
+#include "platform/api/SceneContext.hpp"
+#include "platform/api/Sound.hpp"
 
 namespace smile {
 

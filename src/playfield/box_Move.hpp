@@ -5,9 +5,9 @@
 //
 // Scene needs: a body on the same object; the block stays kinematic after its first step.
 
-#include "platform/Behaviour.hpp"
-#include "platform/Math.hpp"
-#include "playfield/SharedState.hpp"
+#include "platform/api/Behaviour.hpp"
+#include "platform/api/Math.hpp"
+#include "game/SharedState.hpp"
 
 namespace smile {
 

@@ -1,6 +1,6 @@
 #include "playfield/particleDestroy.hpp"
 
-#include "platform/SceneContext.hpp"
+#include "platform/api/SceneContext.hpp"
 
 namespace smile {
 

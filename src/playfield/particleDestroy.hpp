@@ -2,7 +2,7 @@
 // Removes its own object 0.5 s (game time) after the object's first frame: for the short-lived
 // effect objects that face balls and star pickups copy into the scene.
 
-#include "platform/Behaviour.hpp"
+#include "platform/api/Behaviour.hpp"
 
 namespace smile {
 

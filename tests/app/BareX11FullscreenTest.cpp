@@ -18,8 +18,8 @@
 
 #include "FaultSupport.hpp"
 #include "app/WindowGame.hpp"
-#include "platform/Engine.hpp"
-#include "platform/Store.hpp"
+#include "platform/engine/Engine.hpp"
+#include "platform/api/Store.hpp"
 #include "platform/sdl/BareX11.hpp"
 #include "platform/sdl/Window.hpp"
 

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "../../fuzz/FuzzInputs.hpp"
-#include "playfield/SharedState.hpp"
+#include "game/SharedState.hpp"
 
 namespace smile {
 namespace {

@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "FaultSupport.hpp"
-#include "platform/SaveFolderLock.hpp"
+#include "platform/engine/SaveFolderLock.hpp"
 
 namespace smile::fault {
 namespace {

@@ -21,7 +21,7 @@
 #include "FaultSupport.hpp"
 #include "app/Game.hpp"
 #include "frontend/levelSelection.hpp"
-#include "platform/Engine.hpp"
+#include "platform/engine/Engine.hpp"
 
 namespace smile {
 namespace {

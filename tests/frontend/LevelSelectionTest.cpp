@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "frontend/levelSelection.hpp"
-#include "level/LevelStars.hpp"
+#include "game/LevelStars.hpp"
 #include "../support/Harness.hpp"
 
 namespace smile {

@@ -9,9 +9,9 @@
 #include "app/Game.hpp"
 #include "frontend/levelSelection.hpp"
 #include "frontend/loadingScene.hpp"
-#include "platform/Engine.hpp"
-#include "platform/PictureWarmer.hpp"
-#include "playfield/SharedState.hpp"
+#include "platform/engine/Engine.hpp"
+#include "platform/engine/PictureWarmer.hpp"
+#include "game/SharedState.hpp"
 
 namespace smile {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "frontend/SceneCatalogue.hpp"
+#include "game/SceneCatalogue.hpp"
 
 namespace smile {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "frontend/BackButtonRect.hpp"
 #include "frontend/SettingMenu.hpp"
-#include "platform/Sound.hpp"
+#include "platform/api/Sound.hpp"
 #include "../support/Harness.hpp"
 
 namespace smile {

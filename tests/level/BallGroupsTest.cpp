@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "frontend/SceneCatalogue.hpp"
+#include "game/SceneCatalogue.hpp"
 #include "level/BallGroups.hpp"
 #include "LevelTestSupport.hpp"
 

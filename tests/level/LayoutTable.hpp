@@ -4,7 +4,7 @@
 // win panel, HUD, lose panel, exit dialog, pause icon (P) and pause menu (R1..R4). The odd size
 // 1366x767 tells an integer division from a float one wherever the two differ.
 
-#include "platform/Math.hpp"
+#include "platform/api/Math.hpp"
 
 namespace smile::test {
 

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "app/LevelRange.hpp"
-#include "platform/SceneDef.hpp"
+#include "platform/engine/SceneDef.hpp"
 #include "../support/Harness.hpp"
 
 namespace smile {

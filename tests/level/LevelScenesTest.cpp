@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "frontend/SceneCatalogue.hpp"
+#include "game/SceneCatalogue.hpp"
 #include "level/BallGroups.hpp"
 #include "playfield/Destroyer.hpp"
 #include "LevelTestSupport.hpp"

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "frontend/SceneCatalogue.hpp"
+#include "game/SceneCatalogue.hpp"
 #include "playfield/box_Move.hpp"
 #include "LevelTestSupport.hpp"
 #include "../support/SoundCapture.hpp"

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "frontend/SceneCatalogue.hpp"
-#include "level/LevelStars.hpp"
+#include "game/SceneCatalogue.hpp"
+#include "game/LevelStars.hpp"
 #include "../support/Harness.hpp"
 
 namespace smile {

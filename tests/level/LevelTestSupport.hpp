@@ -15,7 +15,7 @@
 
 #include "level/gameMnanger.hpp"
 #include "level/pauseButton.hpp"
-#include "platform/Object.hpp"
+#include "platform/api/Object.hpp"
 #include "playfield/DragBall.hpp"
 #include "playfield/ballMove.hpp"
 #include "../support/Harness.hpp"

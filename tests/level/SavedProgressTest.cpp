@@ -8,7 +8,7 @@
 #include "LevelTestSupport.hpp"
 #include "app/GameSetup.hpp"
 #include "frontend/levelSelection.hpp"
-#include "level/LevelStars.hpp"
+#include "game/LevelStars.hpp"
 #include "playfield/Destroyer.hpp"
 
 namespace smile::test {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Log.hpp"
+#include "platform/engine/Log.hpp"
 #include "platform/sdl/SdlPtr.hpp"
 #include "platform/sdl/TextureCache.hpp"
 

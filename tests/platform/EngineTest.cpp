@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Engine.hpp"
-#include "platform/Gui.hpp"
+#include "platform/engine/Engine.hpp"
+#include "platform/api/Gui.hpp"
 
 namespace smile {
 namespace {

@@ -3,7 +3,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
-#include "platform/Input.hpp"
+#include "platform/api/Input.hpp"
 #include "platform/sdl/EventInput.hpp"
 
 namespace smile {

@@ -15,9 +15,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/DrawList.hpp"
-#include "platform/Log.hpp"
-#include "platform/Scene.hpp"
+#include "platform/api/DrawList.hpp"
+#include "platform/engine/Log.hpp"
+#include "platform/engine/Scene.hpp"
 #include "platform/sdl/OffscreenRenderer.hpp"
 
 namespace smile::test {

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "OffscreenFixture.hpp"
-#include "platform/Registry.hpp"
-#include "platform/Scene.hpp"
-#include "platform/SceneDef.hpp"
+#include "platform/api/Registry.hpp"
+#include "platform/engine/Scene.hpp"
+#include "platform/engine/SceneDef.hpp"
 
 namespace smile {
 namespace {

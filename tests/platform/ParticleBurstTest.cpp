@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/Components.hpp"
+#include "platform/api/Components.hpp"
 #include "platform/sdl/ParticleBurst.hpp"
 
 namespace smile {

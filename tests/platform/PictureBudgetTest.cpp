@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/Log.hpp"
+#include "platform/engine/Log.hpp"
 #include "platform/sdl/ReadAhead.hpp"
 #include "platform/sdl/SdlPtr.hpp"
 #include "platform/sdl/TextureCache.hpp"

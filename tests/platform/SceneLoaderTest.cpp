@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/internal/FieldJson.hpp"
-#include "platform/SceneLoader.hpp"
+#include "platform/engine/SceneLoader.hpp"
 
 namespace smile {
 namespace {

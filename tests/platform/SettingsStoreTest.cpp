@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "StoreTestFiles.hpp"
-#include "platform/SettingsImport.hpp"
-#include "platform/SqliteStore.hpp"
+#include "platform/engine/SettingsImport.hpp"
+#include "platform/engine/SqliteStore.hpp"
 
 namespace smile {
 namespace {

@@ -16,12 +16,12 @@
 #include <string>
 #include <thread>
 
-#include "platform/DrawList.hpp"
-#include "platform/PictureWarmer.hpp"
-#include "platform/Log.hpp"
-#include "platform/Registry.hpp"
-#include "platform/Scene.hpp"
-#include "platform/SceneDef.hpp"
+#include "platform/api/DrawList.hpp"
+#include "platform/engine/PictureWarmer.hpp"
+#include "platform/engine/Log.hpp"
+#include "platform/api/Registry.hpp"
+#include "platform/engine/Scene.hpp"
+#include "platform/engine/SceneDef.hpp"
 #include "platform/sdl/OffscreenRenderer.hpp"
 #include "platform/sdl/SdlPtr.hpp"
 #include "platform/sdl/SdlRenderer.hpp"

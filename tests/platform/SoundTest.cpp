@@ -9,10 +9,10 @@
 #include <map>
 #include <string>
 
-#include "platform/Log.hpp"
-#include "platform/Sound.hpp"
-#include "platform/SqliteStore.hpp"
-#include "platform/Store.hpp"
+#include "platform/engine/Log.hpp"
+#include "platform/api/Sound.hpp"
+#include "platform/engine/SqliteStore.hpp"
+#include "platform/api/Store.hpp"
 #include "../support/SoundCapture.hpp"
 
 namespace smile {

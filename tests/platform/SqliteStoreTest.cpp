@@ -1,4 +1,4 @@
-#include "platform/SqliteStore.hpp"
+#include "platform/engine/SqliteStore.hpp"
 
 #include <poll.h>
 #include <signal.h>

@@ -18,7 +18,7 @@
 
 #include "../support/StoreLockHolder.hpp"
 #include "StoreTestFiles.hpp"
-#include "platform/SqliteStore.hpp"
+#include "platform/engine/SqliteStore.hpp"
 
 namespace smile {
 namespace {

@@ -6,7 +6,7 @@
 #include <limits>
 #include <utility>
 
-#include "platform/Camera.hpp"
+#include "platform/engine/Camera.hpp"
 #include "platform/sdl/ViewTransform.hpp"
 
 namespace smile {

@@ -5,14 +5,14 @@
 #include <gtest/gtest.h>
 
 #include "playfield/DragBall.hpp"
-#include "playfield/SharedState.hpp"
+#include "game/SharedState.hpp"
 
 namespace smile {
 namespace {
 
 // The header is the one list of the class-wide variables; the table must name every one of them.
 TEST(SharedState, TheTableNamesEveryDeclaredVariableOnce) {
-    std::ifstream in(std::string(SMILE_FIXTURES_DIR) + "/../../src/playfield/SharedState.hpp");
+    std::ifstream in(std::string(SMILE_FIXTURES_DIR) + "/../../src/game/SharedState.hpp");
     ASSERT_TRUE(in) << "cannot read SharedState.hpp";
     const std::string group = "struct ", variable = "static inline thread_local ";
     std::set<std::string> declared;

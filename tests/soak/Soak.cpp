@@ -26,11 +26,11 @@
 
 #include "app/Game.hpp"
 #include "app/HeadlessRunner.hpp"
-#include "frontend/SceneCatalogue.hpp"
+#include "game/SceneCatalogue.hpp"
 #include "frontend/levelSelection.hpp"
 #include "level/gameMnanger.hpp"
-#include "platform/Engine.hpp"
-#include "platform/SqliteStore.hpp"
+#include "platform/engine/Engine.hpp"
+#include "platform/engine/SqliteStore.hpp"
 #include "playfield/DragBall.hpp"
 
 namespace smile {

@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "app/Game.hpp"
-#include "platform/Engine.hpp"
-#include "platform/Gui.hpp"
+#include "platform/engine/Engine.hpp"
+#include "platform/api/Gui.hpp"
 
 namespace smile::test {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Sound.hpp"
+#include "platform/api/Sound.hpp"
 
 namespace smile::test {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "levelgen/LevelPlan.hpp"
-#include "platform/Math.hpp"
+#include "platform/api/Math.hpp"
 
 namespace smile::levelgen {
 

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/Result.hpp"
+#include "platform/api/Result.hpp"
 
 namespace smile::levelgen {
 

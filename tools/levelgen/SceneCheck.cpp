@@ -4,7 +4,7 @@
 
 #include "app/Game.hpp"
 #include "level/LevelValidator.hpp"
-#include "platform/Scene.hpp"
+#include "platform/engine/Scene.hpp"
 
 namespace smile::levelgen {
 

@@ -7,8 +7,8 @@
 
 #include "app/solver/SolverGame.hpp"
 #include "app/solver/SolverScript.hpp"
-#include "platform/Object.hpp"
-#include "platform/Scene.hpp"
+#include "platform/api/Object.hpp"
+#include "platform/engine/Scene.hpp"
 #include "playfield/Destroyer.hpp"
 #include "playfield/DragBall.hpp"
 #include "playfield/FaceBall.hpp"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/solver/SolverScript.hpp"
-#include "platform/Result.hpp"
+#include "platform/api/Result.hpp"
 
 namespace smile {
 

@@ -10,7 +10,7 @@
 
 #include "app/HeadlessRunner.hpp"
 #include "app/solver/ShotJitter.hpp"
-#include "platform/Result.hpp"
+#include "platform/api/Result.hpp"
 
 namespace smile {
 

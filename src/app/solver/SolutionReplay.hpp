@@ -8,7 +8,7 @@
 
 #include "app/HeadlessRunner.hpp"
 
-#include "platform/Result.hpp"
+#include "platform/api/Result.hpp"
 
 namespace smile {
 

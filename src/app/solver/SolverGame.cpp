@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "frontend/SceneCatalogue.hpp"
+#include "game/SceneCatalogue.hpp"
 #include "level/BallGroups.hpp"
 #include "level/gameMnanger.hpp"
-#include "platform/Object.hpp"
-#include "platform/Scene.hpp"
+#include "platform/api/Object.hpp"
+#include "platform/engine/Scene.hpp"
 #include "playfield/DragBall.hpp"
 #include "playfield/FaceBall.hpp"
 #include "playfield/ballMove.hpp"

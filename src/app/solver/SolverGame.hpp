@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "app/Game.hpp"
-#include "platform/Engine.hpp"
-#include "platform/Math.hpp"
-#include "platform/Result.hpp"
+#include "platform/engine/Engine.hpp"
+#include "platform/api/Math.hpp"
+#include "platform/api/Result.hpp"
 
 namespace smile {
 

@@ -10,7 +10,7 @@
 #include "app/solver/SolverCandidates.hpp"
 #include "app/solver/SolverGame.hpp"
 #include "level/LevelValidator.hpp"
-#include "platform/Scene.hpp"
+#include "platform/engine/Scene.hpp"
 #include "playfield/DragBall.hpp"
 
 namespace smile {

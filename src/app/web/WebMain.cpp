@@ -9,7 +9,7 @@
 
 #include "app/StateDump.hpp"
 #include "app/WindowGame.hpp"
-#include "platform/Engine.hpp"
+#include "platform/engine/Engine.hpp"
 
 namespace {
 

@@ -18,8 +18,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Behaviour.hpp"
-#include "platform/Result.hpp"
+#include "platform/api/Behaviour.hpp"
+#include "platform/api/Result.hpp"
 
 namespace smile {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/Registry.hpp"
-#include "platform/SceneDef.hpp"
+#include "platform/api/Registry.hpp"
+#include "platform/engine/SceneDef.hpp"
 #include "platform/internal/PrefabMerge.hpp"
 
 namespace smile::loading {

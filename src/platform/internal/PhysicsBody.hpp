@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "platform/Math.hpp"
-#include "platform/SceneDef.hpp"
+#include "platform/api/Math.hpp"
+#include "platform/engine/SceneDef.hpp"
 
 namespace smile {
 

@@ -6,7 +6,7 @@
 #include <thread>
 #include <utility>
 
-#include "platform/SqliteStore.hpp"
+#include "platform/engine/SqliteStore.hpp"
 #include "platform/internal/StoreFiles.hpp"
 
 // Journal choice: DELETE journal with synchronous=EXTRA rather than WAL with FULL. The store sees

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Result.hpp"
+#include "platform/api/Result.hpp"
 
 namespace smile::storefiles {
 

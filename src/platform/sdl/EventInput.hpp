@@ -7,7 +7,7 @@
 
 #include <SDL2/SDL.h>
 
-#include "platform/Input.hpp"
+#include "platform/api/Input.hpp"
 
 namespace smile {
 

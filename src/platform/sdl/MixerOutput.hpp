@@ -16,8 +16,8 @@
 #include <set>
 #include <string>
 
-#include "platform/Log.hpp"
-#include "platform/Sound.hpp"
+#include "platform/engine/Log.hpp"
+#include "platform/api/Sound.hpp"
 
 struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;

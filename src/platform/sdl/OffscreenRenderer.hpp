@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/Log.hpp"
-#include "platform/Renderer.hpp"
-#include "platform/Result.hpp"
+#include "platform/engine/Log.hpp"
+#include "platform/engine/Renderer.hpp"
+#include "platform/api/Result.hpp"
 #include "platform/sdl/SdlPtr.hpp"
 
 namespace smile {

@@ -2,8 +2,8 @@
 // Where each particle of a burst is at a given age. A burst is drawn from its age alone, so it
 // looks the same at any frame rate and in any screenshot of the same game time.
 
-#include "platform/Components.hpp"
-#include "platform/Math.hpp"
+#include "platform/api/Components.hpp"
+#include "platform/api/Math.hpp"
 
 namespace smile {
 

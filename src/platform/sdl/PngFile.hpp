@@ -7,7 +7,7 @@
 
 #include <SDL2/SDL.h>
 
-#include "platform/Result.hpp"
+#include "platform/api/Result.hpp"
 
 namespace smile {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/Result.hpp"
+#include "platform/api/Result.hpp"
 
 namespace smile {
 

@@ -6,8 +6,8 @@
 #include <optional>
 #include <utility>
 
-#include "platform/Object.hpp"
-#include "platform/Scene.hpp"
+#include "platform/api/Object.hpp"
+#include "platform/engine/Scene.hpp"
 #include "platform/sdl/ParticleBurst.hpp"
 #include "platform/sdl/ViewTransform.hpp"
 

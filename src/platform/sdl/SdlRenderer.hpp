@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Log.hpp"
-#include "platform/Renderer.hpp"
+#include "platform/engine/Log.hpp"
+#include "platform/engine/Renderer.hpp"
 #include "platform/sdl/TextCache.hpp"
 #include "platform/sdl/TextureCache.hpp"
 

@@ -15,7 +15,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "platform/Log.hpp"
+#include "platform/engine/Log.hpp"
 #include "platform/sdl/SdlPtr.hpp"
 
 namespace smile {

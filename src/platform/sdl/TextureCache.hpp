@@ -26,8 +26,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Log.hpp"
-#include "platform/PictureWarmer.hpp"
+#include "platform/engine/Log.hpp"
+#include "platform/engine/PictureWarmer.hpp"
 #include "platform/sdl/PictureReader.hpp"
 #include "platform/sdl/PixelDisposal.hpp"
 #include "platform/sdl/ReadAhead.hpp"

@@ -3,8 +3,8 @@
 // camera.halfHeight(W, H) high on each side of the camera, W/H times that wide, world y up,
 // screen y down.
 
-#include "platform/Math.hpp"
-#include "platform/Scene.hpp"
+#include "platform/api/Math.hpp"
+#include "platform/engine/Scene.hpp"
 
 namespace smile {
 

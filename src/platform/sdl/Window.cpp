@@ -8,7 +8,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/ProcessMemory.hpp"
+#include "platform/engine/ProcessMemory.hpp"
 #include "platform/sdl/AssetDir.hpp"
 #include "platform/sdl/BareX11.hpp"
 #include "platform/sdl/GlProbe.hpp"

@@ -13,10 +13,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/DrawList.hpp"
-#include "platform/Input.hpp"
-#include "platform/Log.hpp"
-#include "platform/Result.hpp"
+#include "platform/api/DrawList.hpp"
+#include "platform/api/Input.hpp"
+#include "platform/engine/Log.hpp"
+#include "platform/api/Result.hpp"
 #include "platform/sdl/EventInput.hpp"
 #include "platform/sdl/SdlPtr.hpp"
 

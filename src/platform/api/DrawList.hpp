@@ -1,0 +1,28 @@
+#pragma once
+// What one GUI pass asked to draw, in order. Renderers consume it; headless runs print it.
+
+#include <string>
+#include <vector>
+
+#include "platform/api/Assets.hpp"
+#include "platform/api/Math.hpp"
+
+namespace smile {
+
+enum class DrawKind { Picture, Button, Label };
+
+enum class ButtonLook { Normal, Hover, Pressed };
+
+struct DrawEntry {
+    DrawKind kind = DrawKind::Picture;
+    std::string name;   ///< designer field name: "gameWin", "level073", "font01"
+    Rect rect;          ///< as the GUI computed it, unrounded
+    std::string text;   ///< labels only
+    std::string asset;  ///< picture/button: the image to draw (look already chosen)
+    LabelStyle label;   ///< labels only
+    bool operator==(const DrawEntry&) const = default;
+};
+
+using DrawList = std::vector<DrawEntry>;
+
+}  // namespace smile

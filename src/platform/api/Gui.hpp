@@ -1,0 +1,62 @@
+#pragma once
+// Immediate-mode GUI over pixel rectangles (origin top-left). Every call records a draw entry.
+//
+// Press/click contract: a press goes to the first button, in pass order, whose rectangle holds
+// the pointer; a release inside that same button clicks it. The click is reported once, on the
+// pass that handles it; later passes of the frame see no click. Buttons are identified by their
+// order of appearance within the frame's pass, so a button keeps its identity across frames as
+// long as the screen's layout does.
+
+#include <string_view>
+
+#include "platform/api/Assets.hpp"
+#include "platform/api/DrawList.hpp"
+#include "platform/api/Input.hpp"
+
+namespace smile {
+
+class Sound;
+
+class Gui {
+public:
+    /// Start a pass at the given screen size, reading this frame's pointer events.
+    void beginPass(int width, int height, const InputState& input);
+    /// Called once after the frame's last pass: completes the draw list, forgets a press whose
+    /// release missed.
+    void endFrame();
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    void picture(const Texture& texture, Rect r);
+    /// The sound a click makes unless the caller names another.
+    static constexpr const char* kTapSound = "tap";
+
+    /// Where click sounds go; none by default.
+    void setSound(Sound* sound) { sound_ = sound; }
+
+    /// Returns true on the one pass that handles the click, which also starts `clickSound`
+    /// (none when empty).
+    bool button(const ButtonStyle& style, Rect r, std::string_view clickSound = kTapSound);
+    void label(const LabelStyle& style, Rect r, std::string_view text);
+
+    /// The last pass's entries, complete once endFrame() has been called.
+    const DrawList& drawList() const { return draws_; }
+
+private:
+    /// A fresh entry at the end of the list, every field to be set by the caller.
+    DrawEntry& nextEntry();
+
+    int width_ = 0, height_ = 0;
+    const InputState* input_ = nullptr;
+    Sound* sound_ = nullptr;
+    DrawList draws_;
+    std::size_t used_ = 0;  ///< entries of the current pass; those after it are the last pass's
+    int nextId_ = 0;        ///< button counter within the current pass
+    int activeId_ = -1;     ///< button holding the current press, or -1
+    bool pressPending_ = false;    ///< this frame's press not yet taken by a button
+    bool releasePending_ = false;  ///< this frame's release not yet handled
+    bool frameStarted_ = false;
+};
+
+}  // namespace smile

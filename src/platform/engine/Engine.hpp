@@ -1,0 +1,112 @@
+#pragma once
+// The frame loop, one thread. Each frame:
+//   apply a finished scene load -> read input -> physics steps at a fixed 0.02 s of scaled
+//   time (fixedUpdate hooks, world step, contact and trigger hooks, removals) -> update hooks
+//   in creation order -> due delayed tasks -> GUI pass(es) -> (the caller renders).
+
+#include <future>
+#include <memory>
+#include <string>
+
+#include "platform/api/DrawList.hpp"
+#include "platform/api/Gui.hpp"
+#include "platform/api/Input.hpp"
+#include "platform/engine/Log.hpp"
+#include "platform/api/Registry.hpp"
+#include "platform/api/Result.hpp"
+#include "platform/engine/Scene.hpp"
+#include "platform/engine/SceneLoader.hpp"
+#include "platform/api/Sound.hpp"
+#include "platform/api/Store.hpp"
+
+namespace smile {
+
+class PictureWarmer;
+
+struct EngineConfig {
+    std::string scenesDir;
+    SceneCatalogue catalogue;
+    const BehaviourRegistry* registry = nullptr;
+    IntStore* store = nullptr;
+    IntStore* settings = nullptr;  ///< optional; an in-memory one is used when absent
+    Log* log = nullptr;
+    int width = 1280, height = 720;
+    float fixedStep = 0.02f;
+    int guiPassesPerFrame = 1;
+    /// Headless runs wait for a background load at the next frame, so output is deterministic;
+    /// the window polls and keeps drawing the current scene meanwhile.
+    bool waitForBackgroundLoads = true;
+    /// Optional: a scene loaded in the background has its sprites' pictures read here, on the
+    /// loading thread, before it is swapped in.
+    PictureWarmer* pictures = nullptr;
+    /// Optional, with `pictures`: a scene that draws its pictures over the whole screen the
+    /// moment it comes (the loading screen). While other scenes show, the pictures its
+    /// behaviours name are read ahead and held for it on a thread of their own.
+    std::string heldScene;
+    /// Optional: where sounds are heard; none in headless runs.
+    SoundOutput* soundOutput = nullptr;
+    /// Keep the names of started sounds for Sound::takeStarted() (scripted runs, tests); off,
+    /// a long run (the solver, a soak) would keep them all.
+    bool recordSounds = false;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineConfig config);
+    ~Engine();
+
+    /// Asks for a catalogue scene to be the first (or next) scene, applied at the next frame.
+    Status requestScene(const std::string& name);
+    /// Loads a catalogue scene now, replacing the current scene.
+    Status loadSceneNow(const std::string& name);
+    /// Loads a scene file now (not through the catalogue), replacing the current scene.
+    Status loadSceneFile(const std::string& path);
+
+    /// Runs one frame of `dt` seconds of real time with the given input.
+    void frame(float dt, const InputState& input);
+
+    void resize(int width, int height);
+    int width() const { return services_.width; }
+    int height() const { return services_.height; }
+
+    Scene* scene() { return scene_.get(); }
+    const Scene* scene() const { return scene_.get(); }
+    const DrawList& drawList() const { return gui_.drawList(); }
+    bool quitRequested() const { return services_.quitRequested; }
+    std::uint64_t frameCount() const { return frames_; }
+    double gameTime() const { return services_.gameTime; }
+    float timeScale() const { return services_.timeScale; }
+    const SceneLoader& loader() const { return loader_; }
+    IntStore& store() { return *services_.store; }
+    Sound& sound() { return sound_; }
+    const IntStore& store() const { return *services_.store; }
+    IntStore& settings() { return *services_.settings; }
+
+private:
+    void applyPendingLoad();
+    void startBackgroundLoad(const std::string& name);
+    void swapIn(Result<SceneDef> def);
+    /// Reads ahead, on a thread of their own, what the scene's sprites may change to, and the
+    /// held scene's pictures when they may be gone and another scene shows.
+    void holdPictures();
+
+    EngineConfig config_;
+    std::unique_ptr<IntStore> ownStore_, ownSettings_;
+    std::unique_ptr<Log> ownLog_;
+    EngineServices services_;
+    Sound sound_;
+    SceneLoader loader_;
+    Gui gui_;
+    std::unique_ptr<Scene> scene_;
+    std::future<Result<SceneDef>> background_;
+    std::string backgroundName_;
+    std::future<void> holding_;  ///< reading the held scene's pictures
+    std::shared_ptr<const SceneDef> shownDef_;  ///< the scene swapped in, until holdPictures() reads it
+    bool backdropsHeld_ = false;  ///< pictures of scenes that may come next were asked to be held
+    bool heldStale_ = true;      ///< the held scene's pictures were taken, or never read
+    bool justSwapped_ = false;   ///< a scene came in this frame
+    double accumulator_ = 0;
+    std::uint64_t frames_ = 0;
+};
+
+}  // namespace smile
