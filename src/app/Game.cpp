@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/GameSetup.hpp"
+#include "game/LevelStars.hpp"
 #include "game/SceneCatalogue.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/api/Object.hpp"
@@ -21,6 +22,7 @@ Game::Game(GameOptions options) : frameTime_(options.frameTime) {
     config.registry = &registry_;
     config.store = options.store;
     config.settings = options.settings;
+    config.best = options.best;
     config.log = options.log;
     config.width = options.width;
     config.height = options.height;
@@ -55,8 +57,21 @@ std::vector<std::string> Game::picturesOfFirstFrame(const std::string& name, int
     return pictures;
 }
 
-Status Game::start(const std::string& name) { return engine_->loadSceneNow(name); }
-Status Game::startFile(const std::string& path) { return engine_->loadSceneFile(path); }
+Status Game::start(const std::string& name) {
+    carryOverOnce();
+    return engine_->loadSceneNow(name);
+}
+
+Status Game::startFile(const std::string& path) {
+    carryOverOnce();
+    return engine_->loadSceneFile(path);
+}
+
+void Game::carryOverOnce() {
+    if (carriedOver_) return;
+    carriedOver_ = true;
+    carryOverStarKeys(engine_->store(), engine_->best());
+}
 
 void Game::move(float x, float y) {
     input_.pointerX = x;
@@ -102,6 +117,7 @@ const DrawList& Game::draws() const { return engine_->drawList(); }
 IntStore& Game::store() { return engine_->store(); }
 const IntStore& Game::store() const { return engine_->store(); }
 IntStore& Game::settings() { return engine_->settings(); }
+BestStore& Game::best() { return engine_->best(); }
 bool Game::quitRequested() const { return engine_->quitRequested(); }
 
 }  // namespace smile

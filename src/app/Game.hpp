@@ -24,6 +24,7 @@
 namespace smile {
 
 class Engine;
+class BestStore;
 class IntStore;
 class Log;
 class PictureWarmer;
@@ -36,6 +37,7 @@ struct GameOptions {
     float frameTime = 1.0f / 60.0f;  ///< of each frame()
     IntStore* store = nullptr;       ///< progress; kept in memory when absent
     IntStore* settings = nullptr;    ///< player settings; kept in memory when absent
+    BestStore* best = nullptr;       ///< the best per level; kept in memory when absent
     Log* log = nullptr;              ///< silent when absent
     int guiPassesPerFrame = 1;
     /// A headless game waits for a background load at the next frame, so its output is
@@ -63,7 +65,8 @@ public:
     static std::vector<std::string> picturesOfFirstFrame(const std::string& name, int width, int height);
 
     /// Makes the catalogue scene `name` the current one now; its creation hooks run before this
-    /// returns.
+    /// returns. The first start (of either kind) first moves an older game's best stars out of
+    /// the progress keys.
     Status start(const std::string& name);
     /// The same for a scene file given directly (not through the catalogue).
     Status startFile(const std::string& path);
@@ -91,6 +94,7 @@ public:
     IntStore& store();
     const IntStore& store() const;
     IntStore& settings();
+    BestStore& best();
     const VarRegistry& vars() const { return vars_; }
     const InputState& input() const { return input_; }
     float frameTime() const { return frameTime_; }
@@ -103,6 +107,9 @@ private:
     InputState input_;
     float frameTime_;
     bool pendingPress_ = false, pendingRelease_ = false;
+    bool carriedOver_ = false;
+
+    void carryOverOnce();
 };
 
 }  // namespace smile

@@ -160,7 +160,7 @@ int runHeadless(const HeadlessOptions& options, const std::vector<ScriptCommand>
     Log log;
     log.setSink([&out](std::string_view line) { out << "log " << line << '\n'; });
 
-    std::unique_ptr<IntStore> store;
+    std::unique_ptr<SqliteStore> store;
     SaveFolderLock saveFolder;
     if (options.saveDir) {
         auto locked = SaveFolderLock::acquire(*options.saveDir);
@@ -182,6 +182,7 @@ int runHeadless(const HeadlessOptions& options, const std::vector<ScriptCommand>
     setup.height = options.height;
     setup.frameTime = options.dt;
     setup.store = store.get();
+    if (store) setup.best = &store->best();
     setup.log = &log;
     setup.recordSounds = true;  // for `sounds`
     Game game(setup);

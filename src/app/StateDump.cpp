@@ -50,6 +50,10 @@ nlohmann::ordered_json stateJson(Engine& engine, const VarRegistry& vars) {
     s.reserve(stored.size());
     for (const auto& [key, value] : stored) s.emplace_back(key, value);
     j["store"] = std::move(s);
+    nlohmann::ordered_json::object_t best;
+    for (const auto& [level, b] : engine.best().allBest())
+        best.emplace_back(std::to_string(level), nlohmann::ordered_json{{"stars", b.stars}, {"rating", b.rating}});
+    j["best"] = std::move(best);
     return j;
 }
 

@@ -53,6 +53,7 @@ Status WindowGame::open(const WindowOptions& options) {
             if (options.onStoreCommit) (*s)->setCommitHook(options.onStoreCommit);
             importSettingsFile(*dir + "/" + kSettingsFileName, **s, log_);
             settings_ = &(*s)->settings();
+            best_ = &(*s)->best();
             store_ = std::move(s.value());
         }
     } else {
@@ -81,6 +82,7 @@ Status WindowGame::open(const WindowOptions& options) {
     GameOptions setup;
     setup.store = store_.get();
     setup.settings = settings_;
+    setup.best = best_;
     setup.log = &log_;
     setup.width = window_->width();
     setup.height = window_->height();

@@ -16,6 +16,7 @@
 
 namespace smile {
 
+class BestStore;
 class Engine;
 class Game;
 class IntStore;
@@ -66,6 +67,7 @@ private:
     std::unique_ptr<IntStore> store_;
     std::unique_ptr<IntStore> ownSettings_;  ///< only when the store holds none (no save folder)
     IntStore* settings_ = nullptr;
+    BestStore* best_ = nullptr;  ///< the store's; the game keeps its own in memory when none
     std::unique_ptr<Window> window_;
     std::unique_ptr<MixerOutput> sound_;
     std::unique_ptr<Game> game_;

@@ -1,6 +1,7 @@
 #include "frontend/levelSelection.hpp"
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -233,11 +234,12 @@ void levelSelection::start() {
     reached = {};
     if (const int R = reachedLevel(N)) reached[R] = true;
 
-    // Levels won before best stars were kept have no key, yet lie within the progress.
+    // Levels won before best stars were kept have none recorded, yet lie within the progress.
+    const std::map<int, LevelBest> recorded = scene().best().allBest();
     for (int K = kFirstLevel; K <= kLastLevel; ++K) {
-        const std::string key = starsKey(K);
-        best[K] = std::max(store.get(key), 0);
-        finished[K] = store.has(key) || (N >= kFirstLevel && N <= kLastLevel && K <= N);
+        const auto it = recorded.find(K);
+        best[K] = it == recorded.end() ? 0 : std::max(it->second.stars, 0);
+        finished[K] = it != recorded.end() || (N >= kFirstLevel && N <= kLastLevel && K <= N);
     }
 }
 

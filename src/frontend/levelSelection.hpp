@@ -59,7 +59,7 @@ public:
     /// win's stars; the badge of a level won at least once. Optional; pictures take no taps.
     Texture starLit, starEmpty, levelFinished;
 
-    /// Best stars of level K as read at creation ("Stars<K>"), 0 when none is stored.
+    /// Best stars of level K as read at creation, 0 when none is recorded.
     int bestStars(int level) const;
     /// Level K was won at least once: at most the stored progress, or best stars stored.
     bool isFinished(int level) const;

@@ -1,5 +1,7 @@
 #include "game/LevelStars.hpp"
 
+#include <algorithm>
+
 namespace smile {
 
 namespace {
@@ -9,6 +11,15 @@ bool isLevel(int level) { return level >= kFirstLevel && level <= kLastLevel; }
 
 std::string starsKey(int level) {
     return isLevel(level) ? kStarsKeyPrefix + std::to_string(level) : std::string();
+}
+
+void carryOverStarKeys(IntStore& progress, BestStore& best) {
+    for (int level = kFirstLevel; level <= kLastLevel; ++level) {
+        const std::string key = starsKey(level);
+        if (!progress.has(key)) continue;
+        best.raiseBest(level, std::max(progress.get(key), 0), 0);
+        progress.erase(key);
+    }
 }
 
 int starPickups(int level) {

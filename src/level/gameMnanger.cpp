@@ -320,9 +320,9 @@ void gameMnanger::winPanel(Gui& gui) {
     if (counter) {
         savedScore = addScore(savedScore, scores);
         if (ScoreString) scene().store().set(*ScoreString, savedScore);
-        // Best stars, never more than the pickups the level holds.
-        if (const std::string key = starsKey(complete); !key.empty())
-            scene().store().raise(key, std::clamp(Destroyer::star, 0, starPickups_));
+        // Best stars, never more than the pickups the level holds; the rating is left as it is.
+        if (complete >= kFirstLevel && complete <= kLastLevel)
+            scene().best().raiseBest(complete, std::clamp(Destroyer::star, 0, starPickups_), 0);
         counter = false;
     }
 

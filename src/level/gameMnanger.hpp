@@ -8,8 +8,8 @@
 // that is missing or carries no ballMove counts as not cleared), an object tagged "Player" for
 // the exit dialog's "no", and every texture and style below.
 //
-// Store keys: "SavedLevel" (highest level won), gameMnanger::ScoreString (total score) and
-// "Stars<K>" (best stars of level K, game/LevelStars.hpp), the first and last only raised.
+// Store keys: "SavedLevel" (highest level won, only raised) and gameMnanger::ScoreString (total
+// score). Every win raises the level's best stars in the best table (game/LevelStars.hpp).
 
 #include <array>
 #include <cstdint>

@@ -121,3 +121,20 @@ TEST(HeadlessRunner, ScriptParserReadsEveryCommand) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HeadlessRunner, StatePrintsTheBestPerLevelApartFromTheStoredValues) {
+    // An older game's best stars arrive as progress keys before the first frame and are moved.
+    BinaryRun run = runBinary("--headless --scene levelSelection",
+                              "store-set SavedLevel 12\nstore-set Stars12 2\nstore-set Stars3 1\nframes 1\nstate\n");
+    ASSERT_EQ(run.status, 0) << run.out;
+    nlohmann::json state = lineJson(run.out, "state");
+    ASSERT_TRUE(state.is_object()) << run.out;
+    EXPECT_EQ(state["store"], (nlohmann::json{{"SavedLevel", 12}})) << run.out;
+    EXPECT_EQ(state["best"], nlohmann::json::parse(R"({"3": {"stars": 1, "rating": 0}, "12": {"stars": 2, "rating": 0}})"))
+        << run.out;
+    EXPECT_EQ(run.out.find("\"best\":{\"3\""), run.out.find("\"best\":")) << "levels in number order";
+}
+
+}  // namespace

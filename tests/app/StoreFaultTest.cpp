@@ -35,7 +35,9 @@ constexpr const char* kStoreName = "progress.db";
 constexpr const char* kProbeKey = "Probe";
 constexpr const char* kSavedLevelKey = "SavedLevel";
 constexpr const char* kScoreKey = "TotalScore";
-constexpr const char* kLevelOneStarsKey = "Stars1";
+// Level 1's best stars as storeOf() names them, and the progress key an older game kept them in.
+constexpr const char* kLevelOneStarsKey = "best.1.stars";
+constexpr const char* kOlderLevelOneStarsKey = "Stars1";
 // Kill runs in the normal suite; SMILE_KILL_RUNS asks for more (scripts/soak.sh runs 300).
 constexpr int kKillRunsInSuite = 20;
 constexpr const char* kKillRunsVariable = "SMILE_KILL_RUNS";
@@ -58,6 +60,11 @@ std::map<std::string, long long> storeOf(const nlohmann::json& state) {
     std::map<std::string, long long> values;
     if (state.is_object() && state["store"].is_object())
         for (auto it = state["store"].begin(); it != state["store"].end(); ++it) values[it.key()] = it.value();
+    // The best per level under "best.K.stars" and "best.K.rating", beside the progress keys.
+    if (state.is_object() && state["best"].is_object())
+        for (auto it = state["best"].begin(); it != state["best"].end(); ++it)
+            for (const char* field : {"stars", "rating"})
+                values["best." + it.key() + "." + field] = it.value()[field];
     return values;
 }
 
@@ -298,11 +305,11 @@ TEST(GameStore, BestStarsOfAWinSurviveADamagedStoreAndAreNeverLoweredByALaterWin
     ASSERT_TRUE(next.count(kLevelOneStarsKey)) << "a win stores its stars";
     const long long stars = next[kLevelOneStarsKey];
 
-    // A best of more than this solution collects stays after it wins again.
+    // A best of more than this solution collects, kept by an older game, stays after it wins again.
     RunOptions again;
     const std::string best = std::to_string(stars + 2);
     again.argv = fault::game({"--headless", "--scene", "level00", "--save-dir", dir.path(), "--script",
-                              fault::scriptFile(dir, winLevelOne(std::string("store-set ") + kLevelOneStarsKey +
+                              fault::scriptFile(dir, winLevelOne(std::string("store-set ") + kOlderLevelOneStarsKey +
                                                                  " " + best + "\n"))});
     GameRun replay = fault::runProgram(again);
     ASSERT_EQ(replay.exitCode, 0) << fault::shown(replay);

@@ -137,7 +137,7 @@ TEST_F(LevelSelectionTest, ButtonsShowTheLevelsStarsWithTheBestWinLitAndABadgeOn
     h = std::make_unique<Harness>();
     h->store().set(kSavedLevelKey, 100);
     auto storedStars = [](int K) { return K % (starPickups(K) + 2); };
-    for (int K = kFirstLevel; K <= kLastLevel; ++K) h->store().set(starsKey(K), storedStars(K));
+    for (int K = kFirstLevel; K <= kLastLevel; ++K) h->best().raiseBest(K, storedStars(K), 0);
     h->open("levelSelection");
     h->frames(1);
     int none = 0, some = 0, all = 0;
@@ -166,7 +166,7 @@ TEST_F(LevelSelectionTest, AnOpenLevelShowsItsStarsEmptyAndNoBadge) {
     // Level 6 won before best stars were kept (no key), 7 is open, 8 on locked.
     h = std::make_unique<Harness>();
     h->store().set(kSavedLevelKey, 6);
-    h->store().set(starsKey(5), 1);
+    h->best().raiseBest(5, 1, 0);
     h->open("levelSelection");
     h->frames(1);
     const auto marks = tileMarks(h->draws());
@@ -188,7 +188,7 @@ TEST_F(LevelSelectionTest, AnOpenLevelShowsItsStarsEmptyAndNoBadge) {
 TEST_F(LevelSelectionTest, ATapOnAMarkStartsTheLevelUnderIt) {
     h = std::make_unique<Harness>();
     h->store().set(kSavedLevelKey, 100);
-    for (int K = kFirstLevel; K <= kLastLevel; ++K) h->store().set(starsKey(K), 1);
+    for (int K = kFirstLevel; K <= kLastLevel; ++K) h->best().raiseBest(K, 1, 0);
     h->open("levelSelection");
     h->frames(1);
     turnToPage(4);

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -118,11 +119,11 @@ void loadSixFacesWithThreeStars(Harness& h, const std::string& sceneName) {
     h.loadFile(LevelFixtureFiles::as("six_faces.json", sceneName, R"("objects": [)", kThreeStars));
 }
 
-TEST(BestStars, AWinStoresItsStarsUnderTheLevelsNumberAndAWorseWinNeverLowersThem) {
+TEST(BestStars, AWinRaisesTheLevelsBestStarsKeepsItsRatingAndAddsNoProgressKey) {
     struct Case {
         const char* what;
         bool withPickups;
-        std::int32_t storedBefore;  ///< -1 for absent
+        std::int32_t storedBefore;  ///< -1 for none recorded
         std::int32_t collected;     ///< Destroyer::star at the win
         std::int32_t storedAfter;
     };
@@ -135,23 +136,42 @@ TEST(BestStars, AWinStoresItsStarsUnderTheLevelsNumberAndAWorseWinNeverLowersThe
         {"more counted than the level holds", true, -1, 5, 3},
         {"a count from elsewhere on a level without pickups", false, -1, 2, 0},
     };
+    constexpr std::int32_t kRatingBefore = 2;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Harness h;
-        if (c.storedBefore >= 0) h.store().set("Stars4", c.storedBefore);
+        if (c.storedBefore >= 0) h.best().raiseBest(4, c.storedBefore, kRatingBefore);
         if (c.withPickups)
             loadSixFacesWithThreeStars(h, "level03");
         else
             loadSixFaces(h, "level03");
         Destroyer::star = c.collected;
         winLoadedLevel(h);
-        ASSERT_TRUE(h.store().has("Stars4"));
-        EXPECT_EQ(h.store().get("Stars4"), c.storedAfter);
-        const auto all = h.store().all();
-        EXPECT_EQ(std::count_if(all.begin(), all.end(), [](const auto& kv) { return kv.first.rfind("Stars", 0) == 0; }),
-                  1)
-            << "only the won level's key";
+        const LevelBest expected{c.storedAfter, c.storedBefore >= 0 ? kRatingBefore : 0};
+        EXPECT_EQ(h.best().allBest(), (std::map<int, LevelBest>{{4, expected}})) << "only the won level";
+        for (const auto& [key, value] : h.store().all())
+            EXPECT_TRUE(key == kSavedLevel || key == kTotalScore) << "progress key " << key;
     }
+}
+
+TEST(BestStars, AnOlderGamesStarKeysMoveIntoTheBestTableOnceAtTheFirstStart) {
+    Harness h;
+    h.store().set(kSavedLevel, 7);
+    h.store().set("Stars4", 2);
+    h.store().set("Stars7", 1);
+    h.store().set("Stars100", -3);   // nonsense stored by hand: no stars
+    h.store().set("Stars101", 5);    // no level: not the game's key, left alone
+    h.best().raiseBest(7, 3, 1);     // already higher: kept
+    h.open(kSelectionScene);
+    EXPECT_EQ(h.best().allBest(), (std::map<int, LevelBest>{{4, {2, 0}}, {7, {3, 1}}, {100, {0, 0}}}));
+    EXPECT_EQ(h.store().all(), (std::map<std::string, std::int32_t>{{kSavedLevel, 7}, {"Stars101", 5}}));
+    const auto* selection = h.behaviour<levelSelection>("levelSelection");
+    ASSERT_NE(selection, nullptr);
+    EXPECT_EQ(selection->bestStars(4), 2) << "the selection screen reads the moved stars";
+
+    h.store().set("Stars4", 3);  // not the older game's any more: a later start leaves it
+    h.open(kSelectionScene);
+    EXPECT_EQ(h.best().best(4).stars, 2);
 }
 
 TEST(BestStars, LosingOrLeavingWritesNoStars) {
@@ -162,7 +182,7 @@ TEST(BestStars, LosingOrLeavingWritesNoStars) {
     tapPlayer(h);
     ASSERT_GT(runUntil(h, [] { return gameMnanger::gameLooses; }), 0);
     h.frames(2);
-    EXPECT_FALSE(h.store().has("Stars4"));
+    EXPECT_TRUE(h.best().allBest().empty());
 }
 
 TEST(BestStars, KeyNamesFollowTheLevelNumber) {

@@ -72,6 +72,7 @@ public:
     bool has(const std::string& key) const override { return inner.has(key); }
     std::int32_t get(const std::string& key) const override { return inner.get(key); }
     void set(const std::string& key, std::int32_t value) override { inner.set(key, value); }
+    void erase(const std::string& key) override { inner.erase(key); }
     std::map<std::string, std::int32_t> all() const override { return inner.all(); }
     MemoryStore inner;
 };

@@ -76,6 +76,7 @@ public:
     Scene& scene() { return *game_->scene(); }
     MemoryStore& store() { return store_; }
     MemoryStore& settings() { return settings_; }
+    BestStore& best() { return game_->best(); }
     const std::vector<std::string>& logLines() const { return lines_; }
     void clearLog() { lines_.clear(); }
     const VarRegistry& vars() const { return game_->vars(); }

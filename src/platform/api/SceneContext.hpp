@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/api/Assets.hpp"
+#include "platform/api/BestStore.hpp"
 #include "platform/api/FieldBinder.hpp"
 #include "platform/api/Input.hpp"
 #include "platform/api/Math.hpp"
@@ -46,6 +47,8 @@ public:
     virtual IntStore& store() = 0;
     /// Player settings (fullscreen), kept apart from progress.
     virtual IntStore& settings() = 0;
+    /// The best stars and rating per level, kept apart from progress.
+    virtual BestStore& best() = 0;
     virtual void log(std::string_view line) = 0;
     virtual Sound& sound() = 0;
 

@@ -19,6 +19,8 @@ public:
     /// Stores the value. A write of the value already stored touches no disk; a write that
     /// changes it is durable when the call returns.
     virtual void set(const std::string& key, std::int32_t value) = 0;
+    /// Takes the key out; taking out an absent key touches no disk. Same durability as set().
+    virtual void erase(const std::string& key) = 0;
     /// Stores the value only when the key is absent or holds less, and returns what the key
     /// holds afterwards. A store on disk reads and writes inside one transaction, so a value
     /// another program raised meanwhile is never lowered. Same durability as set().
@@ -45,6 +47,11 @@ public:
         auto [it, added] = values_.try_emplace(key, value);
         if (added || it->second != value) ++changes_;
         it->second = value;
+        ++writes_;
+    }
+    void erase(const std::string& key) override {
+        if (values_.erase(key) == 0) return;
+        ++changes_;
         ++writes_;
     }
     std::map<std::string, std::int32_t> all() const override { return values_; }

@@ -124,12 +124,17 @@ Engine::Engine(EngineConfig config)
         ownSettings_ = std::make_unique<MemoryStore>();
         config_.settings = ownSettings_.get();
     }
+    if (!config_.best) {
+        ownBest_ = std::make_unique<MemoryBestStore>();
+        config_.best = ownBest_.get();
+    }
     if (!config_.log) {
         ownLog_ = std::make_unique<Log>();
         config_.log = ownLog_.get();
     }
     services_.store = config_.store;
     services_.settings = config_.settings;
+    services_.best = config_.best;
     services_.log = config_.log;
     sound_ = Sound(config_.settings, config_.soundOutput, config_.recordSounds);
     services_.sound = &sound_;

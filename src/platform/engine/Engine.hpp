@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/api/BestStore.hpp"
 #include "platform/api/DrawList.hpp"
 #include "platform/api/Gui.hpp"
 #include "platform/api/Input.hpp"
@@ -29,6 +30,7 @@ struct EngineConfig {
     const BehaviourRegistry* registry = nullptr;
     IntStore* store = nullptr;
     IntStore* settings = nullptr;  ///< optional; an in-memory one is used when absent
+    BestStore* best = nullptr;     ///< optional; an in-memory one is used when absent
     Log* log = nullptr;
     int width = 1280, height = 720;
     float fixedStep = 0.02f;
@@ -81,6 +83,8 @@ public:
     Sound& sound() { return sound_; }
     const IntStore& store() const { return *services_.store; }
     IntStore& settings() { return *services_.settings; }
+    BestStore& best() { return *services_.best; }
+    const BestStore& best() const { return *services_.best; }
 
 private:
     void applyPendingLoad();
@@ -92,6 +96,7 @@ private:
 
     EngineConfig config_;
     std::unique_ptr<IntStore> ownStore_, ownSettings_;
+    std::unique_ptr<BestStore> ownBest_;
     std::unique_ptr<Log> ownLog_;
     EngineServices services_;
     Sound sound_;

@@ -39,6 +39,7 @@ struct EngineServices {
     InputState input;
     IntStore* store = nullptr;
     IntStore* settings = nullptr;  ///< player settings (fullscreen), kept apart from progress
+    BestStore* best = nullptr;     ///< the best per level, kept apart from progress
     Log* log = nullptr;
     Sound* sound = nullptr;
     std::optional<std::string> pendingLoad;        ///< requested scene change
@@ -66,6 +67,7 @@ public:
     const InputState& input() const override { return svc_.input; }
     IntStore& store() override { return *svc_.store; }
     IntStore& settings() override { return *svc_.settings; }
+    BestStore& best() override { return *svc_.best; }
     void log(std::string_view line) override { svc_.log->write(line); }
     Sound& sound() override { return *svc_.sound; }
     const std::string& name() const override { return name_; }

@@ -3,8 +3,10 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <optional>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -44,11 +46,16 @@ constexpr int kCloseWaitMs = 1000;
 // Closing names this many unsaved changes, then counts the rest.
 constexpr std::size_t kUnsavedNamed = 8;
 const std::vector<std::string> kCompanions = {"-journal", "-wal", "-shm"};
+// A level's two best values in the best table: "4.stars", "4.rating".
+constexpr const char* kStarsSuffix = ".stars";
+constexpr const char* kRatingSuffix = ".rating";
+std::string bestKey(int level, const char* suffix) { return std::to_string(level) + suffix; }
 
 }  // namespace
 
 SqliteStore::SqliteStore(std::string path, Log& log) : path_(std::move(path)), log_(&log) {
-    static_assert(std::extent_v<decltype(tables_)> == kTableCount && kTables[kSettings].addedLater);
+    static_assert(kTableCount == sqlitefile::kTableCount && kTables[kSettings].addedLater && kTables[kBest].addedLater);
+    static_assert(std::extent_v<decltype(tables_)> == kTableCount);
 }
 
 SqliteStore::~SqliteStore() {
@@ -70,6 +77,7 @@ SqliteStore::~SqliteStore() {
     for (Values& v : tables_) {
         sqlite3_finalize(v.upsert);
         sqlite3_finalize(v.raise);
+        sqlite3_finalize(v.erase);
     }
     sqlite3_close_v2(db_);
 }
@@ -163,6 +171,7 @@ Result<std::unique_ptr<SqliteStore>> SqliteStore::open(const std::string& path, 
     for (std::size_t t = 0; t < kTableCount; ++t) {
         store->tables_[t].upsert = opened.upsert[t].release();
         store->tables_[t].raise = opened.raise[t].release();
+        store->tables_[t].erase = opened.erase[t].release();
         store->tables_[t].values = std::move(opened.values[t]);
     }
     if (!line.empty()) log.write(line);
@@ -173,7 +182,40 @@ bool SqliteStore::has(const std::string& key) const { return has(kProgress, key)
 std::int32_t SqliteStore::get(const std::string& key) const { return get(kProgress, key); }
 void SqliteStore::set(const std::string& key, std::int32_t value) { set(kProgress, key, value); }
 std::int32_t SqliteStore::raise(const std::string& key, std::int32_t value) { return raise(kProgress, key, value); }
+void SqliteStore::erase(const std::string& key) { erase(kProgress, key); }
 std::map<std::string, std::int32_t> SqliteStore::all() const { return all(kProgress); }
+
+LevelBest SqliteStore::BestTable::best(int level) const {
+    return {store_.get(kBest, bestKey(level, kStarsSuffix)), store_.get(kBest, bestKey(level, kRatingSuffix))};
+}
+
+LevelBest SqliteStore::BestTable::raiseBest(int level, std::int32_t stars, std::int32_t rating) {
+    bool changed;
+    {
+        std::lock_guard lock(store_.mutex_);
+        // Both in one go, so one commit holds both.
+        changed = store_.raiseHeld(kBest, bestKey(level, kStarsSuffix), stars);
+        changed = store_.raiseHeld(kBest, bestKey(level, kRatingSuffix), rating) || changed;
+    }
+    if (changed) store_.save();
+    return best(level);
+}
+
+std::map<int, LevelBest> SqliteStore::BestTable::allBest() const {
+    std::map<int, LevelBest> levels;
+    for (const auto& [key, value] : store_.all(kBest)) {
+        int level = 0;
+        const char* end = key.data() + key.size();
+        auto [rest, ec] = std::from_chars(key.data(), end, level);
+        if (ec != std::errc()) continue;
+        const std::string_view field(rest, static_cast<std::size_t>(end - rest));
+        if (field == kStarsSuffix)
+            levels[level].stars = value;
+        else if (field == kRatingSuffix)
+            levels[level].rating = value;
+    }
+    return levels;
+}
 
 void SqliteStore::setCommitHook(std::function<void()> hook) {
     std::lock_guard lock(mutex_);
@@ -187,7 +229,13 @@ bool SqliteStore::persistent() const {
 
 bool SqliteStore::allSaved() const {
     std::lock_guard lock(mutex_);
-    return db_ != nullptr && tables_[kProgress].unsaved.empty() && tables_[kSettings].unsaved.empty();
+    return db_ != nullptr && !anyUnsaved();
+}
+
+bool SqliteStore::anyUnsaved() const {
+    for (const Values& table : tables_)
+        if (!table.unsaved.empty()) return true;
+    return false;
 }
 
 bool SqliteStore::has(std::size_t table, const std::string& key) const {
@@ -227,24 +275,44 @@ void SqliteStore::set(std::size_t t, const std::string& key, std::int32_t value)
     save();
 }
 
+bool SqliteStore::raiseHeld(std::size_t t, const std::string& key, std::int32_t value) {
+    Values& table = tables_[t];
+    auto [it, added] = table.values.try_emplace(key, value);
+    if (!added) {
+        // Raised to what is held already: the every-frame case after a win, a lookup only.
+        if (it->second >= value) return false;
+        it->second = value;
+    }
+    revision_.fetch_add(1, std::memory_order_relaxed);
+    if (!db_ && !waitingForFile_) return false;
+    // A plain write still waiting to be saved stays one: it was meant to replace the file's
+    // value. So does a removal, whose key now comes back with this value.
+    auto [pending, fresh] = table.unsaved.try_emplace(key, Write::Raise);
+    if (!fresh && pending->second == Write::Erase) pending->second = Write::Set;
+    return true;
+}
+
 std::int32_t SqliteStore::raise(std::size_t t, const std::string& key, std::int32_t value) {
+    bool changed;
+    {
+        std::lock_guard lock(mutex_);
+        changed = raiseHeld(t, key, value);
+    }
+    if (changed) save();
+    std::lock_guard lock(mutex_);
+    return tables_[t].values.at(key);
+}
+
+void SqliteStore::erase(std::size_t t, const std::string& key) {
     {
         std::lock_guard lock(mutex_);
         Values& table = tables_[t];
-        auto [it, added] = table.values.try_emplace(key, value);
-        if (!added) {
-            // Raised to what is held already: the every-frame case after a win, a lookup only.
-            if (it->second >= value) return it->second;
-            it->second = value;
-        }
+        if (table.values.erase(key) == 0) return;
         revision_.fetch_add(1, std::memory_order_relaxed);
-        if (!db_ && !waitingForFile_) return value;
-        // A plain write still waiting to be saved stays one: it was meant to replace the file's value.
-        table.unsaved.try_emplace(key, Write::Raise);
+        if (!db_ && !waitingForFile_) return;
+        table.unsaved[key] = Write::Erase;
     }
     save();
-    std::lock_guard lock(mutex_);
-    return tables_[t].values.at(key);
 }
 
 void SqliteStore::save() {
@@ -299,10 +367,15 @@ SqliteStore::Outcome SqliteStore::openLate(int busyMs) {
         Values& table = tables_[t];
         table.upsert = o.upsert[t].release();
         table.raise = o.raise[t].release();
+        table.erase = o.erase[t].release();
         // The file is the newer copy but for what this run changed: a set replaces, a raise
-        // (as the statement that saves it will) keeps the larger.
+        // (as the statement that saves it will) keeps the larger, a removal removes.
         std::map<std::string, std::int32_t>& fresh = o.values[t];
         for (const auto& [key, write] : table.unsaved) {
+            if (write == Write::Erase) {
+                fresh.erase(key);
+                continue;
+            }
             const std::int32_t ours = table.values.at(key);
             auto [it, added] = fresh.try_emplace(key, ours);
             if (!added) it->second = write == Write::Set ? ours : std::max(it->second, ours);
@@ -344,7 +417,7 @@ SqliteStore::Outcome SqliteStore::writeUnsaved(int busyMs) {
         std::lock_guard lock(mutex_);
         for (std::size_t t = 0; t < kTableCount; ++t)
             for (const auto& [key, write] : tables_[t].unsaved)
-                changes.push_back({t, key, write, tables_[t].values.at(key), std::nullopt});
+                changes.push_back({t, key, write, write == Write::Erase ? 0 : tables_[t].values.at(key), std::nullopt});
     }
     if (changes.empty()) {
         std::lock_guard lock(mutex_);
@@ -363,15 +436,16 @@ SqliteStore::Outcome SqliteStore::writeUnsaved(int busyMs) {
         rc = sqlite3_exec(db_, sqlitefile::createTable(kTables[c.table]).c_str(), nullptr, nullptr, nullptr);
         if (rc == SQLITE_OK) rc = sqlitefile::prepareUpsert(db_, kTables[c.table], &table.upsert);
         if (rc == SQLITE_OK) rc = sqlitefile::prepareRaise(db_, kTables[c.table], &table.raise);
+        if (rc == SQLITE_OK) rc = sqlitefile::prepareErase(db_, kTables[c.table], &table.erase);
         created[c.table] = true;
         failedKey = c.key;
     }
     for (Change& c : changes) {
         if (rc != SQLITE_OK) break;
         const Values& table = tables_[c.table];
-        sqlite3_stmt* stmt = c.write == Write::Raise ? table.raise : table.upsert;
+        sqlite3_stmt* stmt = c.write == Write::Raise ? table.raise : c.write == Write::Erase ? table.erase : table.upsert;
         sqlite3_bind_text(stmt, 1, c.key.data(), static_cast<int>(c.key.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_int64(stmt, 2, c.value);
+        if (c.write != Write::Erase) sqlite3_bind_int64(stmt, 2, c.value);
         // A raise's one row is what the file holds now, perhaps raised by another program.
         rc = sqlite3_step(stmt);
         if (rc == SQLITE_ROW) {
@@ -394,7 +468,8 @@ SqliteStore::Outcome SqliteStore::writeUnsaved(int busyMs) {
             if (!created[t]) continue;
             sqlite3_finalize(tables_[t].upsert);
             sqlite3_finalize(tables_[t].raise);
-            tables_[t].upsert = tables_[t].raise = nullptr;
+            sqlite3_finalize(tables_[t].erase);
+            tables_[t].upsert = tables_[t].raise = tables_[t].erase = nullptr;
         }
     }
 
@@ -409,12 +484,15 @@ SqliteStore::Outcome SqliteStore::writeUnsaved(int busyMs) {
         for (const Change& c : changes) {
             Values& table = tables_[c.table];
             auto pending = table.unsaved.find(c.key);
-            std::int32_t& now = table.values.at(c.key);
+            auto held = table.values.find(c.key);
             // Changed again while this was written: that change is still to be saved.
-            const bool same = pending != table.unsaved.end() && pending->second == c.write && now == c.value;
+            const bool same = pending != table.unsaved.end() && pending->second == c.write &&
+                              (c.write == Write::Erase ? held == table.values.end()
+                                                       : held != table.values.end() && held->second == c.value);
             if (same) table.unsaved.erase(pending);
-            if (c.held && (same || (pending != table.unsaved.end() && pending->second == Write::Raise)))
-                now = std::max(now, static_cast<std::int32_t>(*c.held));
+            if (c.held && held != table.values.end() &&
+                (same || (pending != table.unsaved.end() && pending->second == Write::Raise)))
+                held->second = std::max(held->second, static_cast<std::int32_t>(*c.held));
         }
         revision_.fetch_add(1, std::memory_order_relaxed);
         lockedOut_ = false;
@@ -450,7 +528,7 @@ void SqliteStore::stopWriter() {
 void SqliteStore::writerLoop() {
     std::unique_lock lock(mutex_);
     while (!stopping_) {
-        const bool pending = tables_[kProgress].unsaved.size() + tables_[kSettings].unsaved.size() > 0;
+        const bool pending = anyUnsaved();
         if (!waitingForFile_ && !(lockedOut_ && pending)) {
             wake_.wait(lock);
             continue;
@@ -464,7 +542,7 @@ void SqliteStore::writerLoop() {
         lock.lock();
         // A change made while this was written is saved by the next round.
         if (outcome == Outcome::Saved) {
-            if (tables_[kProgress].unsaved.size() + tables_[kSettings].unsaved.size() > 0) lockedOut_ = true;
+            if (anyUnsaved()) lockedOut_ = true;
             continue;
         }
         if (outcome == Outcome::Locked) wake_.wait_for(lock, kRetryPause, [this] { return stopping_; });
@@ -477,7 +555,9 @@ void SqliteStore::reportUnsaved() {
     std::size_t count = 0;
     for (const Values& table : tables_)
         for (const auto& [key, write] : table.unsaved) {
-            if (++count <= kUnsavedNamed) named.push_back("\"" + key + "\" = " + std::to_string(table.values.at(key)));
+            if (++count > kUnsavedNamed) continue;
+            named.push_back("\"" + key + "\"" +
+                            (write == Write::Erase ? " removed" : " = " + std::to_string(table.values.at(key))));
         }
     if (count == 0) return;
     std::string list;

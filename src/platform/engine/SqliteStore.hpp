@@ -1,6 +1,7 @@
 #pragma once
 // The progress store on disk: one SQLite file mapping text keys to 32-bit integers, with the
-// player's settings beside progress in a table of their own (settings()), kept by the same rules.
+// player's settings (settings()) and the best per level (best()) beside progress in tables of
+// their own, kept by the same rules.
 //
 // Contract:
 // - open() always gives the game a working store. A file that is not a database, fails the
@@ -38,6 +39,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/api/BestStore.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/api/Result.hpp"
 #include "platform/api/Store.hpp"
@@ -65,13 +67,16 @@ public:
     /// One statement reads and writes the key, so a value raised by another program between
     /// this store's open and the raise is kept; the copy in memory takes what the file holds.
     std::int32_t raise(const std::string& key, std::int32_t value) override;
+    void erase(const std::string& key) override;
     std::map<std::string, std::int32_t> all() const override;
-    /// Of both tables together.
+    /// Of all tables together.
     std::optional<std::uint64_t> revision() const override { return revision_.load(std::memory_order_relaxed); }
 
     /// The player's settings (fullscreen, sound ...): apart from progress, so they never show in
     /// all(). Lives as long as the store.
     IntStore& settings() { return settings_; }
+    /// The best per level, apart from progress and settings. Lives as long as the store.
+    BestStore& best() { return best_; }
 
     /// Called after every commit that made changes durable (for a page that must copy the file
     /// out). It may run on the store's writer thread, so it should only take note.
@@ -79,20 +84,21 @@ public:
 
     /// False when the store fell back to memory: nothing this run reaches the disk.
     bool persistent() const;
-    /// Every change of both tables has reached the disk.
+    /// Every change of every table has reached the disk.
     bool allSaved() const;
     const std::string& path() const { return path_; }
 
 private:
     /// One table's values, and the keys whose changes have not reached the disk.
-    enum class Write { Set, Raise };
+    enum class Write { Set, Raise, Erase };
     struct Values {
         sqlite3_stmt* upsert = nullptr;  ///< none for a table the file does not have yet
         sqlite3_stmt* raise = nullptr;   ///< as upsert
+        sqlite3_stmt* erase = nullptr;   ///< as upsert
         std::map<std::string, std::int32_t> values;
         std::map<std::string, Write> unsaved;  ///< keys whose change has not reached the file
     };
-    static constexpr std::size_t kProgress = 0, kSettings = 1;
+    static constexpr std::size_t kProgress = 0, kSettings = 1, kBest = 2, kTableCount = 3;
     /// How an attempt to write the unsaved keys ended.
     enum class Outcome { Saved, Locked, Failed };
 
@@ -102,6 +108,7 @@ private:
         bool has(const std::string& key) const override { return store_.has(kSettings, key); }
         std::int32_t get(const std::string& key) const override { return store_.get(kSettings, key); }
         void set(const std::string& key, std::int32_t value) override { store_.set(kSettings, key, value); }
+        void erase(const std::string& key) override { store_.erase(kSettings, key); }
         std::int32_t raise(const std::string& key, std::int32_t value) override {
             return store_.raise(kSettings, key, value);
         }
@@ -112,12 +119,29 @@ private:
         SqliteStore& store_;
     };
 
+    /// Level K's two values under the keys "K.stars" and "K.rating" of the best table.
+    class BestTable : public BestStore {
+    public:
+        explicit BestTable(SqliteStore& store) : store_(store) {}
+        LevelBest best(int level) const override;
+        LevelBest raiseBest(int level, std::int32_t stars, std::int32_t rating) override;
+        std::map<int, LevelBest> allBest() const override;
+
+    private:
+        SqliteStore& store_;
+    };
+
     SqliteStore(std::string path, Log& log);
     bool has(std::size_t table, const std::string& key) const;
     std::int32_t get(std::size_t table, const std::string& key) const;
     void set(std::size_t table, const std::string& key, std::int32_t value);
     std::int32_t raise(std::size_t table, const std::string& key, std::int32_t value);
+    void erase(std::size_t table, const std::string& key);
     std::map<std::string, std::int32_t> all(std::size_t table) const;
+    /// Raises the key in memory and marks it unsaved; true when that needs a save. Needs mutex_.
+    bool raiseHeld(std::size_t table, const std::string& key, std::int32_t value);
+    /// Some table has a change that has not reached the file. Needs mutex_.
+    bool anyUnsaved() const;
 
     /// After a change on the game's thread: saves it now, or leaves it to the writer thread.
     void save();
@@ -144,8 +168,9 @@ private:
     std::atomic<std::uint64_t> revision_{0};  ///< grows under mutex_ with every change of a value
     std::mutex dbMutex_;        ///< the connection and its statements
     sqlite3* db_ = nullptr;
-    Values tables_[2];  ///< in the order of the file's tables: progress, settings
+    Values tables_[kTableCount];  ///< in the order of the file's tables: progress, settings, best
     SettingsTable settings_{*this};
+    BestTable best_{*this};
     bool writeFailing_ = false;
     std::string lastFailure_;  ///< why the last write failed
     bool waitingForFile_ = false;  ///< another program held the file at open

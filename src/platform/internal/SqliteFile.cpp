@@ -40,6 +40,7 @@ std::string raiseInto(const Table& t) {
            " BETWEEN -2147483648 AND 2147483647 AND " + held + " >= excluded.value THEN " + held +
            " ELSE excluded.value END RETURNING value";
 }
+std::string eraseFrom(const Table& t) { return std::string("DELETE FROM ") + t.name + " WHERE key = ?1"; }
 std::string selectAll(const Table& t) { return std::string("SELECT key, value FROM ") + t.name; }
 // An unversioned file with tables belongs to someone else.
 constexpr const char* kCountTables = "SELECT count(*) FROM sqlite_master";
@@ -140,6 +141,10 @@ int prepareRaise(sqlite3* db, const Table& t, sqlite3_stmt** out) {
     return sqlite3_prepare_v3(db, raiseInto(t).c_str(), -1, SQLITE_PREPARE_PERSISTENT, out, nullptr);
 }
 
+int prepareErase(sqlite3* db, const Table& t, sqlite3_stmt** out) {
+    return sqlite3_prepare_v3(db, eraseFrom(t).c_str(), -1, SQLITE_PREPARE_PERSISTENT, out, nullptr);
+}
+
 Opened openDatabase(const std::string& path, bool writable, int busyMs) {
     Opened o;
     sqlite3* raw = nullptr;
@@ -209,10 +214,13 @@ Opened openDatabase(const std::string& path, bool writable, int busyMs) {
         if (o.missing[t]) continue;
         sqlite3_stmt* upsert = nullptr;
         sqlite3_stmt* raise = nullptr;
+        sqlite3_stmt* erase = nullptr;
         rc = prepareUpsert(o.db.get(), kTables[t], &upsert);
         o.upsert[t].reset(upsert);
         if (rc == SQLITE_OK) rc = prepareRaise(o.db.get(), kTables[t], &raise);
         o.raise[t].reset(raise);
+        if (rc == SQLITE_OK) rc = prepareErase(o.db.get(), kTables[t], &erase);
+        o.erase[t].reset(erase);
         if (rc != SQLITE_OK)
             return trouble(FileState::MoveAside, std::string("has an unusable ") + kTables[t].name + " table");
     }
@@ -245,6 +253,7 @@ Opened readCommitted(const std::string& path, int busyMs) {
         Opened read = openDatabase(copy, true, busyMs);
         for (auto& stmt : read.upsert) stmt.reset();
         for (auto& stmt : read.raise) stmt.reset();
+        for (auto& stmt : read.erase) stmt.reset();
         read.db.reset();
         return read;
     }

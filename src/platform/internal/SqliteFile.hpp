@@ -12,21 +12,24 @@
 
 namespace smile::sqlitefile {
 
-/// One key/value table of the file: progress in "kv", the player's settings in "settings". Both
-/// come with format 1; a format-1 file from before the settings gets its table at first open.
+/// One key/value table of the file: progress in "kv", the player's settings in "settings", the
+/// best per level in "best". All come with format 1; a format-1 file from before the later
+/// tables gets each at its first write.
 struct Table {
     const char* name;
     bool addedLater;  ///< may be missing from a format-1 file
 };
 inline constexpr Table kProgressTable{"kv", false};
 inline constexpr Table kSettingsTable{"settings", true};
-inline constexpr Table kTables[] = {kProgressTable, kSettingsTable};
+inline constexpr Table kBestTable{"best", true};
+inline constexpr Table kTables[] = {kProgressTable, kSettingsTable, kBestTable};
 inline constexpr std::size_t kTableCount = std::size(kTables);
 
 /// The statement that makes table `t` in a file that lacks it.
 std::string createTable(const Table& t);
 int prepareUpsert(sqlite3* db, const Table& t, sqlite3_stmt** out);
 int prepareRaise(sqlite3* db, const Table& t, sqlite3_stmt** out);
+int prepareErase(sqlite3* db, const Table& t, sqlite3_stmt** out);
 
 struct CloseDb {
     void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -51,6 +54,7 @@ struct Opened {
     DbPtr db;
     StmtPtr upsert[kTableCount];
     StmtPtr raise[kTableCount];
+    StmtPtr erase[kTableCount];
     std::map<std::string, std::int32_t> values[kTableCount];
     bool missing[kTableCount] = {};  ///< a table added since the file was made: made at its first write
     int skippedRows = 0;
