@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,12 @@ public:
         f.field("font01", font01, Need::Optional);
         f.field("effect", effect, Need::Optional);
         f.field("balls", balls, Need::Optional);
+        f.field("hits", hits, Need::Optional);
+        f.field("markers", markers, Need::Optional);
+    }
+    std::optional<FieldProblem> checkFields() const override {
+        if (hits < 1) return FieldProblem{"hits", "must be at least 1, got " + std::to_string(hits)};
+        return std::nullopt;
     }
 
     std::int32_t chances = 0;
@@ -45,6 +52,12 @@ public:
     LabelStyle font01;
     Template effect;
     ObjectList balls;
+    std::int32_t hits = 1;
+    ObjectList markers = [] {
+        ObjectList l;
+        l.ofClass = "Marker";
+        return l;
+    }();
 };
 
 class Marker : public Behaviour {
@@ -122,6 +135,11 @@ TEST_F(SceneLoaderTest, BadFilesGiveOneLineNamingFileObjectAndField) {
         {"unknown object in a list", R"({"objects": [{"name": "ball1"},
             {"name": "gm", "behaviours": {"Probe": {"chances": 1, "balls": ["ball1", "ghost"]}}}]})",
          {"object 'gm'", "field 'Probe.balls'", "no object named 'ghost'"}},
+        {"value the class refuses", withObject(R"({"name": "gm", "behaviours": {"Probe": {"chances": 1, "hits": 0}}})"),
+         {"bad.json: object 'gm': field 'Probe.hits': must be at least 1, got 0"}},
+        {"list entry without the class it needs", R"({"objects": [{"name": "m", "behaviours": {"Marker": {}}}, {"name": "plain"},
+            {"name": "gm", "behaviours": {"Probe": {"chances": 1, "markers": ["m", "plain"]}}}]})",
+         {"bad.json: object 'gm': field 'Probe.markers': object 'plain' has no 'Marker' behaviour"}},
         {"unknown template", withObject(R"({"name": "gm", "behaviours": {"Probe": {"chances": 1, "effect": "boom"}}})"),
          {"object 'gm'", "field 'Probe.effect'", "no template named 'boom'"}},
         {"bad template", R"({"templates": {"boom": {"body": {"radius": 0}}}})",
@@ -159,6 +177,13 @@ TEST_F(SceneLoaderTest, BadFilesGiveOneLineNamingFileObjectAndField) {
         EXPECT_EQ(m.find('\n'), std::string::npos) << m;
         for (const std::string& piece : c.expected) EXPECT_NE(m.find(piece), std::string::npos) << m;
     }
+}
+
+TEST_F(SceneLoaderTest, AListWhoseEntriesCarryTheirClassLoads) {
+    Result<SceneDef> r = loader().parse(R"({"objects": [{"name": "m", "behaviours": {"Marker": {}}},
+        {"name": "gm", "behaviours": {"Probe": {"chances": 1, "hits": 2, "markers": ["m"]}}}]})", "ok.json", "ok");
+    ASSERT_TRUE(r.ok()) << r.error().message;
+    EXPECT_EQ(static_cast<const Probe&>(*r->objects[1].behaviours[0].prototype).hits, 2);
 }
 
 TEST_F(SceneLoaderTest, RefusesNamesOutsideTheCatalogueBeforeBuildingAPath) {

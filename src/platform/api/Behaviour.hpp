@@ -16,6 +16,12 @@
 
 namespace smile {
 
+/// A designer field whose value a class cannot work with: the field's name and why.
+struct FieldProblem {
+    std::string field;
+    std::string problem;  ///< "must be at least 1, got 0"
+};
+
 class Gui;
 class Object;
 class SceneContext;
@@ -27,6 +33,9 @@ public:
     /// The class name as scene files and the registry know it ("DragBall").
     virtual const char* className() const = 0;
     virtual void bindFields(FieldBinder&) {}
+    /// Called by the loader once the fields are read: a value out of the class's range fails the
+    /// load with the file, the object and the field named.
+    virtual std::optional<FieldProblem> checkFields() const { return std::nullopt; }
 
     virtual void start() {}
     virtual void fixedUpdate() { idleHooks_ |= kFixedUpdateHook; }

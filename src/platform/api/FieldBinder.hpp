@@ -19,6 +19,8 @@ constexpr ObjectId kNoObject = 0;
 /// ids when the scene is built. Use `SceneContext::find` to reach an entry.
 struct ObjectList {
     std::string field;
+    /// When set, every named object must carry a behaviour of this class (checked at load).
+    std::string ofClass;
     std::vector<std::string> names;
     std::vector<ObjectId> ids;
 };

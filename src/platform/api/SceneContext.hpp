@@ -40,6 +40,8 @@ public:
     virtual void setTimeScale(float s) = 0;
     /// Scaled seconds since the engine started.
     virtual double gameTime() const = 0;
+    /// The length of the physics step being taken, in seconds (fixed; meaningful in fixedUpdate).
+    virtual float fixedDeltaTime() const = 0;
 
     // --- input, store, log, sound ---
     virtual const InputState& input() const = 0;

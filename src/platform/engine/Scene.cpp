@@ -356,6 +356,7 @@ std::optional<RayHit> Scene::raycastFromScreen(float px, float py) const {
 // ---- frame phases -----------------------------------------------------------------------
 
 void Scene::physicsStep(float step) {
+    step_ = step;
     eachBehaviour(fixedUpdates_, Behaviour::kFixedUpdateHook, [](Behaviour& b) { b.fixedUpdate(); });
     for (std::size_t i = 0; anyTypeDirty_ && i < objects_.size(); ++i) {
         Object* o = objects_[i].get();

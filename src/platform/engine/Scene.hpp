@@ -64,6 +64,7 @@ public:
     float timeScale() const override { return svc_.timeScale; }
     void setTimeScale(float s) override { svc_.timeScale = s; }
     double gameTime() const override { return svc_.gameTime; }
+    float fixedDeltaTime() const override { return step_; }
     const InputState& input() const override { return svc_.input; }
     IntStore& store() override { return *svc_.store; }
     IntStore& settings() override { return *svc_.settings; }
@@ -172,6 +173,7 @@ private:
     std::vector<std::uint32_t> freeTaskSlots_;
     std::uint64_t taskSeq_ = 0;
     std::vector<const Object*> destroyedNow_;  ///< marked for removal since the last sweep
+    float step_ = 0;  ///< the physics step being taken (or last taken)
     bool anyTypeDirty_ = false;  ///< a body has a type switch to apply before the next step
     std::vector<ContactEvent> dispatching_;  ///< the step's contacts, while their hooks run
     int copiesThisFrame_ = 0;

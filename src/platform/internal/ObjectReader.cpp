@@ -3,6 +3,7 @@
 #include <box2d/b2_common.h>
 
 #include <memory>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -151,6 +152,7 @@ struct Reference {
     bool isTemplate = false;
     std::vector<std::string> names;
     bool inTemplate = false;  ///< the referring behaviour belongs to a template
+    std::string ofClass;      ///< a list's entries must carry a behaviour of this class
 };
 
 /// Picks the Template and ObjectList fields out of a behaviour whose fields were just applied.
@@ -162,11 +164,11 @@ public:
 
     void field(std::string_view name, Template& v, Need) override {
         if (!v.name.empty())
-            out_.push_back({where_, class_ + "." + std::string(name), true, {v.name}, inTemplate_});
+            out_.push_back({where_, class_ + "." + std::string(name), true, {v.name}, inTemplate_, {}});
     }
     void field(std::string_view name, ObjectList& v, Need) override {
         if (!v.names.empty())
-            out_.push_back({where_, class_ + "." + std::string(name), false, v.names, inTemplate_});
+            out_.push_back({where_, class_ + "." + std::string(name), false, v.names, inTemplate_, v.ofClass});
     }
 
 private:
@@ -202,12 +204,21 @@ public:
                 if (!known)
                     failWith(r.where + ": field " + q(r.field) + ": no " + (r.isTemplate ? "template" : "object") +
                              " named " + q(n) + " in the scene");
+                if (!r.ofClass.empty() && !hasBehaviour(def.objects[m.objectIndex.at(n)], r.ofClass))
+                    failWith(r.where + ": field " + q(r.field) + ": object " + q(n) + " has no " + q(r.ofClass) +
+                             " behaviour");
             }
         }
         return def;
     }
 
 private:
+    static bool hasBehaviour(const ObjectDef& o, const std::string& className) {
+        for (const BehaviourDef& b : o.behaviours)
+            if (b.className == className) return true;
+        return false;
+    }
+
     void readTop(const OJson& top, SceneDef& def) {
         Section s(top, file_, "", def.warnings);
         if (const OJson* c = s.get("camera")) {
@@ -277,6 +288,8 @@ private:
         if (!b) failWith(where + ": behaviour " + q(bd.className) + ": unknown class");
         Status applied = applyFields(*b, bd.fields, where, &warnings);
         if (!applied) failWith(applied.error().message);
+        if (std::optional<FieldProblem> p = b->checkFields())
+            failWith(where + ": field " + q(bd.className + "." + p->field) + ": " + p->problem);
         ReferenceCollector collect(where, bd.className, isTemplate, refs);
         b->bindFields(collect);
         bd.copy = registry_.copier(bd.className);
