@@ -1,6 +1,7 @@
 #include "app/GameSetup.hpp"
 
 // playfield
+#include "playfield/Bumper.hpp"
 #include "playfield/Destroyer.hpp"
 #include "playfield/DragBall.hpp"
 #include "playfield/ballMove.hpp"
@@ -33,6 +34,7 @@ void registerBehaviours(BehaviourRegistry& registry) {
     registry.add<Destroyer>("Destroyer");
     registry.add<box_Move>("box_Move");
     registry.add<particleDestroy>("particleDestroy");
+    registry.add<Bumper>("Bumper");
     // level
     registry.add<gameMnanger>("gameMnanger");
     registry.add<pauseButton>("pauseButton");

@@ -4,6 +4,7 @@
 
 #include "Buttons.hpp"
 #include "Faces.hpp"
+#include "Gadgets.hpp"
 #include "Marks.hpp"
 #include "Menus.hpp"
 #include "Palette.hpp"
@@ -149,6 +150,8 @@ void addProps(Table& t) {
     t.add("particle_star", kParticleSize, kParticleSize, 0, paintParticleStar);
     t.add("particle_dot", kParticleSize, kParticleSize, 0, paintParticleDot);
     t.add("hint_hand", kSmallSprite, kSmallSprite, 0, paintHintHand);
+    t.add("bumper", kSmallSprite, kSmallSprite, 0, [](const Canvas& c) { paintBumper(c, false); });
+    t.add("bumper_lit", kSmallSprite, kSmallSprite, 0, [](const Canvas& c) { paintBumper(c, true); });
 }
 
 void addProgressMarks(Table& t) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Faces.hpp"
+#include "Gadgets.hpp"
 #include "Icons.hpp"
 #include "Palette.hpp"
 #include "Props.hpp"
@@ -106,6 +107,42 @@ void paintMenuBackground(const Canvas& canvas) {
     paintFace(cr, W * 0.56, H * 0.69, H * 0.07, kWarmBall, Expression::Happy);
 }
 
+namespace {
+
+/// The props beyond stars and blocks, one tile each: a picture and what it does.
+void paintPropStrip(const Canvas& canvas, double top) {
+    cairo_t* cr = canvas.cr();
+    const double W = canvas.width(), H = canvas.height();
+    struct Tile {
+        void (*icon)(cairo_t*, double, double, double);
+        const char* text;
+    };
+    const Tile tiles[] = {
+        {[](cairo_t* c, double x, double y, double r) { paintBumperShape(c, x, y, r, false); },
+         "Bumpers kick balls away from them."},
+    };
+    const int n = static_cast<int>(std::size(tiles));
+    const double tileW = W * 0.178, gap = W * 0.01, tileH = H * 0.83 - top - H * 0.012;
+    const double left = W * 0.5 - (n * tileW + (n - 1) * gap) / 2;
+    const double iconR = H * 0.038;
+    for (int i = 0; i < n; ++i) {
+        const double x = left + i * (tileW + gap);
+        cairo_new_path(cr);
+        roundedRect(cr, x, top, tileW, tileH, tileH * 0.14);
+        setColor(cr, withAlpha(hex(0xFFFFFF), 0.7));
+        cairo_fill_preserve(cr);
+        setColor(cr, withAlpha(kInk, 0.15));
+        cairo_set_line_width(cr, H * 0.003);
+        cairo_stroke(cr);
+        tiles[i].icon(cr, x + tileW / 2, top + iconR * 1.3, iconR);
+        TextStyle t = prose(H, 0.024);
+        t.align = Align::Center;
+        drawParagraph(cr, tiles[i].text, x + tileW * 0.06, top + iconR * 2.6, tileW * 0.88, t);
+    }
+}
+
+}  // namespace
+
 void paintHelpWindow(const Canvas& canvas) {
     cairo_t* cr = canvas.cr();
     const double W = canvas.width(), H = canvas.height();
@@ -116,14 +153,14 @@ void paintHelpWindow(const Canvas& canvas) {
     drawText(cr, "How to play", W * 0.5, cardY + H * 0.055, heading(H, 0.07));
 
     // Four hits, five faces.
-    const double rowY = H * 0.265;
-    TextStyle lead = prose(H, 0.038);
-    drawText(cr, "Four hits turn a face into a smile:", W * 0.5, H * 0.175, lead);
+    const double rowY = H * 0.235;
+    TextStyle lead = prose(H, 0.034);
+    drawText(cr, "Four hits turn a face into a smile:", W * 0.5, H * 0.168, lead);
     const Expression stages[] = {Expression::Present, Expression::VeryAngry, Expression::Angry,
                                  Expression::Cry, Expression::Smile};
     for (int i = 0; i < 5; ++i) {
         const double x = W * (0.3 + 0.1 * i);
-        paintFace(cr, x, rowY, H * 0.052, kWarmBall, stages[i]);
+        paintFace(cr, x, rowY, H * 0.042, kWarmBall, stages[i]);
         if (i < 4) {
             iconArrowRight(cr, x + W * 0.05, rowY, H * 0.04);
         }
@@ -131,7 +168,7 @@ void paintHelpWindow(const Canvas& canvas) {
     TextStyle small = prose(H, 0.026);
     small.fill = withAlpha(kInk, 0.75);
     for (int i = 1; i <= 4; ++i)
-        drawText(cr, "hit " + std::to_string(i), W * (0.25 + 0.1 * i), rowY + H * 0.05, small);
+        drawText(cr, "hit " + std::to_string(i), W * (0.25 + 0.1 * i), rowY + H * 0.042, small);
 
     // Six rules, two columns of three.
     struct Rule {
@@ -146,7 +183,7 @@ void paintHelpWindow(const Canvas& canvas) {
         {"Touch the green pad to move the sliding blocks.", 4},
         {"Pause with II. Escape asks before you leave a level.", 5},
     };
-    const double top = H * 0.34, rowH = H * 0.157, iconR = H * 0.052;
+    const double top = H * 0.29, rowH = H * 0.105, iconR = H * 0.04;
     for (int i = 0; i < 6; ++i) {
         const int col = i % 2, row = i / 2;
         const double x = W * (0.055 + 0.47 * col), y = top + row * rowH;
@@ -195,12 +232,14 @@ void paintHelpWindow(const Canvas& canvas) {
             default: miniButton(cr, ix, iy, iconR * 0.8, kBlue, iconPause); break;
         }
         const double textX = x + iconR * 3.2;
-        TextStyle t = prose(H, 0.033);
+        TextStyle t = prose(H, 0.026);
         const double lines = std::ceil(textWidth(cr, rules[i].text, t.size) /
                                        (W * 0.43 - iconR * 3.5));
         const double used = std::min(3.0, lines) * t.size * 1.25;
         drawParagraph(cr, rules[i].text, textX, iy - used / 2, W * 0.43 - iconR * 3.5, t);
     }
+    paintPropStrip(canvas, top + 3 * rowH + H * 0.01);
+
     // Bottom right: a friendly sign-off, away from the back button at the bottom left.
     paintFace(cr, W * 0.9, H * 0.915, H * 0.06, kWarmBall, Expression::Happy);
     TextStyle fun = heading(H, 0.055, kGold);

@@ -17,6 +17,12 @@ std::vector<Sound> catalogue() {
         {"page", Kind::Effect, page, -3},
         {"pause", Kind::Effect, pause, -4},
         {"resume", Kind::Effect, resume, -4},
+        {"bumper", Kind::Effect, bumper, -4},
+        {"portal", Kind::Effect, portal, -5},
+        {"crack", Kind::Effect, crack, -6},
+        {"shatter", Kind::Effect, shatter, -3},
+        {"mover", Kind::Effect, mover, -9},
+        {"launch", Kind::Effect, launch, -4},
         {"music_menu", Kind::Music, menuLoop},
         {"music_level", Kind::Music, levelLoop},
     };

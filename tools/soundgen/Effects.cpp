@@ -191,4 +191,78 @@ Buffer twoNotes(int first, int second) {
 Buffer pause() { return twoNotes(kA5, kE5); }
 Buffer resume() { return twoNotes(kE5, kA5); }
 
+Buffer bumper() {
+    constexpr double kLength = 0.35;
+    // A boing: the pitch jumps up and wobbles back down, like a stretched spring let go.
+    Buffer b = tone({.startHz = noteHz(kC5), .endHz = noteHz(kG4), .glideSeconds = 0.2, .seconds = kLength,
+                     .attack = 0.001, .decay = 0.1, .vibratoHz = 18, .vibratoDepth = 0.04});
+    mixInto(b, pluck(noteHz(kE6), 0.25, 0.05, 0.3), 0, 0.45f);
+    mixInto(b, noise({.seconds = 0.015, .attack = 0.0005, .decay = 0.004, .startHz = 3000, .endHz = 3000, .q = 1,
+                      .seed = 71}),
+            0, 0.7f);
+    return b;
+}
+
+Buffer portal() {
+    constexpr double kLength = 0.5;
+    // A whoosh through: a noise band sweeping up then down, under a sine glide with a fast wobble.
+    Buffer b = noise({.seconds = kLength / 2, .attack = 0.08, .release = 0.02, .startHz = 500, .endHz = 4000,
+                      .q = 2, .seed = 73});
+    mixInto(b, noise({.seconds = kLength / 2, .attack = 0.01, .decay = 0.08, .startHz = 4000, .endHz = 600,
+                      .q = 2, .seed = 79}),
+            kLength / 2, 1.0f);
+    mixInto(b, tone({.startHz = noteHz(kG4), .endHz = noteHz(kG6), .glideSeconds = kLength * 0.6, .seconds = kLength,
+                     .attack = 0.03, .decay = 0.2, .tremoloHz = 22, .tremoloDepth = 0.6}),
+            0, 0.35f);
+    return b;
+}
+
+Buffer crack() {
+    constexpr double kLength = 0.18;
+    // A snap: a sharp, bright noise burst with a little hollow knock under it.
+    Buffer b = noise({.seconds = kLength, .attack = 0.0005, .decay = 0.02, .startHz = 2800, .endHz = 1800, .q = 1.5,
+                      .seed = 83});
+    mixInto(b, tone({.startHz = 420, .endHz = 300, .glideSeconds = 0.03, .seconds = 0.1, .attack = 0.001,
+                     .decay = 0.025}),
+            0, 0.6f);
+    return b;
+}
+
+Buffer shatter() {
+    constexpr double kLength = 0.7;
+    // Shards: a burst of noise, then a handful of short high pings falling about.
+    Buffer b = noise({.seconds = kLength, .attack = 0.001, .decay = 0.09, .startHz = 3500, .endHz = 1500, .q = 0.8,
+                      .seed = 89});
+    constexpr std::array<int, 5> kShards = {kE6 + 5, kB6, kG6 + 2, kD7, kC6 + 1};
+    for (std::size_t i = 0; i < kShards.size(); ++i)
+        mixInto(b, pluck(noteHz(kShards[i]), 0.2, 0.03, 0.4), 0.03 + 0.07 * i, 0.35f);
+    mixInto(b, tone({.startHz = 160, .endHz = 70, .glideSeconds = 0.15, .seconds = 0.25, .attack = 0.002,
+                     .decay = 0.06}),
+            0, 0.7f);
+    return b;
+}
+
+Buffer mover() {
+    constexpr double kLength = 0.2;
+    // A clunk: a low knock with a short metallic tick.
+    Buffer b = tone({.startHz = 140, .endHz = 90, .glideSeconds = 0.05, .seconds = kLength, .attack = 0.002,
+                     .decay = 0.04});
+    mixInto(b, noise({.seconds = 0.03, .attack = 0.0005, .decay = 0.008, .startHz = 1800, .endHz = 1800, .q = 4,
+                      .seed = 97}),
+            0, 0.5f);
+    lowPass(b, 3000);
+    return b;
+}
+
+Buffer launch() {
+    constexpr double kLength = 0.45;
+    // A spring's twang, then a whistle rising as the ball flies off.
+    Buffer b = tone({.wave = Wave::Triangle, .startHz = 110, .endHz = 90, .seconds = 0.25, .attack = 0.001,
+                     .decay = 0.08, .vibratoHz = 30, .vibratoDepth = 0.05});
+    mixInto(b, tone({.startHz = noteHz(kC5), .endHz = noteHz(kC6 + 7), .glideSeconds = 0.3, .seconds = kLength - 0.05,
+                     .attack = 0.02, .decay = 0.15}),
+            0.05, 0.4f);
+    return b;
+}
+
 }  // namespace soundgen

@@ -17,5 +17,11 @@ Buffer tap();              ///< a button clicked
 Buffer page();             ///< a page of the selection screen turned: a paper swish
 Buffer pause();            ///< the game paused: two notes down
 Buffer resume();           ///< the game goes on: the same two notes up
+Buffer bumper();           ///< a bumper kicks a ball: a springy boing with a bright ping
+Buffer portal();           ///< a ball goes through a portal: a swirling whoosh up and down
+Buffer crack();            ///< a breakable block takes a hit: a short brittle crack
+Buffer shatter();          ///< a breakable block breaks: glassy shards scattering
+Buffer mover();            ///< a moving platform turns at an end: a soft mechanical clunk
+Buffer launch();           ///< a launch pad throws a ball: a spring's twang and a rising whistle
 
 }  // namespace soundgen

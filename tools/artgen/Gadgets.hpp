@@ -1,0 +1,16 @@
+#pragma once
+// The play field's moving parts beyond stars and sliding blocks: bumpers, portals, breakable
+// blocks, moving platforms and launch pads. Each reads at a glance as what it does.
+
+#include <cairo.h>
+
+#include "Canvas.hpp"
+
+namespace artgen {
+
+/// A round bumper: a red rubber ring round a gold cap; `lit` glows as it kicks.
+void paintBumper(const Canvas& canvas, bool lit);
+/// The icon of a bumper for the help screen.
+void paintBumperShape(cairo_t* cr, double cx, double cy, double r, bool lit);
+
+}  // namespace artgen
