@@ -1,10 +1,10 @@
 #include "playfield/Bumper.hpp"
 
-#include "platform/Object.hpp"
-#include "platform/SceneContext.hpp"
-#include "platform/Sound.hpp"
+#include "platform/api/Object.hpp"
+#include "platform/api/SceneContext.hpp"
+#include "platform/api/Sound.hpp"
 #include "playfield/PropFields.hpp"
-#include "playfield/SharedState.hpp"
+#include "game/SharedState.hpp"
 
 namespace smile {
 

@@ -6,8 +6,8 @@
 
 #include <optional>
 
-#include "platform/Behaviour.hpp"
-#include "platform/Math.hpp"
+#include "platform/api/Behaviour.hpp"
+#include "platform/api/Math.hpp"
 
 namespace smile {
 

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/Behaviour.hpp"
+#include "platform/api/Behaviour.hpp"
 
 namespace smile::propfields {
 

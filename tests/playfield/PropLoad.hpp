@@ -5,8 +5,8 @@
 #include <string>
 
 #include "app/GameSetup.hpp"
-#include "platform/Registry.hpp"
-#include "platform/SceneLoader.hpp"
+#include "platform/api/Registry.hpp"
+#include "platform/engine/SceneLoader.hpp"
 
 namespace smile::test {
 
