@@ -19,4 +19,6 @@ scripts/setup.sh build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPIL
   -DSMILE_FUZZ=ON -DSMILE_BENCH=OFF -DSMILE_FUZZ_SECONDS="$seconds"
 cmake --build build-fuzz -j"$(nproc)" --target fuzz_scene_loader fuzz_script fuzz_game fuzz_scene_play
 # The fuzzers run side by side, one core each: on two cores the four take two minutes.
-cd build-fuzz && ctest -L fuzz --output-on-failure -j2
+cd build-fuzz
+. "$root/scripts/progress.sh"
+ticking "fuzzing, $seconds s each" ctest -L fuzz --output-on-failure -j2

@@ -6,20 +6,20 @@
 # which depend on the machine's load.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/web.sh >/dev/null
+. scripts/progress.sh
+scripts/web.sh
 
-if ! command -v chromium >/dev/null && [ -z "${CHROMIUM:-}" ]; then
-  if [ "$(id -u)" -eq 0 ]; then
-    DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends chromium
-  elif command -v sudo >/dev/null && sudo -n true 2>/dev/null; then
-    sudo env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends chromium
-  else
-    echo "web-test.sh: Chromium is missing; run as root:  apt-get install chromium" >&2
-    exit 1
-  fi
+# Chromium's sandbox needs user namespaces, or its setuid helper (chromium-sandbox); where a
+# normal user has neither (a chroot, a container, a kernel that forbids them) the page, our own
+# and served on this machine only, is shown without it. Root always goes without.
+if [ "$(id -u)" -ne 0 ] && ! unshare --user --map-root-user true 2>/dev/null &&
+   ! [ -u /usr/lib/chromium/chrome-sandbox ]; then
+  echo "web-test.sh: no user namespaces and no chromium-sandbox here: Chromium runs without its sandbox"
+  export CHROMIUM_FLAGS="${CHROMIUM_FLAGS:-} --no-sandbox"
 fi
 # The driver library, at the version the lock file pins.
 if [ ! -d web/test/node_modules/puppeteer-core ] || [ web/test/package-lock.json -nt web/test/node_modules ]; then
-  (cd web/test && npm ci --no-audit --no-fund --loglevel=error)
+  echo "Installing the browser driver (npm ci in web/test)"
+  (cd web/test && quietly "npm ci" npm ci --no-audit --no-fund --loglevel=error)
 fi
 node web/test/web-test.mjs build-web scenes/solutions/level00.txt build-web/test-shots

@@ -1,43 +1,20 @@
 #!/usr/bin/env bash
 # Builds the game for the web into build-web/ (index.html, smileshot.js/.wasm/.data): installs
-# emscripten and what the build needs when missing, builds the C libraries from Debian's own
-# sources once into a cache outside the tree ($SMILE_WEB_CACHE, default ~/.cache/smileshot-web),
+# emscripten and what the build needs when missing (scripts/setup.sh --web), builds the C
+# libraries from Debian's own sources once into a cache outside the tree ($SMILE_WEB_CACHE, default ~/.cache/smileshot-web),
 # draws the art with a native build's art generator, and links the game.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
 
-packages=(emscripten dpkg-dev tcl pngquant vorbis-tools)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-as_root() {
-  if [ "$(id -u)" -eq 0 ]; then "$@"
-  elif command -v sudo >/dev/null && sudo -n true 2>/dev/null; then sudo "$@"
-  else
-    echo "web.sh: this needs root; run as root:  $*" >&2
-    exit 1
-  fi
-}
-if [ "${#missing[@]}" -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 update -qq
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
-fi
+. scripts/progress.sh
 
-# The libraries come from the same archive and suites as this machine's packages: a deb-src
-# entry of our own beside the machine's deb entries.
+# Everything, the browser test's too, in one go: a user without root learns the one line to run
+# as root before anything is built.
+scripts/setup.sh --web build
 if ! apt-cache showsrc libsdl2 2>/dev/null | grep -q '^Version:'; then
-  src_list=/etc/apt/sources.list.d/smileshot-src.sources
-  entries="$(grep -hE '^(URIs|Suites|Components|Signed-By):' /etc/apt/sources.list.d/debian.sources 2>/dev/null | head -n4 || true)"
-  if [ -z "$entries" ]; then
-    echo "web.sh: no Debian sources found to copy into $src_list; add a deb-src entry for this machine's archive" >&2
-    exit 1
-  fi
-  echo "Adding Debian source packages ($src_list)"
-  printf 'Types: deb-src\n%s\n' "$entries" | as_root tee "$src_list" >/dev/null
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 update -qq
+  echo "web.sh: apt finds no Debian source packages: add a deb-src entry for this machine's Debian archive and run apt-get update as root" >&2
+  exit 1
 fi
 
 # emscripten's Debian cache is read-only: a writable copy lives in the library cache.
@@ -53,12 +30,11 @@ key="$( (echo "$versions"; dpkg-query -W -f='${Version}' emscripten; cat scripts
 libs="$cache_root/libs-$key"
 if [ ! -e "$libs/.done" ]; then
   echo "Building the web libraries into $libs (once; a few minutes)"
-  scripts/web/libs.sh "$libs"
+  ticking "building the web libraries" scripts/web/libs.sh "$libs"
 fi
 
 # The art, drawn smaller for the download and reduced to a palette; the sounds as the native
 # build makes them, the music loops compressed.
-scripts/setup.sh build
 cmake --build build --target artgen sounds
 art="$root/build-web/art"
 if [ ! -e "$art/.stamp" ] || [ build/artgen -nt "$art/.stamp" ] || [ build/soundgen -nt "$art/.stamp" ]; then

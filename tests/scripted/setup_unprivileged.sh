@@ -17,7 +17,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 stand_ins() {
   local bin="$work/bin-$1" installed="$2" sudo="$3"
   mkdir -p "$bin"
-  for tool in grep env dirname; do ln -s "$(command -v "$tool")" "$bin/$tool"; done
+  for tool in grep env dirname mktemp date sleep rm tail; do ln -s "$(command -v "$tool")" "$bin/$tool"; done
   printf '#!/bin/bash\n[ "$1" = -u ] && echo 1000 || echo "uid=1000(player)"\n' >"$bin/id"
   if [ "$installed" = yes ]; then
     printf '#!/bin/bash\necho -n "install ok installed"\n' >"$bin/dpkg-query"

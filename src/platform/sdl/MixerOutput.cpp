@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/sdl/AssetDir.hpp"
+#include "platform/sdl/QuietLibraries.hpp"
 
 namespace smile {
 
@@ -32,6 +33,7 @@ int mixerVolume(float share) { return static_cast<int>(std::lround(share * MIX_M
 }  // namespace
 
 std::unique_ptr<MixerOutput> MixerOutput::open(Log& log) {
+    quietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log.write(std::string("sound: no audio device (") + SDL_GetError() + "); playing silent");
         return nullptr;

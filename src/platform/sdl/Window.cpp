@@ -12,6 +12,7 @@
 #include "platform/sdl/AssetDir.hpp"
 #include "platform/sdl/BareX11.hpp"
 #include "platform/sdl/GlProbe.hpp"
+#include "platform/sdl/QuietLibraries.hpp"
 #include "platform/sdl/SdlRenderer.hpp"
 
 namespace smile {
@@ -101,6 +102,7 @@ Result<std::unique_ptr<Window>> Window::open(const std::string& title, int width
 #else
     (void)firstPictures;
 #endif
+    quietWaylandWithoutRuntimeDir();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         if (!videoDriverAsked()) return Error{kNoDisplay};
         return Error{std::string("cannot start SDL video: ") + SDL_GetError()};
