@@ -1,6 +1,7 @@
 #include "app/GameSetup.hpp"
 
 // playfield
+#include "playfield/Breakable.hpp"
 #include "playfield/Bumper.hpp"
 #include "playfield/Destroyer.hpp"
 #include "playfield/DragBall.hpp"
@@ -35,6 +36,7 @@ void registerBehaviours(BehaviourRegistry& registry) {
     registry.add<box_Move>("box_Move");
     registry.add<particleDestroy>("particleDestroy");
     registry.add<Bumper>("Bumper");
+    registry.add<Breakable>("Breakable");
     // level
     registry.add<gameMnanger>("gameMnanger");
     registry.add<pauseButton>("pauseButton");

@@ -152,6 +152,10 @@ void addProps(Table& t) {
     t.add("hint_hand", kSmallSprite, kSmallSprite, 0, paintHintHand);
     t.add("bumper", kSmallSprite, kSmallSprite, 0, [](const Canvas& c) { paintBumper(c, false); });
     t.add("bumper_lit", kSmallSprite, kSmallSprite, 0, [](const Canvas& c) { paintBumper(c, true); });
+    t.add("breakable", kSmallSprite, kSmallSprite, 0, [](const Canvas& c) { paintBreakable(c, 0); });
+    for (int k = 1; k <= 3; ++k)
+        t.add("breakable_crack" + std::to_string(k), kSmallSprite, kSmallSprite, 0,
+              [k](const Canvas& c) { paintBreakable(c, k); });
 }
 
 void addProgressMarks(Table& t) {

@@ -1,5 +1,7 @@
 #include "Gadgets.hpp"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "Palette.hpp"
@@ -57,6 +59,78 @@ void paintBumperShape(cairo_t* cr, double cx, double cy, double r, bool lit) {
 void paintBumper(const Canvas& canvas, bool lit) {
     const double s = canvas.width();
     paintBumperShape(canvas.cr(), s / 2, s / 2, s / 2, lit);
+}
+
+namespace {
+
+/// One crack: a jagged line through points given as fractions of the block.
+struct Crack {
+    int stage;  ///< first shown at this stage
+    std::array<std::array<double, 2>, 5> points;
+};
+
+// Each stage adds cracks running from the last ones, so a block reads as ever more broken.
+constexpr std::array<Crack, 7> kCracks = {{
+    {1, {{{0.5, 0.0}, {0.46, 0.22}, {0.55, 0.38}, {0.48, 0.55}, {0.52, 0.62}}}},
+    {2, {{{0.52, 0.62}, {0.4, 0.75}, {0.33, 1.0}, {0.33, 1.0}, {0.33, 1.0}}}},
+    {2, {{{0.55, 0.38}, {0.72, 0.45}, {0.85, 0.4}, {1.0, 0.48}, {1.0, 0.48}}}},
+    {2, {{{0.46, 0.22}, {0.3, 0.3}, {0.18, 0.25}, {0.0, 0.33}, {0.0, 0.33}}}},
+    {3, {{{0.52, 0.62}, {0.66, 0.72}, {0.7, 0.88}, {0.8, 1.0}, {0.8, 1.0}}}},
+    {3, {{{0.48, 0.55}, {0.3, 0.58}, {0.2, 0.72}, {0.0, 0.78}, {0.0, 0.78}}}},
+    {3, {{{0.72, 0.45}, {0.75, 0.25}, {0.88, 0.15}, {0.92, 0.0}, {0.92, 0.0}}}},
+}};
+
+}  // namespace
+
+void paintBreakableShape(cairo_t* cr, double x, double y, double w, double h, int cracks) {
+    const double m = std::min(w, h);
+    const double o = m * 0.06;
+    cairo_save(cr);
+    auto shape = [&] { roundedRect(cr, x + o / 2, y + o / 2, w - o, h - o, m * 0.16); };
+    cairo_new_path(cr);
+    shape();
+    linearSource(cr, x, y, x + w, y + h,
+                 {{0, lighten(kIceBlue, 0.55)}, {0.5, kIceBlue}, {1, darken(kIceBlue, 0.25)}});
+    cairo_fill_preserve(cr);
+    cairo_save(cr);
+    cairo_clip(cr);
+    // Frosted facets: two pale bands across the ice.
+    for (double f : {0.18, 0.5}) {
+        cairo_new_path(cr);
+        cairo_move_to(cr, x + w * f, y);
+        cairo_line_to(cr, x + w * (f + 0.18), y);
+        cairo_line_to(cr, x + w * (f + 0.02), y + h);
+        cairo_line_to(cr, x + w * (f - 0.16), y + h);
+        cairo_close_path(cr);
+        setColor(cr, withAlpha(kWhite, 0.22));
+        cairo_fill(cr);
+    }
+    // The cracks, dark with a light edge so they read on any background.
+    for (const Crack& c : kCracks) {
+        if (c.stage > cracks) continue;
+        cairo_new_path(cr);
+        cairo_move_to(cr, x + w * c.points[0][0], y + h * c.points[0][1]);
+        for (std::size_t i = 1; i < c.points.size(); ++i)
+            cairo_line_to(cr, x + w * c.points[i][0], y + h * c.points[i][1]);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        setColor(cr, withAlpha(kWhite, 0.8));
+        cairo_set_line_width(cr, m * 0.07);
+        cairo_stroke_preserve(cr);
+        setColor(cr, kInk);
+        cairo_set_line_width(cr, m * 0.035);
+        cairo_stroke(cr);
+    }
+    cairo_restore(cr);
+    cairo_new_path(cr);
+    shape();
+    setColor(cr, kInk);
+    cairo_set_line_width(cr, o);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
+void paintBreakable(const Canvas& canvas, int cracks) {
+    paintBreakableShape(canvas.cr(), 0, 0, canvas.width(), canvas.height(), cracks);
 }
 
 }  // namespace artgen

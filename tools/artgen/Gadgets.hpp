@@ -13,4 +13,8 @@ void paintBumper(const Canvas& canvas, bool lit);
 /// The icon of a bumper for the help screen.
 void paintBumperShape(cairo_t* cr, double cx, double cy, double r, bool lit);
 
+/// A breakable block of blue ice; `cracks` 0..3 draws that many stages of cracks over it.
+void paintBreakable(const Canvas& canvas, int cracks);
+void paintBreakableShape(cairo_t* cr, double x, double y, double w, double h, int cracks);
+
 }  // namespace artgen

@@ -120,6 +120,8 @@ void paintPropStrip(const Canvas& canvas, double top) {
     const Tile tiles[] = {
         {[](cairo_t* c, double x, double y, double r) { paintBumperShape(c, x, y, r, false); },
          "Bumpers kick balls away from them."},
+        {[](cairo_t* c, double x, double y, double r) { paintBreakableShape(c, x - r, y - r, 2 * r, 2 * r, 2); },
+         "Ice blocks crack with each hit, then break."},
     };
     const int n = static_cast<int>(std::size(tiles));
     const double tileW = W * 0.178, gap = W * 0.01, tileH = H * 0.83 - top - H * 0.012;
