@@ -103,7 +103,7 @@ int ContactSheet::run(const ContactSheetOptions& o) {
             caption.kind = DrawKind::Label;
             caption.name = "caption";
             caption.rect = {kCaption.x + shift, kCaption.y + shift, kCaption.w, kCaption.h};
-            caption.text = name + "   " + std::to_string(DragBall::chance) + " shots";
+            caption.text = name + "   " + std::to_string(shared::DragBall::chance) + " shots";
             if (!played.empty() && played[n].error.empty() && !played[n].tries.empty())
                 caption.text += "   won " + std::to_string(std::lround(100.0 * played[n].wins() /
                                                                       static_cast<double>(played[n].tries.size()))) + "%";

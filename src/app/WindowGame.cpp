@@ -8,7 +8,7 @@
 
 #include "app/Game.hpp"
 #include "game/SceneCatalogue.hpp"
-#include "frontend/SettingMenu.hpp"
+#include "game/StoreKeys.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/SaveFolderLock.hpp"
 #include "platform/engine/SettingsImport.hpp"
@@ -65,7 +65,7 @@ Status WindowGame::open(const WindowOptions& options) {
         settings_ = ownSettings_.get();
     }
 
-    fullscreenSetting_ = settings_->get(SettingMenu::kFullscreenKey) != 0;
+    fullscreenSetting_ = settings_->get(kFullscreenKey) != 0;
     restoreFullscreen_ = options.restoreFullscreen;
     const bool fullscreen = options.fullscreen || (restoreFullscreen_ && fullscreenSetting_);
     // The first screen's pictures are named and read while the window opens.
@@ -77,7 +77,7 @@ Status WindowGame::open(const WindowOptions& options) {
         return fail(kExitNoWindow, std::string(Window::kNoDisplay) + kNoDisplayHint);
     if (!opened) return fail(kExitNoWindow, opened.error().message);
     window_ = std::move(opened.value());
-    if (options.fullscreen) settings_->set(SettingMenu::kFullscreenKey, 1);
+    if (options.fullscreen) settings_->set(kFullscreenKey, 1);
 
     GameOptions setup;
     setup.store = store_.get();
@@ -108,7 +108,7 @@ bool WindowGame::step() {
                               kMaxFrameSeconds);
     last_ = now;
     game_->frame(dt, input_);
-    const bool wantFullscreen = settings_->get(SettingMenu::kFullscreenKey) != 0;
+    const bool wantFullscreen = settings_->get(kFullscreenKey) != 0;
     if (restoreFullscreen_ ? wantFullscreen != window_->fullscreen() : wantFullscreen != fullscreenSetting_)
         window_->setFullscreen(wantFullscreen);
     fullscreenSetting_ = wantFullscreen;

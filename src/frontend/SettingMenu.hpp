@@ -7,6 +7,7 @@
 // "sound" and "music" whichever look they show.
 
 #include "frontend/EscapeHold.hpp"
+#include "game/StoreKeys.hpp"
 #include "platform/api/Assets.hpp"
 #include "platform/api/Behaviour.hpp"
 #include "platform/api/Math.hpp"
@@ -16,7 +17,6 @@ namespace smile {
 
 class SettingMenu : public Behaviour {
 public:
-    static constexpr const char* kFullscreenKey = "fullscreen";
 
     const char* className() const override { return "SettingMenu"; }
     void bindFields(FieldBinder& b) override;

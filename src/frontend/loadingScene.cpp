@@ -3,7 +3,7 @@
 #include <string>
 
 #include "game/SceneCatalogue.hpp"
-#include "frontend/levelSelection.hpp"
+#include "game/SharedState.hpp"
 #include "platform/api/Gui.hpp"
 #include "platform/api/SceneContext.hpp"
 
@@ -15,7 +15,7 @@ void loadingScene::bindFields(FieldBinder& b) {
 
 void loadingScene::start() {
     // Read once: a later change of the number has no effect on the load under way.
-    requested_ = levelSelection::levelLoadNumber;
+    requested_ = shared::levelSelection::levelLoadNumber;
     if (auto level = levelSceneName(requested_))
         scene().loadSceneInBackground(*level);
     else

@@ -1,10 +1,9 @@
 #pragma once
-// The class-wide variables through which the game's classes talk, in one place in the play
-// field's layer. Each game class derives from its group, so the game spells them as it always
-// has (`DragBall::chance`, `gameMnanger::levelnum`), and a class reaches another's variable (the
-// player ball clears `gameMnanger::gameLooses`) without including a folder above its own. One
-// table in SharedState.cpp names them for the state dump ("Class.field") and restores their
-// program-start values.
+// The class-wide variables through which the game's classes talk, on the floor below every game
+// folder. Each game class derives from its group, so inside its own class a variable is a plain
+// member (`chance`), and every other class spells it `shared::DragBall::chance` without
+// including the owner's header. One table in SharedState.cpp names them for the state dump
+// ("Class.field") and restores their program-start values.
 //
 // They are static inline thread_local: one game per thread, and the solver runs several.
 
@@ -12,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "game/StoreKeys.hpp"
 #include "platform/api/Registry.hpp"
 
 namespace smile {
@@ -20,28 +20,44 @@ namespace smile {
 inline constexpr const char* kPlayerTag = "Player";
 /// Tag of the face balls.
 inline constexpr const char* kBallsTag = "Balls";
-/// Store key of the highest level won.
-inline constexpr const char* kSavedLevelKey = "SavedLevel";
-/// Store key of the total score: the program-start value of gameMnanger::ScoreString.
-inline constexpr const char* kTotalScoreKey = "TotalScore";
 /// The hit at which a face ball smiles (its last stage).
 inline constexpr std::int32_t kLastTouch = 4;
 
 namespace shared {
 
+// Each variable's note says who writes it (w:) and who reads it (r:). "start" is the owner's
+// creation hook; a class named without a hook writes or reads it in its frame or GUI hooks.
+// Outside its owner a variable is always spelled shared::Class::field.
+
 struct DragBall {
-    static inline thread_local std::int32_t chance = 0;  ///< shots left; never below 0
-    /// 0: no "Fire1" press since creation; 1: pressed; 2: out of shots for 5 s.
+    /// Shots left; never below 0. w: DragBall (start: its budget; a release -1; a refund +2/+1).
+    /// r: DragBall; gameMnanger's HUD.
+    static inline thread_local std::int32_t chance = 0;
+    /// One of kEnd*. w: DragBall (start 0, a press 1, its task `wait` 2). r: gameMnanger (win or
+    /// lose); FirstShotHint (hides after the first press).
     static inline thread_local std::int32_t end = 0;
-    static inline thread_local bool display = false;  ///< aiming: the line follows the pointer
-    static inline thread_local bool drag = false;     ///< a release is waiting to fire
-    static inline thread_local bool noDrag = false;   ///< a GUI click cancels aiming
-    static inline thread_local bool toHappy = false;  ///< the level is won
-    static inline thread_local std::int32_t count = 0;        ///< 1: two-shot refund requested
-    static inline thread_local std::int32_t countshot = 0;    ///< two-shot refunds granted
-    static inline thread_local std::int32_t count01 = 0;      ///< 1: one-shot refund requested
-    static inline thread_local std::int32_t countshot01 = 0;  ///< one-shot refunds granted
-    // Declared and cleared, never read.
+    /// Aiming: the line follows the pointer. w: DragBall; pauseButton (icon, resume);
+    /// gameMnanger (the exit dialog's "no"). r: DragBall.
+    static inline thread_local bool display = false;
+    /// A release is waiting to fire. w, r: DragBall.
+    static inline thread_local bool drag = false;
+    /// A GUI click cancels aiming. w: DragBall (start); pauseButton (icon, resume); gameMnanger
+    /// (exit dialog). r: DragBall.
+    static inline thread_local bool noDrag = false;
+    /// The level is won. w: DragBall (start); gameMnanger's task `change`. r: DragBall;
+    /// gameMnanger (plays the win sound once).
+    static inline thread_local bool toHappy = false;
+    // The refund handshake: a requester sets count (or count01) to 1 and clears its countshot;
+    // DragBall grants the refund while countshot is 0 and counts the grant.
+    /// 1: two shots back requested. w: DragBall (start); pauseButton (icon 1, resume 0). r: DragBall.
+    static inline thread_local std::int32_t count = 0;
+    /// Two-shot refunds granted. w: DragBall (start, a grant +1); pauseButton (resume 0). r: DragBall.
+    static inline thread_local std::int32_t countshot = 0;
+    /// 1: one shot back requested. w: DragBall (start); gameMnanger (exit dialog's "no"). r: DragBall.
+    static inline thread_local std::int32_t count01 = 0;
+    /// One-shot refunds granted. w: DragBall (start, a grant +1); gameMnanger ("no" 0). r: DragBall.
+    static inline thread_local std::int32_t countshot01 = 0;
+    // The unread flags: declared and cleared at start, never read; kept for the state dump.
     static inline thread_local bool gameoverimage = false;
     static inline thread_local bool chanceIncrease = false;
     static inline thread_local bool chanceIncrease01 = false;
@@ -50,34 +66,54 @@ struct DragBall {
 };
 
 struct ballMove {
-    static inline thread_local bool all = false;  ///< the level is won
+    /// The level is won: happy faces. w: ballMove (start); gameMnanger's task `change`. r: ballMove.
+    static inline thread_local bool all = false;
 };
 
 struct changeSprites {
+    /// The same for changeSprites faces. w: changeSprites (start); gameMnanger's task `change`.
+    /// r: changeSprites.
     static inline thread_local bool all = false;
 };
 
 struct box_Move {
-    static inline thread_local bool move = false;  ///< the sliding blocks move
+    /// The sliding blocks move. w: box_Move (start); DragBall (entering "block"). r: box_Move.
+    static inline thread_local bool move = false;
 };
 
 struct Destroyer {
-    static inline thread_local std::int32_t star = 0;  ///< stars collected in the current level
+    /// Stars collected in the current level. w: Destroyer (start 0, a pickup +1); gameMnanger
+    /// (start 0). r: gameMnanger (HUD, win panel, best stars).
+    static inline thread_local std::int32_t star = 0;
 };
 
 struct gameMnanger {
-    static inline thread_local std::int32_t levelnum = 0;  ///< current level, 1..100
-    static inline thread_local bool gameOver = false;      ///< every tested face ball smiles
-    static inline thread_local bool counter = false;       ///< the win's score is not banked yet
-    static inline thread_local bool gameEnd = false;       ///< the win panel is shown
-    static inline thread_local bool gameLooses = false;    ///< the lose panel is shown
-    static inline thread_local bool displayScore = false;  ///< the HUD is shown
-    static inline thread_local std::int32_t scores = 0;    ///< this level's score: stars x 100
-    static inline thread_local std::int32_t savedScore = 0;  ///< total score, as stored
+    /// Current level, 1..100, from the scene's name. w, r: gameMnanger (lose panel's restart);
+    /// pauseButton (restart).
+    static inline thread_local std::int32_t levelnum = 0;
+    /// Every tested face ball smiles. w, r: gameMnanger.
+    static inline thread_local bool gameOver = false;
+    /// The win's score is not banked yet. w, r: gameMnanger (start true, win panel false).
+    static inline thread_local bool counter = false;
+    /// The win panel is shown. w: gameMnanger; DragBall (start). r: gameMnanger.
+    static inline thread_local bool gameEnd = false;
+    /// The lose panel is shown. w: gameMnanger; DragBall (start). r: gameMnanger; pauseButton
+    /// (no pause icon over the lose panel).
+    static inline thread_local bool gameLooses = false;
+    /// The HUD is shown. w: gameMnanger; pauseButton (icon false, resume true). r: gameMnanger.
+    static inline thread_local bool displayScore = false;
+    /// This level's score: stars x 100. w, r: gameMnanger.
+    static inline thread_local std::int32_t scores = 0;
+    /// Total score, as stored. w, r: gameMnanger (start: read; win panel: raised and stored).
+    static inline thread_local std::int32_t savedScore = 0;
+    /// The total score's store key. No writer. r: gameMnanger.
     static inline thread_local std::optional<std::string> ScoreString = std::string(kTotalScoreKey);
-    static inline thread_local std::int32_t complete = 0;  ///< level just won, 0 before the panel
-    static inline thread_local bool levelRestart = false;  ///< the lose panel's restart was clicked
-    // Declared and cleared, never read.
+    /// Level just won, 0 before the panel. w: gameMnanger (start 0, win panel). r: gameMnanger
+    /// (raises the stored progress and best stars).
+    static inline thread_local std::int32_t complete = 0;
+    /// The lose panel's restart was clicked. w, r: gameMnanger.
+    static inline thread_local bool levelRestart = false;
+    // The unread flags: declared and cleared at start, never read; kept for the state dump.
     static inline thread_local bool isGameLoose = false;
     static inline thread_local bool levelCompleted = false;
     static inline thread_local std::int32_t gameScore = 0;
@@ -85,16 +121,24 @@ struct gameMnanger {
 };
 
 struct pauseButton {
-    static inline thread_local bool isPause = false;        ///< the menu is open
-    static inline thread_local bool pausingGame = false;    ///< the pause icon is offered
-    static inline thread_local bool levelsRestart = false;  ///< restart clicked, being requested
+    /// The menu is open. w: pauseButton. r: pauseButton; DragBall (hides the line); gameMnanger
+    /// (escape does nothing while paused).
+    static inline thread_local bool isPause = false;
+    /// The pause icon is offered. w: pauseButton (start); gameMnanger (exit dialog false, "no"
+    /// true). r: pauseButton.
+    static inline thread_local bool pausingGame = false;
+    /// Restart clicked, being requested. w, r: pauseButton.
+    static inline thread_local bool levelsRestart = false;
 };
 
 struct levelSelection {
-    // gameMnanger reads savedLevel and writes levelLoadNumber; loadingScene reads
-    // levelLoadNumber. levelRestart is only ever cleared.
+    /// Stored progress as read by the selection screen. w: levelSelection (start). r:
+    /// gameMnanger (before raising the stored progress).
     static inline thread_local std::int32_t savedLevel = 0;
+    /// The level the loading screen loads. w: levelSelection (start 0, a level button);
+    /// gameMnanger (lose panel's restart); pauseButton (restart). r: loadingScene (start).
     static inline thread_local std::int32_t levelLoadNumber = 0;
+    // The unread flag: never written but at program start, never read; kept for the state dump.
     static inline thread_local std::int32_t levelRestart = 0;
 };
 

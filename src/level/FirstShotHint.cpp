@@ -2,11 +2,10 @@
 
 #include <algorithm>
 
-#include "level/gameMnanger.hpp"
+#include "game/SharedState.hpp"
 #include "platform/api/Gui.hpp"
 #include "platform/api/Object.hpp"
 #include "platform/api/SceneContext.hpp"
-#include "playfield/DragBall.hpp"
 
 namespace smile {
 
@@ -29,7 +28,7 @@ void FirstShotHint::update() { ++frames_; }
 
 void FirstShotHint::onGui(Gui& gui) {
     // Gone with the first press, for a player who has won before, and while the game is frozen.
-    if (DragBall::end != 0 || scene().timeScale() == 0) return;
+    if (shared::DragBall::end != 0 || scene().timeScale() == 0) return;
     if (scene().store().get(kSavedLevelKey) > 0) return;
     const Object* player = scene().findWithTag("Player");
     if (!player) return;

@@ -5,7 +5,6 @@
 
 #include "game/SceneCatalogue.hpp"
 #include "level/BallGroups.hpp"
-#include "level/gameMnanger.hpp"
 #include "platform/api/Object.hpp"
 #include "platform/api/SceneContext.hpp"
 #include "playfield/ballMove.hpp"
@@ -13,6 +12,29 @@
 namespace smile {
 
 namespace {
+
+// The level manager is found by its class name and its `balls` read as the scene file gives
+// them, so the check needs no header of the manager, which calls it.
+constexpr std::string_view kManagerClass = "gameMnanger";
+constexpr std::string_view kBallsField = "balls";
+
+Behaviour* managerOf(const Object& o) {
+    for (const auto& b : o.behaviours())
+        if (b->className() == kManagerClass) return b.get();
+    return nullptr;
+}
+
+ObjectList ballsOf(Behaviour& manager) {
+    struct Reader : FieldVisitor {
+        ObjectList balls;
+        void field(std::string_view name, ObjectList& v, Need) override {
+            if (name == kBallsField) balls = v;
+        }
+    } reader;
+    // Binding only hands out the members; the reader copies one and writes nothing.
+    manager.bindFields(reader);
+    return reader.balls;
+}
 
 const Object* byId(const SceneContext& scene, ObjectId id) {
     for (const auto& o : scene.objects())
@@ -45,7 +67,7 @@ std::vector<std::string> LevelValidator::problems(const SceneContext& scene, con
     bool player = false;
     for (const auto& o : scene.objects()) {
         if (o->destroyed()) continue;
-        if (o->behaviour<gameMnanger>()) managers.push_back(o.get());
+        if (managerOf(*o)) managers.push_back(o.get());
         player = player || o->tag() == kPlayerTag;
     }
     if (!player) report("no object is tagged \"Player\"");
@@ -54,20 +76,20 @@ std::vector<std::string> LevelValidator::problems(const SceneContext& scene, con
         return found;
     }
 
-    const gameMnanger& manager = *managers.front()->behaviour<gameMnanger>();
+    const ObjectList balls = ballsOf(*managerOf(*managers.front()));
     const BallGroup group = *BallGroups::ofLevel(*level);
     const std::size_t tested = BallGroups::testedBalls(group);
     const std::string field = "object '" + managers.front()->name() + "': field 'gameMnanger.balls'";
-    const std::size_t entries = manager.balls.ids.size();
+    const std::size_t entries = balls.ids.size();
     if (entries < tested)
         report(field + " has " + std::to_string(entries) + " entries, but level " + std::to_string(*level) +
                " (" + groupName(group) + " group) tests " + std::to_string(tested));
 
     std::vector<ObjectId> seen;
     for (std::size_t i = 0; i < std::min(tested, entries); ++i) {
-        const std::string name = i < manager.balls.names.size() ? manager.balls.names[i] : "?";
+        const std::string name = i < balls.names.size() ? balls.names[i] : "?";
         const std::string entry = field + " entry " + std::to_string(i) + " '" + name + "'";
-        const Object* o = byId(scene, manager.balls.ids[i]);
+        const Object* o = byId(scene, balls.ids[i]);
         if (!o) {
             report(entry + " names no object");
             continue;

@@ -6,11 +6,9 @@
 
 #include "ads/AdListener.hpp"
 #include "game/SceneCatalogue.hpp"
-#include "frontend/levelSelection.hpp"
 #include "level/BallGroups.hpp"
 #include "game/LevelStars.hpp"
 #include "level/LevelValidator.hpp"
-#include "level/pauseButton.hpp"
 #include "platform/api/Gui.hpp"
 #include "platform/api/Object.hpp"
 #include "platform/api/SceneContext.hpp"
@@ -143,7 +141,7 @@ void gameMnanger::start() {
     exitGame = false;
     counter = true;
     // Stars are per level, and a level without pickups has nothing else to clear them.
-    Destroyer::star = 0;
+    shared::Destroyer::star = 0;
     isGameLoose = levelCompleted = false;
     gameScore = counting = 0;
     starPickups_ = 0;
@@ -170,7 +168,7 @@ void gameMnanger::update() {
 
     // The pause menu already holds the level and offers the way out; a dialog opened under it
     // would take its taps unseen.
-    if (scene().input().keyHeld(kEscapeKey) && !pauseButton::isPause) {
+    if (scene().input().keyHeld(kEscapeKey) && !shared::pauseButton::isPause) {
         if (!exitGame) scene().sound().play(kPauseSound, 1.0f, SoundGroup::Interface);
         scene().setTimeScale(0);
         exitGame = true;
@@ -179,11 +177,11 @@ void gameMnanger::update() {
     if (tested_) gameOver = testedBallsCleared(*tested_);
     showGoals();
 
-    if (gameOver && DragBall::end == DragBall::kEndPressed) {
+    if (gameOver && shared::DragBall::end == shared::DragBall::kEndPressed) {
         gameLooses = false;
         if (counter) change(kChangeSeconds);
     }
-    if (!gameOver && DragBall::end == DragBall::kEndOutOfShots) {
+    if (!gameOver && shared::DragBall::end == shared::DragBall::kEndOutOfShots) {
         gameEnd = false;
         GameLose(kGameLoseSeconds);
     }
@@ -193,7 +191,7 @@ void gameMnanger::storeProgress() {
     // The comparison is against the value the selection screen last read; the write is a raise,
     // so a level entered without passing that screen (savedLevel still 0), or another game on
     // the same save, can never lower the progress already on the device.
-    if (complete >= kFirstLevel && complete <= kLastLevel && levelSelection::savedLevel <= complete - 1)
+    if (complete >= kFirstLevel && complete <= kLastLevel && shared::levelSelection::savedLevel <= complete - 1)
         scene().store().raise(kSavedLevelKey, complete);
 }
 
@@ -246,10 +244,10 @@ void gameMnanger::change(float sec) {
     lastChangeStart_ = now;
     scene().startTask(object(), sec, [this] {
         // A task falls due every frame until the panel banks the score; the first one sounds.
-        if (!DragBall::toHappy) scene().sound().play(kWinSound);
-        ballMove::all = true;
-        changeSprites::all = true;  // every face smiles at a win, whichever class it is
-        DragBall::toHappy = true;
+        if (!shared::DragBall::toHappy) scene().sound().play(kWinSound);
+        shared::ballMove::all = true;
+        shared::changeSprites::all = true;  // every face smiles at a win, whichever class it is
+        shared::DragBall::toHappy = true;
         change1(kChange1Seconds);
     });
 }
@@ -322,7 +320,7 @@ void gameMnanger::winPanel(Gui& gui) {
         if (ScoreString) scene().store().set(*ScoreString, savedScore);
         // Best stars, never more than the pickups the level holds; the rating is left as it is.
         if (complete >= kFirstLevel && complete <= kLastLevel)
-            scene().best().raiseBest(complete, std::clamp(Destroyer::star, 0, starPickups_), 0);
+            scene().best().raiseBest(complete, std::clamp(shared::Destroyer::star, 0, starPickups_), 0);
         counter = false;
     }
 
@@ -332,7 +330,7 @@ void gameMnanger::winPanel(Gui& gui) {
     drawNumber(gui, totalText_, savedScore, kTableW.total(W, H), kTableW.total01(W, H));
     if (gui.button(next, kTableW.next(W, H))) scene().loadScene(kSelectionScene);
 
-    const std::int32_t starCount = Destroyer::star;
+    const std::int32_t starCount = shared::Destroyer::star;
     if (starCount < 1 || starCount > kMostStarsShown) return;
     for (RectOf slot : kTableW.slot) gui.picture(unStars, slot(W, H));
     for (int s = 0; s < starCount; ++s) gui.picture(stars, kTableW.star[s](W, H));
@@ -340,11 +338,11 @@ void gameMnanger::winPanel(Gui& gui) {
 
 void gameMnanger::hud(Gui& gui) {
     const int W = gui.width(), H = gui.height();
-    scores = Destroyer::star * kPointsPerStar;
+    scores = shared::Destroyer::star * kPointsPerStar;
     gui.picture(score, kTableH.scoreIcon(W, H));
     drawNumber(gui, scoreText_, scores, kTableH.score(W, H), kTableH.score01(W, H));
     gui.picture(shots, kTableH.shotsIcon(W, H));
-    drawNumber(gui, shotsText_, DragBall::chance, kTableH.shots(W, H), kTableH.shots01(W, H));
+    drawNumber(gui, shotsText_, shared::DragBall::chance, kTableH.shots(W, H), kTableH.shots01(W, H));
 }
 
 void gameMnanger::losePanel(Gui& gui) {
@@ -360,14 +358,14 @@ void gameMnanger::losePanel(Gui& gui) {
         }
     }
     if (levelRestart && levelnum >= kFirstLevel && levelnum <= kLastLevel) {
-        levelSelection::levelLoadNumber = levelnum;
+        shared::levelSelection::levelLoadNumber = levelnum;
         scene().loadScene(kLoadingScene);
     }
 }
 
 void gameMnanger::exitDialog(Gui& gui) {
     const int W = gui.width(), H = gui.height();
-    pauseButton::pausingGame = false;
+    shared::pauseButton::pausingGame = false;
     displayScore = false;
     gui.picture(exit, kFullScreen(W, H));
     // The time scale stays 0 on the way out; the next level's creation sets it back to 1.
@@ -380,16 +378,16 @@ void gameMnanger::exitDialog(Gui& gui) {
             body->setKinematic(true);
         }
         exitGame = false;
-        DragBall::noDrag = true;
-        DragBall::count01 = kRefundRequested;
-        DragBall::countshot01 = kNoGrants;
+        shared::DragBall::noDrag = true;
+        shared::DragBall::count01 = kRefundRequested;
+        shared::DragBall::countshot01 = kNoGrants;
         scene().setTimeScale(1);
-        DragBall::display = false;
+        shared::DragBall::display = false;
         waiting(kWaitingSeconds);
         displayScore = true;
-        pauseButton::pausingGame = true;
+        shared::pauseButton::pausingGame = true;
     } else {
-        DragBall::noDrag = false;
+        shared::DragBall::noDrag = false;
     }
 }
 

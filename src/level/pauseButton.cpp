@@ -2,11 +2,8 @@
 
 #include "ads/AdListener.hpp"
 #include "game/SceneCatalogue.hpp"
-#include "frontend/levelSelection.hpp"
-#include "level/gameMnanger.hpp"
 #include "platform/api/Gui.hpp"
 #include "platform/api/SceneContext.hpp"
-#include "playfield/DragBall.hpp"
 
 namespace smile {
 
@@ -57,16 +54,16 @@ void pauseButton::onGui(Gui& gui) {
     const int W = gui.width(), H = gui.height();
 
     // The lose panel's main-menu button lies under the icon and is handled first.
-    if (pausingGame && !gameMnanger::gameLooses) {
+    if (pausingGame && !shared::gameMnanger::gameLooses) {
         if (gui.button(pauseIcon, kPauseLayout.icon(W, H), kPauseSound)) {
-            DragBall::count = kRefundRequested;
+            shared::DragBall::count = kRefundRequested;
             scene().setTimeScale(0);
-            DragBall::noDrag = true;
-            DragBall::display = false;
+            shared::DragBall::noDrag = true;
+            shared::DragBall::display = false;
             isPause = true;
-            gameMnanger::displayScore = false;
+            shared::gameMnanger::displayScore = false;
         } else {
-            DragBall::noDrag = false;
+            shared::DragBall::noDrag = false;
         }
     }
 
@@ -74,13 +71,13 @@ void pauseButton::onGui(Gui& gui) {
     if (isPause) {
         gui.picture(pauseMenu, Rect{0, 0, whole(W), whole(H)});
         if (gui.button(resume, kPauseLayout.resume(W, H), kResumeSound)) {
-            DragBall::countshot = kNoGrants;
-            DragBall::count = kNoRequest;
+            shared::DragBall::countshot = kNoGrants;
+            shared::DragBall::count = kNoRequest;
             scene().setTimeScale(1);
-            DragBall::noDrag = true;
-            DragBall::display = false;
+            shared::DragBall::noDrag = true;
+            shared::DragBall::display = false;
             isPause = false;
-            gameMnanger::displayScore = true;
+            shared::gameMnanger::displayScore = true;
         }
         // The remaining buttons are handled even on the pass that resumed.
         if (gui.button(restart, kPauseLayout.restart(W, H))) levelsRestart = true;
@@ -90,9 +87,9 @@ void pauseButton::onGui(Gui& gui) {
 
     // Repeated on every pass until the scene is replaced; a level number out of range loads
     // nothing and leaves the menu open.
-    const std::int32_t level = gameMnanger::levelnum;
+    const std::int32_t level = shared::gameMnanger::levelnum;
     if (levelsRestart && level >= kFirstLevel && level <= kLastLevel) {
-        levelSelection::levelLoadNumber = level;
+        shared::levelSelection::levelLoadNumber = level;
         scene().loadScene(kLoadingScene);
     }
 }

@@ -101,7 +101,7 @@ void DragBall::start() {
 }
 
 void DragBall::onTrigger(Object& other) {
-    if (other.name() == kBlockName) box_Move::move = true;
+    if (other.name() == kBlockName) shared::box_Move::move = true;
 }
 
 void DragBall::update() {

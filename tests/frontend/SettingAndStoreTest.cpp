@@ -59,19 +59,19 @@ TEST(SettingAndStore, FullscreenToggleIsKeptInTheSettingsNotInTheProgressStore) 
     h.open("setting");
     h.frames(1);
     h.click(h.draw("fullscreenOff")->rect);
-    EXPECT_EQ(h.settings().get(SettingMenu::kFullscreenKey), 1);
+    EXPECT_EQ(h.settings().get(kFullscreenKey), 1);
     h.frames(1);
     ASSERT_NE(h.draw("fullscreenOn"), nullptr);
     EXPECT_EQ(h.draw("fullscreenOff"), nullptr);
     h.click(h.draw("fullscreenOn")->rect);
-    EXPECT_EQ(h.settings().get(SettingMenu::kFullscreenKey), 0);
+    EXPECT_EQ(h.settings().get(kFullscreenKey), 0);
     EXPECT_TRUE(h.store().all().empty());
 }
 
 TEST(SettingAndStore, TheToggleShowsTheKeptChoiceOnTheNextVisit) {
     for (auto [kept, shown] : {std::pair{0, "fullscreenOff"}, std::pair{1, "fullscreenOn"}, std::pair{7, "fullscreenOn"}}) {
         Harness h;
-        h.settings().set(SettingMenu::kFullscreenKey, kept);
+        h.settings().set(kFullscreenKey, kept);
         h.open("setting");
         h.frames(1);
         EXPECT_NE(h.draw(shown), nullptr) << kept;

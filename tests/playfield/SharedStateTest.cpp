@@ -1,6 +1,8 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -47,6 +49,26 @@ TEST(SharedState, ResetRestoresTheProgramStartValues) {
     for (const auto& e : vars.entries()) after.push_back(e.get());
     EXPECT_EQ(after, start);
     EXPECT_EQ(shared::gameMnanger::ScoreString, std::optional<std::string>(kTotalScoreKey));
+}
+
+// The start values are written twice, in the declarations and in the reset table: a thread that
+// never touched them holds the declarations' values, which a reset must give back.
+TEST(SharedState, ResetGivesWhatAFreshThreadStartsWith) {
+    VarRegistry vars;
+    registerClassVariables(vars);
+    auto values = [&vars] {
+        std::vector<VarValue> v;
+        for (const auto& e : vars.entries()) v.push_back(e.get());
+        return v;
+    };
+    std::vector<VarValue> fresh;
+    std::thread([&] { fresh = values(); }).join();
+
+    shared::DragBall::chance = 3;
+    shared::pauseButton::isPause = true;
+    shared::gameMnanger::ScoreString = "elsewhere";
+    resetClassVariables();
+    EXPECT_EQ(values(), fresh);
 }
 
 }  // namespace

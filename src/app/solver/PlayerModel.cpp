@@ -184,7 +184,7 @@ Result<TryOutcome> PlayerModel::play(const std::string& level, std::uint32_t see
     game.frames(SolverScript::kLeadFrames);
     Rng rng(seed);
     TryOutcome o;
-    while (!game.winStarted() && DragBall::end != DragBall::kEndOutOfShots && DragBall::chance > 0) {
+    while (!game.winStarted() && shared::DragBall::end != shared::DragBall::kEndOutOfShots && shared::DragBall::chance > 0) {
         const GameView view = game.view();
         const Vec2 pixel = choosePixel(view, blocksOf(*game.engine().scene()), rng);
         Shot shot{static_cast<int>(std::lround(pixel.x)), static_cast<int>(std::lround(pixel.y)), 0};
@@ -193,18 +193,18 @@ Result<TryOutcome> PlayerModel::play(const std::string& level, std::uint32_t see
         for (int n = 1; n <= kMostWait; ++n) {
             game.frames(1);
             ++shot.waitFrames;
-            if (game.winStarted() || DragBall::end == DragBall::kEndOutOfShots) break;
+            if (game.winStarted() || shared::DragBall::end == shared::DragBall::kEndOutOfShots) break;
             if (n >= kLeastWait && game.fastestSpeed() < kRestSpeed) break;
         }
         o.played.shots.push_back(shot);
         // At rest nothing more happens: the last shot's rest is the level's end.
-        if (game.winStarted() || DragBall::chance <= 0) break;
+        if (game.winStarted() || shared::DragBall::chance <= 0) break;
         const int think = kThinkLeast + rng.below(kThinkMost - kThinkLeast + 1);
         game.frames(think);
         o.played.shots.back().waitFrames += think;
     }
     o.won = game.winStarted();
-    o.stars = Destroyer::star;
+    o.stars = shared::Destroyer::star;
     return o;
 }
 

@@ -94,7 +94,7 @@ std::vector<LevelTries> PlaytestCommand::measure(const std::vector<int>& indices
         {
             SolverGame game;
             if (Status s = game.start(name); !s) l.error = s.error().message;
-            l.budget = DragBall::chance;
+            l.budget = shared::DragBall::chance;
         }
         if (l.error.empty()) {
             std::vector<Result<TryOutcome>> results(static_cast<std::size_t>(tries), Error{"not played"});

@@ -120,7 +120,7 @@ ShotOutcome ShotTrials::shoot(SolverGame& game, AimPixel aim, int shotIndex, int
     o.frames = n;
     o.progress = game.testedProgress();
     o.opened = game.gatesOpened();
-    o.stars = Destroyer::star;
+    o.stars = shared::Destroyer::star;
     o.view = game.view();
     o.smiling = smilingTested(o.view);
     o.valid = true;

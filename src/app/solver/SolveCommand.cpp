@@ -61,7 +61,7 @@ private:
 Result<int> levelBudget(const std::string& name) {
     SolverGame game;
     if (Status s = game.start(name); !s) return s.error();
-    return static_cast<int>(DragBall::chance);
+    return static_cast<int>(shared::DragBall::chance);
 }
 
 bool readFile(const std::string& path, std::string& text) {

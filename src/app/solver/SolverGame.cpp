@@ -74,10 +74,10 @@ void SolverGame::shoot(int pixelX, int pixelY) {
 
 void SolverGame::frames(int n) { game_.frames(n); }
 
-bool SolverGame::winStarted() const { return gameMnanger::gameOver && DragBall::end == DragBall::kEndPressed; }
+bool SolverGame::winStarted() const { return shared::gameMnanger::gameOver && shared::DragBall::end == shared::DragBall::kEndPressed; }
 
 bool SolverGame::progressStored() const {
-    return gameMnanger::gameEnd && level_ > 0 && game_.store().get(kSavedLevelKey) == level_;
+    return shared::gameMnanger::gameEnd && level_ > 0 && game_.store().get(kSavedLevelKey) == level_;
 }
 
 float SolverGame::fastestSpeed() const {
@@ -91,7 +91,7 @@ float SolverGame::fastestSpeed() const {
     return fastest;
 }
 
-bool SolverGame::gatesOpened() const { return box_Move::move; }
+bool SolverGame::gatesOpened() const { return shared::box_Move::move; }
 
 int SolverGame::testedProgress() const {
     int sum = 0;
@@ -148,7 +148,7 @@ GameView SolverGame::view() const {
         if (std::find(tested.begin(), tested.end(), o->id()) != tested.end()) continue;
         if (const FaceBall* face = o->behaviour<FaceBall>()) v.balls.push_back(describe(*o, *face));
     }
-    v.gatesShut = sliders && v.trigger && !box_Move::move;
+    v.gatesShut = sliders && v.trigger && !shared::box_Move::move;
     if (!v.gatesShut) v.trigger.reset();
 
     v.screen.width = game_.engine().width();

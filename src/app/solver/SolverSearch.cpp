@@ -113,7 +113,7 @@ SearchResult SolverSearch::run() {
             result.error = s.error().message;
             return result;
         }
-        result.budget = DragBall::chance;
+        result.budget = shared::DragBall::chance;
         result.tested = game.testedBalls();
         game.frames(SolverScript::kLeadFrames);
         root.last.view = game.view();

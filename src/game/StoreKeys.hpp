@@ -1,0 +1,16 @@
+#pragma once
+// The names the game keeps its values under, in one place. Progress lives in the store
+// (SceneContext::store()), the player's switches in the settings (SceneContext::settings()).
+// The best stars of level K are "Stars<K>" in the store, spelled by starsKey() in
+// game/LevelStars.hpp; the sound service keeps its own two switches ("sound", "music").
+
+namespace smile {
+
+/// Store: the highest level won, only raised. w: gameMnanger. r: levelSelection, FirstShotHint.
+inline constexpr const char* kSavedLevelKey = "SavedLevel";
+/// Store: the total score, the program-start value of gameMnanger::ScoreString. w, r: gameMnanger.
+inline constexpr const char* kTotalScoreKey = "TotalScore";
+/// Settings: fullscreen, 0 or 1, off when absent. w: SettingMenu, the window. r: the window.
+inline constexpr const char* kFullscreenKey = "fullscreen";
+
+}  // namespace smile
