@@ -1,8 +1,9 @@
 #pragma once
 // The names the game keeps its values under, in one place. Progress lives in the store
-// (SceneContext::store()), the player's switches in the settings (SceneContext::settings()).
-// The best stars of level K are "Stars<K>" in the store, spelled by starsKey() in
-// game/LevelStars.hpp; the sound service keeps its own two switches ("sound", "music").
+// (SceneContext::store()), the player's switches in the settings (SceneContext::settings()),
+// the best per level in the best table (SceneContext::best(), by level number; the older
+// "Stars<K>" keys it replaced are spelled by starsKey() in game/LevelStars.hpp). The sound
+// service keeps its own two switches ("sound", "music").
 
 namespace smile {
 
