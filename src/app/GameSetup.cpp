@@ -5,6 +5,7 @@
 #include "playfield/Bumper.hpp"
 #include "playfield/Destroyer.hpp"
 #include "playfield/DragBall.hpp"
+#include "playfield/Portal.hpp"
 #include "playfield/ballMove.hpp"
 #include "playfield/box_Move.hpp"
 #include "playfield/changeSprites.hpp"
@@ -37,6 +38,7 @@ void registerBehaviours(BehaviourRegistry& registry) {
     registry.add<particleDestroy>("particleDestroy");
     registry.add<Bumper>("Bumper");
     registry.add<Breakable>("Breakable");
+    registry.add<Portal>("Portal");
     // level
     registry.add<gameMnanger>("gameMnanger");
     registry.add<pauseButton>("pauseButton");

@@ -156,6 +156,8 @@ void addProps(Table& t) {
     for (int k = 1; k <= 3; ++k)
         t.add("breakable_crack" + std::to_string(k), kSmallSprite, kSmallSprite, 0,
               [k](const Canvas& c) { paintBreakable(c, k); });
+    t.add("portal_blue", kSmallSprite, kSmallSprite, 0, [](const Canvas& c) { paintPortal(c, kPortalBlue); });
+    t.add("portal_orange", kSmallSprite, kSmallSprite, 0, [](const Canvas& c) { paintPortal(c, kPortalOrange); });
 }
 
 void addProgressMarks(Table& t) {

@@ -133,4 +133,53 @@ void paintBreakable(const Canvas& canvas, int cracks) {
     paintBreakableShape(canvas.cr(), 0, 0, canvas.width(), canvas.height(), cracks);
 }
 
+void paintPortalShape(cairo_t* cr, double cx, double cy, double r, Color glow) {
+    cairo_save(cr);
+    // A soft halo, then a deep hole the ball drops into.
+    cairo_new_path(cr);
+    circle(cr, cx, cy, r);
+    radialSource(cr, cx, cy, r * 0.55, cx, cy, r,
+                 {{0, withAlpha(lighten(glow, 0.4), 0.9)}, {1, withAlpha(glow, 0)}});
+    cairo_fill(cr);
+    const double hole = r * 0.72;
+    cairo_new_path(cr);
+    circle(cr, cx, cy, hole);
+    radialSource(cr, cx, cy, 0, cx, cy, hole,
+                 {{0, darken(glow, 0.75)}, {0.7, darken(glow, 0.45)}, {1, glow}});
+    cairo_fill(cr);
+    // The swirl: arcs winding in, each a little further round and closer to the middle.
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (int k = 0; k < 4; ++k) {
+        const double a0 = k * kPi / 2;
+        cairo_new_path(cr);
+        for (int i = 0; i <= 24; ++i) {
+            const double t = i / 24.0;
+            const double a = a0 + t * kPi * 1.1;
+            const double rr = hole * (0.9 - 0.75 * t);
+            const double px = cx + std::cos(a) * rr, py = cy + std::sin(a) * rr;
+            if (i == 0)
+                cairo_move_to(cr, px, py);
+            else
+                cairo_line_to(cr, px, py);
+        }
+        setColor(cr, withAlpha(lighten(glow, 0.6), 0.85));
+        cairo_set_line_width(cr, r * 0.07);
+        cairo_stroke(cr);
+    }
+    cairo_new_path(cr);
+    circle(cr, cx, cy, hole);
+    setColor(cr, lighten(glow, 0.5));
+    cairo_set_line_width(cr, r * 0.1);
+    cairo_stroke_preserve(cr);
+    setColor(cr, kInk);
+    cairo_set_line_width(cr, r * 0.035);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
+void paintPortal(const Canvas& canvas, Color glow) {
+    const double s = canvas.width();
+    paintPortalShape(canvas.cr(), s / 2, s / 2, s / 2, glow);
+}
+
 }  // namespace artgen

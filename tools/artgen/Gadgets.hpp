@@ -5,6 +5,7 @@
 #include <cairo.h>
 
 #include "Canvas.hpp"
+#include "Color.hpp"
 
 namespace artgen {
 
@@ -16,5 +17,9 @@ void paintBumperShape(cairo_t* cr, double cx, double cy, double r, bool lit);
 /// A breakable block of blue ice; `cracks` 0..3 draws that many stages of cracks over it.
 void paintBreakable(const Canvas& canvas, int cracks);
 void paintBreakableShape(cairo_t* cr, double x, double y, double w, double h, int cracks);
+
+/// A portal: a glowing ring round a swirl, in the colour that tells its pair apart.
+void paintPortal(const Canvas& canvas, Color glow);
+void paintPortalShape(cairo_t* cr, double cx, double cy, double r, Color glow);
 
 }  // namespace artgen

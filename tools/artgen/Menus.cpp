@@ -122,6 +122,11 @@ void paintPropStrip(const Canvas& canvas, double top) {
          "Bumpers kick balls away from them."},
         {[](cairo_t* c, double x, double y, double r) { paintBreakableShape(c, x - r, y - r, 2 * r, 2 * r, 2); },
          "Ice blocks crack with each hit, then break."},
+        {[](cairo_t* c, double x, double y, double r) {
+             paintPortalShape(c, x - r * 0.55, y, r * 0.75, kPortalBlue);
+             paintPortalShape(c, x + r * 0.55, y, r * 0.75, kPortalOrange);
+         },
+         "A ball into one portal comes out of its twin."},
     };
     const int n = static_cast<int>(std::size(tiles));
     const double tileW = W * 0.178, gap = W * 0.01, tileH = H * 0.83 - top - H * 0.012;

@@ -65,6 +65,8 @@ constexpr Color kWallTeal = hex(0x3E6C8F);
 constexpr Color kObstacleStone = hex(0x8E7CC3);
 constexpr Color kBumperRed = hex(0xF2385A);
 constexpr Color kIceBlue = hex(0x7FD6F5);
+constexpr Color kPortalBlue = hex(0x3F8CFF);
+constexpr Color kPortalOrange = hex(0xFF8A1F);
 
 // Overlays: a dark plum veil lets the play field show through.
 constexpr Color kVeil = hex(0x1A1030);
