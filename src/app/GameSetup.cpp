@@ -5,6 +5,7 @@
 #include "playfield/Bumper.hpp"
 #include "playfield/Destroyer.hpp"
 #include "playfield/DragBall.hpp"
+#include "playfield/Mover.hpp"
 #include "playfield/Portal.hpp"
 #include "playfield/ballMove.hpp"
 #include "playfield/box_Move.hpp"
@@ -39,6 +40,7 @@ void registerBehaviours(BehaviourRegistry& registry) {
     registry.add<Bumper>("Bumper");
     registry.add<Breakable>("Breakable");
     registry.add<Portal>("Portal");
+    registry.add<Mover>("Mover");
     // level
     registry.add<gameMnanger>("gameMnanger");
     registry.add<pauseButton>("pauseButton");

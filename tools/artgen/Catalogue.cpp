@@ -157,6 +157,7 @@ void addProps(Table& t) {
         t.add("breakable_crack" + std::to_string(k), kSmallSprite, kSmallSprite, 0,
               [k](const Canvas& c) { paintBreakable(c, k); });
     t.add("portal_blue", kSmallSprite, kSmallSprite, 0, [](const Canvas& c) { paintPortal(c, kPortalBlue); });
+    t.add("mover", 512, 128, 0, paintMover);
     t.add("portal_orange", kSmallSprite, kSmallSprite, 0, [](const Canvas& c) { paintPortal(c, kPortalOrange); });
 }
 

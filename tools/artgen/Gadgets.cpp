@@ -182,4 +182,54 @@ void paintPortal(const Canvas& canvas, Color glow) {
     paintPortalShape(canvas.cr(), s / 2, s / 2, s / 2, glow);
 }
 
+void paintMoverShape(cairo_t* cr, double x, double y, double w, double h) {
+    const double o = h * 0.08;
+    cairo_save(cr);
+    auto shape = [&] { roundedRect(cr, x + o / 2, y + o / 2, w - o, h - o, h * 0.3); };
+    cairo_new_path(cr);
+    shape();
+    linearSource(cr, x, y, x, y + h,
+                 {{0, lighten(kMoverSteel, 0.45)}, {0.5, kMoverSteel}, {1, darken(kMoverSteel, 0.3)}});
+    cairo_fill_preserve(cr);
+    cairo_save(cr);
+    cairo_clip(cr);
+    // Chevrons both ways from the middle: "I go back and forth".
+    const double c = h * 0.3;
+    for (int side : {-1, 1}) {
+        for (int k = 0; k < 3; ++k) {
+            const double cx = x + w / 2 + side * (h * 0.45 + k * h * 0.42);
+            if (cx < x + h * 0.4 || cx > x + w - h * 0.4) continue;
+            cairo_new_path(cr);
+            cairo_move_to(cr, cx - side * c * 0.5, y + h / 2 - c);
+            cairo_line_to(cr, cx + side * c * 0.5, y + h / 2);
+            cairo_line_to(cr, cx - side * c * 0.5, y + h / 2 + c);
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+            setColor(cr, withAlpha(kGold, 1 - 0.25 * k));
+            cairo_set_line_width(cr, h * 0.13);
+            cairo_stroke(cr);
+        }
+    }
+    cairo_new_path(cr);
+    cairo_rectangle(cr, x, y + o, w, h * 0.14);
+    setColor(cr, withAlpha(kWhite, 0.3));
+    cairo_fill(cr);
+    cairo_restore(cr);
+    cairo_new_path(cr);
+    shape();
+    setColor(cr, kInk);
+    cairo_set_line_width(cr, o);
+    cairo_stroke(cr);
+    // A hub in the middle, as if it ran on a hidden rail.
+    cairo_new_path(cr);
+    circle(cr, x + w / 2, y + h / 2, h * 0.16);
+    glossyFill(cr, x + w / 2, y + h / 2, h * 0.16, kWhite, hex(0xD8E2F0), darken(kMoverSteel, 0.4));
+    setColor(cr, kInk);
+    cairo_set_line_width(cr, o * 0.5);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
+void paintMover(const Canvas& canvas) { paintMoverShape(canvas.cr(), 0, 0, canvas.width(), canvas.height()); }
+
 }  // namespace artgen

@@ -22,4 +22,8 @@ void paintBreakableShape(cairo_t* cr, double x, double y, double w, double h, in
 void paintPortal(const Canvas& canvas, Color glow);
 void paintPortalShape(cairo_t* cr, double cx, double cy, double r, Color glow);
 
+/// A moving platform: a steel plank with chevrons pointing both ways along it.
+void paintMover(const Canvas& canvas);
+void paintMoverShape(cairo_t* cr, double x, double y, double w, double h);
+
 }  // namespace artgen

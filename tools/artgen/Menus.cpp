@@ -127,6 +127,8 @@ void paintPropStrip(const Canvas& canvas, double top) {
              paintPortalShape(c, x + r * 0.55, y, r * 0.75, kPortalOrange);
          },
          "A ball into one portal comes out of its twin."},
+        {[](cairo_t* c, double x, double y, double r) { paintMoverShape(c, x - r * 1.6, y - r * 0.4, r * 3.2, r * 0.8); },
+         "Moving platforms go to and fro, pushing balls."},
     };
     const int n = static_cast<int>(std::size(tiles));
     const double tileW = W * 0.178, gap = W * 0.01, tileH = H * 0.83 - top - H * 0.012;
