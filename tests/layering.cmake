@@ -1,7 +1,9 @@
 # Keeps the layers apart: the game folders reach the platform only through its public headers
 # and never a library's, and the platform never reaches the game. Behaviours see their scene
 # through SceneContext: no game file reaches the engine's side, directly or through another
-# header.
+# header. The game folders include only downwards:
+#   game (the shared names) < playfield < level;  game < frontend;  game < ads < level, frontend
+# and no two classes of one folder (game or platform) include each other.
 #   cmake -DSRC=<src folder> -P layering.cmake
 cmake_minimum_required(VERSION 3.20)
 if(NOT SRC)
@@ -15,9 +17,15 @@ set(platform_folder "^platform/")
 set(platform_refuses "^(game|playfield|level|frontend|ads|app)/")
 # The public platform headers keep the internals out of everything that includes them.
 set(public_header "^platform/api/[^/]+\\.hpp$")
-set(public_refuses "^platform/internal/")
+set(public_refuses "^platform/(internal|engine|sdl)/")
 # The engine's side of a scene: its build, frame phases and physics world.
 set(engine_side "^platform/engine/")
+# The game folders each folder may include besides its own and the platform's public headers.
+set(below_game "")
+set(below_playfield "game")
+set(below_level "game;playfield;ads")
+set(below_frontend "game;ads")
+set(below_ads "game")
 
 file(GLOB_RECURSE files RELATIVE "${SRC}" "${SRC}/*.hpp" "${SRC}/*.cpp")
 set(problems "")
@@ -31,14 +39,51 @@ foreach(file IN LISTS files)
     endif()
     set(why "")
     if(file MATCHES "${game_folders}" AND included MATCHES "${game_refuses}")
-      set(why "a game folder includes a library or platform-internal header")
+      set(why "a game folder includes a library or the platform's insides")
     elseif(file MATCHES "${platform_folder}" AND included MATCHES "${platform_refuses}")
       set(why "the platform includes game code")
     elseif(file MATCHES "${public_header}" AND included MATCHES "${public_refuses}")
-      set(why "a public platform header includes a platform-internal one")
+      set(why "a public platform header includes one of the engine's side")
+    elseif(file MATCHES "${game_folders}" AND included MATCHES "${game_folders}")
+      string(REGEX REPLACE "/.*" "" from "${file}")
+      string(REGEX REPLACE "/.*" "" to "${included}")
+      if(NOT to STREQUAL from AND NOT to IN_LIST below_${from})
+        string(REPLACE ";" "/, " below "${below_${from}}")
+        if(below)
+          set(below "${below}/ and ")
+        endif()
+        set(why "${to}/ is not below ${from}/, which sees only ${below}the platform's api/")
+      endif()
     endif()
     if(why)
       string(APPEND problems "  src/${file}: #include ${included}: ${why}\n")
+    endif()
+  endforeach()
+endforeach()
+
+# Two classes of one folder, in the game or the platform, that include each other: each class is
+# its .hpp and .cpp together.
+foreach(file IN LISTS files)
+  if(NOT file MATCHES "${game_folders}" AND NOT file MATCHES "${platform_folder}")
+    continue()
+  endif()
+  string(REGEX REPLACE "\\.(hpp|cpp)$" "" class "${file}")
+  string(REGEX REPLACE "/[^/]*$" "" folder "${file}")
+  foreach(inc IN LISTS includes_${file})
+    string(REGEX REPLACE "\\.(hpp|cpp)$" "" other "${inc}")
+    string(REGEX REPLACE "/[^/]*$" "" other_folder "${inc}")
+    if(other STREQUAL class OR NOT other_folder STREQUAL folder)
+      continue()
+    endif()
+    list(APPEND uses_${class} "${other}")
+    list(APPEND classes "${class}")
+  endforeach()
+endforeach()
+list(REMOVE_DUPLICATES classes)
+foreach(class IN LISTS classes)
+  foreach(other IN LISTS uses_${class})
+    if(class IN_LIST uses_${other} AND class STRLESS other)
+      string(APPEND problems "  src/${class} and src/${other} include each other: one of them goes below the other\n")
     endif()
   endforeach()
 endforeach()

@@ -13,7 +13,7 @@
 #include "platform/api/Math.hpp"
 #include "platform/api/Object.hpp"
 #include "platform/api/Registry.hpp"
-#include "platform/engine/Scene.hpp"
+#include "platform/engine/Camera.hpp"
 
 namespace smile {
 
