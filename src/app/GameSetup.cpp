@@ -5,6 +5,7 @@
 #include "playfield/Bumper.hpp"
 #include "playfield/Destroyer.hpp"
 #include "playfield/DragBall.hpp"
+#include "playfield/LaunchPad.hpp"
 #include "playfield/Mover.hpp"
 #include "playfield/Portal.hpp"
 #include "playfield/ballMove.hpp"
@@ -41,6 +42,7 @@ void registerBehaviours(BehaviourRegistry& registry) {
     registry.add<Breakable>("Breakable");
     registry.add<Portal>("Portal");
     registry.add<Mover>("Mover");
+    registry.add<LaunchPad>("LaunchPad");
     // level
     registry.add<gameMnanger>("gameMnanger");
     registry.add<pauseButton>("pauseButton");

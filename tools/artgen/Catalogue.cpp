@@ -158,6 +158,11 @@ void addProps(Table& t) {
               [k](const Canvas& c) { paintBreakable(c, k); });
     t.add("portal_blue", kSmallSprite, kSmallSprite, 0, [](const Canvas& c) { paintPortal(c, kPortalBlue); });
     t.add("mover", 512, 128, 0, paintMover);
+    // Eight throws, every eighth of a turn from east, counter-clockwise.
+    constexpr const char* kCompass[] = {"e", "ne", "n", "nw", "w", "sw", "s", "se"};
+    for (int k = 0; k < 8; ++k)
+        t.add(std::string("launchpad_") + kCompass[k], kSmallSprite, kSmallSprite, 0,
+              [k](const Canvas& c) { paintLaunchPad(c, k * 3.14159265358979323846 / 4); });
     t.add("portal_orange", kSmallSprite, kSmallSprite, 0, [](const Canvas& c) { paintPortal(c, kPortalOrange); });
 }
 

@@ -232,4 +232,49 @@ void paintMoverShape(cairo_t* cr, double x, double y, double w, double h) {
 
 void paintMover(const Canvas& canvas) { paintMoverShape(canvas.cr(), 0, 0, canvas.width(), canvas.height()); }
 
+void paintLaunchPadShape(cairo_t* cr, double cx, double cy, double r, double angle) {
+    const double o = r * 0.07;
+    cairo_save(cr);
+    cairo_new_path(cr);
+    circle(cr, cx, cy, r * 0.94);
+    radialSource(cr, cx, cy, r * 0.3, cx, cy, r * 0.94,
+                 {{0, lighten(kLaunchGreen, 0.35)}, {0.8, kLaunchGreen}, {1, darken(kLaunchGreen, 0.35)}});
+    cairo_fill_preserve(cr);
+    setColor(cr, kInk);
+    cairo_set_line_width(cr, o);
+    cairo_stroke(cr);
+    // Spring rings under the arrow.
+    for (double f : {0.72, 0.5}) {
+        cairo_new_path(cr);
+        circle(cr, cx, cy, r * f);
+        setColor(cr, withAlpha(kWhite, 0.35));
+        cairo_set_line_width(cr, o * 0.8);
+        cairo_stroke(cr);
+    }
+    // The arrow, drawn pointing right and turned; picture y grows downward, so the turn is negated.
+    cairo_translate(cr, cx, cy);
+    cairo_rotate(cr, -angle);
+    cairo_new_path(cr);
+    cairo_move_to(cr, -r * 0.55, -r * 0.16);
+    cairo_line_to(cr, r * 0.1, -r * 0.16);
+    cairo_line_to(cr, r * 0.1, -r * 0.4);
+    cairo_line_to(cr, r * 0.7, 0);
+    cairo_line_to(cr, r * 0.1, r * 0.4);
+    cairo_line_to(cr, r * 0.1, r * 0.16);
+    cairo_line_to(cr, -r * 0.55, r * 0.16);
+    cairo_close_path(cr);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    setColor(cr, kWhite);
+    cairo_fill_preserve(cr);
+    setColor(cr, kInk);
+    cairo_set_line_width(cr, o * 0.8);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
+void paintLaunchPad(const Canvas& canvas, double angle) {
+    const double s = canvas.width();
+    paintLaunchPadShape(canvas.cr(), s / 2, s / 2, s / 2, angle);
+}
+
 }  // namespace artgen

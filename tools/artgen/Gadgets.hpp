@@ -26,4 +26,9 @@ void paintPortalShape(cairo_t* cr, double cx, double cy, double r, Color glow);
 void paintMover(const Canvas& canvas);
 void paintMoverShape(cairo_t* cr, double x, double y, double w, double h);
 
+/// A launch pad: a green spring pad with a big arrow the way it throws, `angle` in radians
+/// counter-clockwise from pointing right (as the play field's axes turn).
+void paintLaunchPad(const Canvas& canvas, double angle);
+void paintLaunchPadShape(cairo_t* cr, double cx, double cy, double r, double angle);
+
 }  // namespace artgen

@@ -129,9 +129,11 @@ void paintPropStrip(const Canvas& canvas, double top) {
          "A ball into one portal comes out of its twin."},
         {[](cairo_t* c, double x, double y, double r) { paintMoverShape(c, x - r * 1.6, y - r * 0.4, r * 3.2, r * 0.8); },
          "Moving platforms go to and fro, pushing balls."},
+        {[](cairo_t* c, double x, double y, double r) { paintLaunchPadShape(c, x, y, r, 3.14159265358979323846 / 4); },
+         "Launch pads throw a ball the way the arrow points."},
     };
     const int n = static_cast<int>(std::size(tiles));
-    const double tileW = W * 0.178, gap = W * 0.01, tileH = H * 0.83 - top - H * 0.012;
+    const double tileW = W * 0.172, gap = W * 0.01, tileH = H * 0.805 - top;
     const double left = W * 0.5 - (n * tileW + (n - 1) * gap) / 2;
     const double iconR = H * 0.038;
     for (int i = 0; i < n; ++i) {
@@ -143,10 +145,10 @@ void paintPropStrip(const Canvas& canvas, double top) {
         setColor(cr, withAlpha(kInk, 0.15));
         cairo_set_line_width(cr, H * 0.003);
         cairo_stroke(cr);
-        tiles[i].icon(cr, x + tileW / 2, top + iconR * 1.3, iconR);
-        TextStyle t = prose(H, 0.024);
+        tiles[i].icon(cr, x + tileW / 2, top + iconR * 1.2, iconR);
+        TextStyle t = prose(H, 0.023);
         t.align = Align::Center;
-        drawParagraph(cr, tiles[i].text, x + tileW * 0.06, top + iconR * 2.6, tileW * 0.88, t);
+        drawParagraph(cr, tiles[i].text, x + tileW * 0.06, top + iconR * 2.45, tileW * 0.88, t);
     }
 }
 
