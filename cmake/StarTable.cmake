@@ -1,11 +1,23 @@
-# Star pickups per level, counted from the level scenes whenever one of them changes: the
-# generated source SMILE_STAR_TABLE belongs to the game's library.
+# The tables counted from the level files whenever one of them changes, generated sources of the
+# game's library (SMILE_STAR_TABLE): the star pickups per level, from the level scenes, and the
+# shipped solutions' shots per level, from scenes/solutions/.
 file(GLOB LEVEL_SCENE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/scenes/level[0-9][0-9].json
      ${CMAKE_SOURCE_DIR}/scenes/prefabs/*.json)
-set(SMILE_STAR_TABLE ${CMAKE_BINARY_DIR}/generated/LevelStarPickups.cpp)
+set(SMILE_PICKUP_TABLE ${CMAKE_BINARY_DIR}/generated/LevelStarPickups.cpp)
 add_custom_command(
-  OUTPUT ${SMILE_STAR_TABLE}
-  COMMAND ${CMAKE_COMMAND} -DSCENES_DIR=${CMAKE_SOURCE_DIR}/scenes -DOUTPUT=${SMILE_STAR_TABLE}
+  OUTPUT ${SMILE_PICKUP_TABLE}
+  COMMAND ${CMAKE_COMMAND} -DSCENES_DIR=${CMAKE_SOURCE_DIR}/scenes -DOUTPUT=${SMILE_PICKUP_TABLE}
           -P ${CMAKE_SOURCE_DIR}/cmake/LevelStarPickups.cmake
   DEPENDS ${LEVEL_SCENE_FILES} ${CMAKE_SOURCE_DIR}/cmake/LevelStarPickups.cmake
   COMMENT "Counting star pickups per level")
+
+file(GLOB LEVEL_SOLUTION_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/scenes/solutions/level[0-9][0-9].txt)
+set(SMILE_SOLUTION_TABLE ${CMAKE_BINARY_DIR}/generated/LevelSolutionShots.cpp)
+add_custom_command(
+  OUTPUT ${SMILE_SOLUTION_TABLE}
+  COMMAND ${CMAKE_COMMAND} -DSOLUTIONS_DIR=${CMAKE_SOURCE_DIR}/scenes/solutions -DOUTPUT=${SMILE_SOLUTION_TABLE}
+          -P ${CMAKE_SOURCE_DIR}/cmake/LevelSolutionShots.cmake
+  DEPENDS ${LEVEL_SOLUTION_FILES} ${CMAKE_SOURCE_DIR}/cmake/LevelSolutionShots.cmake
+  COMMENT "Reading the shipped solutions' shots per level")
+
+set(SMILE_STAR_TABLE ${SMILE_PICKUP_TABLE} ${SMILE_SOLUTION_TABLE})

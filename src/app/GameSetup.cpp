@@ -15,6 +15,7 @@
 
 // level
 #include "level/FirstShotHint.hpp"
+#include "level/ShotHint.hpp"
 #include "level/gameMnanger.hpp"
 #include "level/pauseButton.hpp"
 
@@ -47,6 +48,7 @@ void registerBehaviours(BehaviourRegistry& registry) {
     registry.add<gameMnanger>("gameMnanger");
     registry.add<pauseButton>("pauseButton");
     registry.add<FirstShotHint>("FirstShotHint");
+    registry.add<ShotHint>("ShotHint");
     // frontend
     registry.add<MainMenu>("MainMenu");
     registry.add<levelSelection>("levelSelection");

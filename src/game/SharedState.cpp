@@ -55,6 +55,9 @@ const Variable kVariables[] = {
     {"levelSelection.savedLevel", [] { return Ref{&shared::levelSelection::savedLevel}; }, std::int32_t{0}},
     {"levelSelection.levelLoadNumber", [] { return Ref{&shared::levelSelection::levelLoadNumber}; }, std::int32_t{0}},
     {"levelSelection.levelRestart", [] { return Ref{&shared::levelSelection::levelRestart}; }, std::int32_t{0}},
+    {"ShotHint.lostLevel", [] { return Ref{&shared::ShotHint::lostLevel}; }, std::int32_t{0}},
+    {"ShotHint.lostInARow", [] { return Ref{&shared::ShotHint::lostInARow}; }, std::int32_t{0}},
+    {"ShotHint.shown", [] { return Ref{&shared::ShotHint::shown}; }, false},
 };
 
 }  // namespace

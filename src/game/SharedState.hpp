@@ -142,6 +142,18 @@ struct levelSelection {
     static inline thread_local std::int32_t levelRestart = 0;
 };
 
+struct ShotHint {
+    // Outlast a level's restarts: the hint is offered after two lost tries in a row.
+    /// Level of the latest lost tries. w: ShotHint (a lose panel). r: ShotHint.
+    static inline thread_local std::int32_t lostLevel = 0;
+    /// Its lost tries since a win or a loss on another level. w: ShotHint (a lose panel +1, a win
+    /// panel 0). r: ShotHint.
+    static inline thread_local std::int32_t lostInARow = 0;
+    /// A hint was drawn in this try. w: ShotHint (start false, drawn true). r: gameMnanger (a
+    /// win's marks).
+    static inline thread_local bool shown = false;
+};
+
 }  // namespace shared
 
 /// Every class-wide variable as "Class.field", in the table's order, for the state dump.

@@ -124,6 +124,10 @@ void gameMnanger::bindFields(FieldBinder& b) {
     for (int n = 0; n < kRingStages; ++n) b.field(kRingNames[n], ring[n], Need::Optional);
     b.field("notTested", notTested, Need::Optional);
     b.field("exitGame", exitGame, Need::Optional);
+    b.field("ratingLit", ratingLit, Need::Optional);
+    b.field("ratingDim", ratingDim, Need::Optional);
+    b.field("ratingFont", ratingFont, Need::Optional);
+    b.field("ending", ending, Need::Optional);
 }
 
 // ---- creation -----------------------------------------------------------------------------
@@ -179,7 +183,10 @@ void gameMnanger::update() {
 
     if (gameOver && shared::DragBall::end == shared::DragBall::kEndPressed) {
         gameLooses = false;
-        if (counter) change(kChangeSeconds);
+        if (counter) {
+            noteWinShots();
+            change(kChangeSeconds);
+        }
     }
     if (!gameOver && shared::DragBall::end == shared::DragBall::kEndOutOfShots) {
         gameEnd = false;
@@ -312,15 +319,16 @@ void gameMnanger::drawNumber(Gui& gui, NumberText& number, std::int32_t value, R
 void gameMnanger::winPanel(Gui& gui) {
     const int W = gui.width(), H = gui.height();
     if (level_) complete = *level_;
+    if (counter) settleMastery();
     // Stored now as well: a tap on "next" in this pass replaces the scene before the next frame.
     storeProgress();
     displayScore = false;
     if (counter) {
         savedScore = addScore(savedScore, scores);
         if (ScoreString) scene().store().set(*ScoreString, savedScore);
-        // Best stars, never more than the pickups the level holds; the rating is left as it is.
+        // Best stars, never more than the pickups the level holds, and the best marks.
         if (complete >= kFirstLevel && complete <= kLastLevel)
-            scene().best().raiseBest(complete, std::clamp(shared::Destroyer::star, 0, starPickups_), 0);
+            scene().best().raiseBest(complete, std::clamp(shared::Destroyer::star, 0, starPickups_), rating_.marks());
         counter = false;
     }
 
@@ -329,6 +337,9 @@ void gameMnanger::winPanel(Gui& gui) {
     gui.picture(displayScores, kTableW.scoreBackdrop(W, H));
     drawNumber(gui, totalText_, savedScore, kTableW.total(W, H), kTableW.total01(W, H));
     if (gui.button(next, kTableW.next(W, H))) scene().loadScene(kSelectionScene);
+
+    rating_.draw(gui, {ratingLit, ratingDim, ratingFont});
+    ending_.draw(gui, ending);
 
     const std::int32_t starCount = shared::Destroyer::star;
     if (starCount < 1 || starCount > kMostStarsShown) return;

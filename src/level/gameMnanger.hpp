@@ -22,6 +22,8 @@
 #include "platform/api/FieldBinder.hpp"
 #include "platform/api/Math.hpp"
 #include "game/SharedState.hpp"
+#include "level/LevelEnding.hpp"
+#include "level/LevelRating.hpp"
 
 namespace smile {
 
@@ -45,6 +47,10 @@ public:
     static constexpr int kRingStages = 5;
     std::array<Sprite, kRingStages> ring;
     Sprite notTested;
+    /// The win's marks, lit and not, with the line saying what earned them; the last level's
+    /// ending card (all optional).
+    Texture ratingLit, ratingDim, ending;
+    LabelStyle ratingFont;
 
     // --- runtime state ---
     bool exitGame = false;  ///< the exit dialog is open
@@ -71,6 +77,10 @@ private:
     void markGoals(std::size_t tested);
     void showGoals();
     Body* playerBody();
+    /// The win's shots, when it is found.
+    void noteWinShots();
+    /// The win's marks and whether the ending shows, on the panel's first pass.
+    void settleMastery();
     /// A number's text, made again only when the number changes.
     class NumberText {
     public:
@@ -110,6 +120,8 @@ private:
     NumberText totalText_, scoreText_, shotsText_;
     std::optional<int> level_;               ///< this scene's level number, if it is a level
     std::optional<std::size_t> tested_;      ///< balls its ball group tests, if it has one
+    WinRating rating_;
+    LevelEnding ending_;
 };
 
 }  // namespace smile

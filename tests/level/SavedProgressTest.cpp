@@ -10,6 +10,7 @@
 #include "app/GameSetup.hpp"
 #include "frontend/levelSelection.hpp"
 #include "game/LevelStars.hpp"
+#include "level/LevelRating.hpp"
 #include "playfield/Destroyer.hpp"
 
 namespace smile::test {
@@ -119,7 +120,7 @@ void loadSixFacesWithThreeStars(Harness& h, const std::string& sceneName) {
     h.loadFile(LevelFixtureFiles::as("six_faces.json", sceneName, R"("objects": [)", kThreeStars));
 }
 
-TEST(BestStars, AWinRaisesTheLevelsBestStarsKeepsItsRatingAndAddsNoProgressKey) {
+TEST(BestStars, AWinRaisesTheLevelsBestStarsAndRatingAndAddsNoProgressKey) {
     struct Case {
         const char* what;
         bool withPickups;
@@ -147,7 +148,8 @@ TEST(BestStars, AWinRaisesTheLevelsBestStarsKeepsItsRatingAndAddsNoProgressKey) 
             loadSixFaces(h, "level03");
         Destroyer::star = c.collected;
         winLoadedLevel(h);
-        const LevelBest expected{c.storedAfter, c.storedBefore >= 0 ? kRatingBefore : 0};
+        // No shot was taken: within any par, so the win's marks are the most.
+        const LevelBest expected{c.storedAfter, std::max(c.storedBefore >= 0 ? kRatingBefore : 0, kMostMarks)};
         EXPECT_EQ(h.best().allBest(), (std::map<int, LevelBest>{{4, expected}})) << "only the won level";
         for (const auto& [key, value] : h.store().all())
             EXPECT_TRUE(key == kSavedLevel || key == kTotalScore) << "progress key " << key;

@@ -174,12 +174,19 @@ void addProgressMarks(Table& t) {
         t.add("goal_ring" + std::to_string(filled), kSmallSprite, kSmallSprite, 0,
               [filled](const Canvas& c) { paintGoalRing(c, filled); });
     t.add("goal_none", kSmallSprite, kSmallSprite, 0, paintNotGoalRing);
+    t.add("rating_lit", kSmallSprite, kSmallSprite, 0, [](const Canvas& c) { paintRatingMark(c, true); });
+    t.add("rating_dim", kSmallSprite, kSmallSprite, 0, [](const Canvas& c) { paintRatingMark(c, false); });
+    t.add("hint_dot", kParticleSize, kParticleSize, 0, paintHintDot);
+    t.add("hint_target", kParticleSize * 2, kParticleSize * 2, 0, paintHintTarget);
+    t.add("world_flag", kParticleSize * 2, kParticleSize * 2, 0, [](const Canvas& c) { paintWorldFlag(c, false); });
+    t.add("world_flag_done", kParticleSize * 2, kParticleSize * 2, 0, [](const Canvas& c) { paintWorldFlag(c, true); });
 }
 
 void addLevelGui(Table& t) {
     t.add("hud_score", 512, 360, kHudScoreAspect, paintHudScore);
     t.add("hud_shots", 512, 360, kHudShotsAspect, paintHudShots);
     t.add("panel_win", kScreenW, kScreenH, 0, paintWinPanel);
+    t.add("panel_ending", 1420, 626, 0, paintEndingCard);  // shown 0.74 W by 0.58 H
     t.add("panel_star_backdrop", 640, 320, kStarBackdropAspect, paintStarBackdrop);
     t.add("panel_score_backdrop", 640, 360, kScoreBackdropAspect, paintScoreBackdrop);
     t.add("star_won", kSmallSprite, kSmallSprite, 0, paintStarWon);

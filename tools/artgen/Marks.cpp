@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "Faces.hpp"
 #include "Icons.hpp"
 #include "Palette.hpp"
 #include "Props.hpp"
@@ -103,6 +104,99 @@ void paintNotGoalRing(const Canvas& canvas) {
     cairo_set_line_width(cr, c * kNotGoalWidth);
     cairo_stroke(cr);
     cairo_restore(cr);
+}
+
+void paintRatingMark(const Canvas& canvas, bool lit) {
+    const double s = canvas.width(), c = s / 2;
+    cairo_t* cr = canvas.cr();
+    if (lit) {
+        softShadow(canvas, [&](cairo_t* k) { circle(k, c, c, s * 0.44); }, 0, s * 0.03, s * 0.05,
+                   withAlpha(kInk, 0.5));
+        cairo_new_path(cr);
+        circle(cr, c, c, s * 0.44);
+        glossyFill(cr, c, c, s * 0.44, kGoldLight, kGold, kGoldShade);
+        strokeKeep(cr, kInk, s * 0.06);
+        cairo_new_path(cr);
+        circle(cr, c, c, s * 0.35);
+        strokeKeep(cr, withAlpha(kGoldRim, 0.6), s * 0.025);
+        paintFace(cr, c, c, s * 0.27, kWarmBall, Expression::Happy);
+        return;
+    }
+    // An empty place reads on the panel's sky and on every page colour alike.
+    cairo_save(cr);
+    cairo_new_path(cr);
+    circle(cr, c, c + s * 0.01, s * 0.38);
+    setColor(cr, withAlpha(kInk, 0.45));
+    cairo_fill_preserve(cr);
+    strokeKeep(cr, withAlpha(kInk, 0.8), s * 0.09);
+    strokeKeep(cr, withAlpha(kCream, 0.85), s * 0.045);
+    cairo_restore(cr);
+}
+
+void paintHintDot(const Canvas& canvas) {
+    const double s = canvas.width(), c = s / 2;
+    cairo_t* cr = canvas.cr();
+    cairo_new_path(cr);
+    circle(cr, c, c, s * 0.42);
+    setColor(cr, withAlpha(kWhite, 0.55));
+    cairo_fill_preserve(cr);
+    strokeKeep(cr, withAlpha(kInk, 0.35), s * 0.1);
+}
+
+void paintHintTarget(const Canvas& canvas) {
+    const double s = canvas.width(), c = s / 2;
+    cairo_t* cr = canvas.cr();
+    cairo_save(cr);
+    cairo_new_path(cr);
+    circle(cr, c, c, s * 0.4);
+    strokeKeep(cr, withAlpha(kInk, 0.3), s * 0.09);
+    strokeKeep(cr, withAlpha(kWhite, 0.6), s * 0.05);
+    cairo_new_path(cr);
+    circle(cr, c, c, s * 0.12);
+    setColor(cr, withAlpha(kWhite, 0.55));
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+void paintWorldFlag(const Canvas& canvas, bool finished) {
+    const double s = canvas.width();
+    cairo_t* cr = canvas.cr();
+    const double poleX = s * 0.12, top = s * 0.1, bottom = s * 0.92;
+    const double clothRight = s * 0.9, clothBottom = s * 0.62, notch = s * 0.74;
+    auto cloth = [&](cairo_t* k) {
+        cairo_move_to(k, poleX, top);
+        cairo_line_to(k, clothRight, top);
+        cairo_line_to(k, notch, (top + clothBottom) / 2);
+        cairo_line_to(k, clothRight, clothBottom);
+        cairo_line_to(k, poleX, clothBottom);
+        cairo_close_path(k);
+    };
+    softShadow(canvas, cloth, 0, s * 0.03, s * 0.04, withAlpha(kInk, 0.45));
+    cairo_save(cr);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_new_path(cr);
+    cairo_move_to(cr, poleX, top - s * 0.04);
+    cairo_line_to(cr, poleX, bottom);
+    setColor(cr, kInk);
+    cairo_set_line_width(cr, s * 0.09);
+    cairo_stroke_preserve(cr);
+    setColor(cr, kCreamShade);
+    cairo_set_line_width(cr, s * 0.04);
+    cairo_stroke(cr);
+    cairo_new_path(cr);
+    cloth(cr);
+    if (finished)
+        linearSource(cr, 0, top, 0, clothBottom, {{0, kGoldLight}, {1, kGoldShade}});
+    else
+        linearSource(cr, 0, top, 0, clothBottom, {{0, lighten(kRed, 0.2)}, {1, darken(kRed, 0.15)}});
+    cairo_fill_preserve(cr);
+    strokeKeep(cr, kInk, s * 0.05);
+    cairo_restore(cr);
+    if (finished) {
+        cairo_new_path(cr);
+        iconCheck(cr, s * 0.75, s * 0.8, s * 0.3);
+    }
 }
 
 }  // namespace artgen

@@ -18,5 +18,13 @@ void paintFinishedBadge(const Canvas& canvas);
 void paintGoalRing(const Canvas& canvas, int filled);
 /// The faint dashed ring around a face ball the level does not test.
 void paintNotGoalRing(const Canvas& canvas);
+/// One mark of a won level's rating: a gold smile medal, lit, or its dim empty place.
+void paintRatingMark(const Canvas& canvas, bool lit);
+/// The hint's ghost aim line: one faint dot, and the faint ring where the pointer goes.
+void paintHintDot(const Canvas& canvas);
+void paintHintTarget(const Canvas& canvas);
+/// The pennant on the level button where a world begins; gold with a check once the world is
+/// finished. The game writes the world's number on the flag's cloth (its left two thirds).
+void paintWorldFlag(const Canvas& canvas, bool finished);
 
 }  // namespace artgen

@@ -118,6 +118,33 @@ void paintWinPanel(const Canvas& canvas) {
     twinkle(cr, x + w * 0.9, y + h * 0.35, H * 0.025, kGold);
 }
 
+void paintEndingCard(const Canvas& canvas) {
+    cairo_t* cr = canvas.cr();
+    const double W = canvas.width(), H = canvas.height();
+    const double x = W * 0.02, y = H * 0.03, w = W * 0.96, h = H * 0.92;
+    paintCard(canvas, x, y, w, h, kGold, H * 0.17);
+    paintConfetti(canvas, 11, 60, x + w * 0.04, y + h * 0.22, w * 0.92, h * 0.7);
+    TextStyle top = heading(H, 0.11);
+    top.rim = kGoldRim;
+    drawText(cr, "The end!", W * 0.5, y + H * 0.085, top);
+    // Everyone met on the way, smiling together.
+    const struct {
+        double x, r;
+        const BallLook& look;
+        Expression e;
+    } kCrowd[] = {{0.22, 0.085, kCoolBall, Expression::Happy},  {0.34, 0.1, kWarmBall, Expression::Smile},
+                  {0.5, 0.13, kPlayerBall, Expression::Happy},  {0.66, 0.1, kWarmBall, Expression::Happy},
+                  {0.78, 0.085, kCoolBall, Expression::Smile}};
+    for (const auto& f : kCrowd) paintFace(cr, W * f.x, H * 0.4, H * f.r * 1.3, f.look, f.e);
+    TextStyle big = heading(H, 0.12, kGold);
+    big.rim = kGoldRim;
+    big.maxWidth = w * 0.9;
+    drawText(cr, "Every face is smiling!", W * 0.5, H * 0.67, big);
+    drawText(cr, "You have won all 100 levels. Thank you for playing.", W * 0.5, H * 0.82, prose(H, 0.06));
+    twinkle(cr, x + w * 0.07, y + h * 0.3, H * 0.05, kGold);
+    twinkle(cr, x + w * 0.93, y + h * 0.3, H * 0.05, kGold);
+}
+
 void paintStarBackdrop(const Canvas& canvas) {
     cairo_t* cr = canvas.cr();
     const double W = canvas.width(), H = canvas.height();

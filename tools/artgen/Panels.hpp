@@ -10,6 +10,8 @@ namespace artgen {
 void paintHudScore(const Canvas& canvas);
 void paintHudShots(const Canvas& canvas);
 void paintWinPanel(const Canvas& canvas);
+/// The last level's ending, a card laid over the win panel's own the first time it is won.
+void paintEndingCard(const Canvas& canvas);
 void paintStarBackdrop(const Canvas& canvas);
 void paintScoreBackdrop(const Canvas& canvas);
 void paintStarWon(const Canvas& canvas);

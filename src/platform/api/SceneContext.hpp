@@ -95,6 +95,8 @@ public:
     /// World point (z = 0) under a screen pixel, and back.
     virtual Vec2 screenToWorld(float px, float py) const = 0;
     virtual Vec2 worldToScreen(Vec3 p) const = 0;
+    /// The world point under a pixel of a screen of another size, seen through this camera.
+    virtual Vec2 screenToWorldOn(float px, float py, int width, int height) const = 0;
 
 protected:
     ~SceneContext() = default;

@@ -321,8 +321,10 @@ std::optional<float> slab(Vec3 origin, Vec3 dir, Vec3 lo, Vec3 hi) {
 
 }  // namespace
 
-Vec2 Scene::screenToWorld(float px, float py) const {
-    const int w = std::max(svc_.width, 1), h = std::max(svc_.height, 1);
+Vec2 Scene::screenToWorld(float px, float py) const { return screenToWorldOn(px, py, svc_.width, svc_.height); }
+
+Vec2 Scene::screenToWorldOn(float px, float py, int width, int height) const {
+    const int w = std::max(width, 1), h = std::max(height, 1);
     const float halfH = camera_.halfHeight(w, h);
     const float halfW = halfH * static_cast<float>(w) / static_cast<float>(h);
     return {camera_.position.x + (px / w * 2 - 1) * halfW, camera_.position.y + (1 - py / h * 2) * halfH};

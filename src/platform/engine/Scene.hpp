@@ -85,6 +85,7 @@ public:
     void startTask(Object& owner, float seconds, std::function<void()> then) override;
     std::optional<RayHit> raycastFromScreen(float px, float py) const override;
     Vec2 screenToWorld(float px, float py) const override;
+    Vec2 screenToWorldOn(float px, float py, int width, int height) const override;
     Vec2 worldToScreen(Vec3 p) const override;
 
     /// Bounds on template copies (see `instantiate`).

@@ -1,0 +1,89 @@
+#include "level/ShotHint.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/SceneCatalogue.hpp"
+#include "platform/api/Body.hpp"
+#include "platform/api/Gui.hpp"
+#include "platform/api/Object.hpp"
+#include "platform/api/SceneContext.hpp"
+#include "playfield/DragBall.hpp"
+
+namespace smile {
+
+namespace {
+
+constexpr float kRestSpeed = 0.05f;        // world units a second: slower is at rest
+constexpr float kDotSize = 1.0f / 70;      // of the screen's height
+constexpr float kDotSpacing = 1.0f / 28;   // of the screen's height, centre to centre
+constexpr float kTargetSize = 1.0f / 14;   // of the screen's height
+constexpr int kMostDots = 80;
+
+}  // namespace
+
+void ShotHint::bindFields(FieldBinder& b) {
+    b.field("hintDot", hintDot);
+    b.field("hintTarget", hintTarget);
+}
+
+bool ShotHint::offeredFor(int level) { return lostLevel == level && lostInARow >= kLossesBeforeHint; }
+
+std::optional<SolutionShot> ShotHint::nextShot(int level, int shotsTaken) {
+    const auto shots = solutionShots(level);
+    if (shotsTaken < 0 || shotsTaken >= static_cast<int>(shots.size())) return std::nullopt;
+    return shots[shotsTaken];
+}
+
+void ShotHint::start() {
+    shown = false;
+    lossSeen_ = winSeen_ = false;
+    level_ = levelNumberFromScene(scene().name());
+}
+
+void ShotHint::update() {
+    if (!level_) return;
+    // One loss per try, counted when its panel comes up; a win ends the row.
+    if (shared::gameMnanger::gameLooses && !lossSeen_) {
+        lossSeen_ = true;
+        if (lostLevel != *level_) lostInARow = 0;
+        lostLevel = *level_;
+        lostInARow = saturatingAdd(lostInARow, 1);
+    }
+    if (shared::gameMnanger::gameEnd && !winSeen_) {
+        winSeen_ = true;
+        lostInARow = 0;
+    }
+}
+
+void ShotHint::onGui(Gui& gui) {
+    if (!level_ || !offeredFor(*level_)) return;
+    if (shared::gameMnanger::gameEnd || shared::gameMnanger::gameLooses || shared::gameMnanger::gameOver) return;
+    if (scene().timeScale() == 0 || shared::pauseButton::isPause || shared::DragBall::chance <= 0) return;
+    Object* player = scene().findWithTag(kPlayerTag);
+    const DragBall* ball = player ? player->behaviour<DragBall>() : nullptr;
+    if (!ball) return;
+    if (const Body* body = player->body(); body && std::hypot(body->velocity().x, body->velocity().y) > kRestSpeed) return;
+    const auto shot = nextShot(*level_, ball->chances - shared::DragBall::chance);
+    if (!shot) return;
+
+    const Vec2 aim = scene().screenToWorldOn(static_cast<float>(shot->x), static_cast<float>(shot->y),
+                                             kSolutionScreenWidth, kSolutionScreenHeight);
+    const Vec2 from = scene().worldToScreen(player->position());
+    const Vec2 to = scene().worldToScreen({aim.x, aim.y, 0});
+    const float H = static_cast<float>(gui.height());
+    const float dx = to.x - from.x, dy = to.y - from.y;
+    const float length = std::sqrt(dx * dx + dy * dy);
+    const int dots = std::clamp(static_cast<int>(length / (H * kDotSpacing)), 1, kMostDots);
+    const float dot = H * kDotSize;
+    // From the ball's edge outwards; the last dot lies under the target.
+    for (int n = 1; n < dots; ++n) {
+        const float t = static_cast<float>(n) / dots;
+        gui.picture(hintDot, {from.x + dx * t - dot / 2, from.y + dy * t - dot / 2, dot, dot});
+    }
+    const float target = H * kTargetSize;
+    gui.picture(hintTarget, {to.x - target / 2, to.y - target / 2, target, target});
+    shown = true;
+}
+
+}  // namespace smile
