@@ -8,7 +8,7 @@ namespace smile {
 namespace {
 // Over the panel's own card, below the rating's row and clear of the next button.
 constexpr float kCardLeft = 0.13f, kCardWidth = 0.74f;  // of the screen's width
-constexpr float kCardTop = 0.4f, kCardHeight = 0.58f;   // of the screen's height
+constexpr float kCardTop = 0.375f, kCardHeight = 0.6f;   // of the screen's height
 }  // namespace
 
 void LevelEnding::decide(int level, bool wonBefore) { open_ = level == kLastLevel && !wonBefore; }

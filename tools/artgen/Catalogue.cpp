@@ -186,7 +186,7 @@ void addLevelGui(Table& t) {
     t.add("hud_score", 512, 360, kHudScoreAspect, paintHudScore);
     t.add("hud_shots", 512, 360, kHudShotsAspect, paintHudShots);
     t.add("panel_win", kScreenW, kScreenH, 0, paintWinPanel);
-    t.add("panel_ending", 1420, 626, 0, paintEndingCard);  // shown 0.74 W by 0.58 H
+    t.add("panel_ending", 1420, 648, 0, paintEndingCard);  // shown 0.74 W by 0.6 H
     t.add("panel_star_backdrop", 640, 320, kStarBackdropAspect, paintStarBackdrop);
     t.add("panel_score_backdrop", 640, 360, kScoreBackdropAspect, paintScoreBackdrop);
     t.add("star_won", kSmallSprite, kSmallSprite, 0, paintStarWon);
