@@ -2,18 +2,22 @@
 // level's ending. The shipped levels are played with their shipped solutions, as a player
 // following them would.
 
+#include <array>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "app/HeadlessRunner.hpp"
 #include "app/LevelRange.hpp"
 #include "level/LevelSolutions.hpp"
 #include "level/ShotHint.hpp"
 #include "level/gameMnanger.hpp"
+#include "platform/api/BestStore.hpp"
 #include "platform/api/Object.hpp"
 #include "playfield/DragBall.hpp"
 #include "../support/Harness.hpp"
@@ -111,6 +115,62 @@ TEST(WinRating, ShotsSpentDuringTheWinSequenceChangeNothing) {
     ASSERT_TRUE(runUntil(h, [] { return gameMnanger::gameEnd; }));
     h.frames(1);
     EXPECT_EQ(litMarks(h), 3);
+}
+
+/// Everything the headless game prints for a script on a shipped level.
+std::string runHeadless(const std::string& scene, const std::string& script) {
+    const std::string path = std::string(::testing::TempDir()) + "mastery-" + scene + ".txt";
+    std::ofstream(path) << script;
+    const std::string cmd = std::string(SMILE_BINARY) + " --headless --scene " + scene + " --script " + path + " 2>&1";
+    std::string out;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return out;
+    std::array<char, 4096> buf{};
+    while (std::size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
+    pclose(p);
+    return out;
+}
+
+nlohmann::json lastLine(const std::string& out, const std::string& word) {
+    nlohmann::json j;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind(word + " ", 0) == 0) j = nlohmann::json::parse(line.substr(word.size() + 1), nullptr, false);
+    return j;
+}
+
+TEST(WinRating, AScriptedWinShowsTheMarksAndKeepsThemAsTheLevelsBest) {
+    std::ifstream in(std::string(SMILE_SCENES_DIR) + "/solutions/level00.txt");
+    std::ostringstream script;
+    script << in.rdbuf() << "frames 420\ndraws\nstate\n";
+    const std::string out = runHeadless("level00", script.str());
+    const nlohmann::json draws = lastLine(out, "draws");
+    ASSERT_TRUE(draws.is_array()) << out;
+    int lit = 0;
+    bool panel = false;
+    for (const auto& d : draws) {
+        lit += d["name"] == "ratingLit";
+        panel = panel || d["name"] == "gameWin";
+    }
+    EXPECT_TRUE(panel) << out;
+    EXPECT_EQ(lit, 3);
+    const nlohmann::json state = lastLine(out, "state");
+    EXPECT_EQ(state["best"], nlohmann::json::parse(R"({"1": {"stars": 0, "rating": 3}})")) << out;
+}
+
+TEST(WinRating, TheBestMarksAreOnlyRaised) {
+    Harness h;
+    h.best().raiseBest(1, 0, 3);
+    h.store().set(kSavedLevelKey, 1);
+    h.open("level00");
+    h.frames(2);
+    loseAndRestart(h);
+    loseAndRestart(h);
+    playSolution(h, 1);
+    ASSERT_TRUE(runUntil(h, [] { return gameMnanger::gameEnd; }));
+    h.frames(1);
+    EXPECT_EQ(litMarks(h), 2) << "this win, helped";
+    EXPECT_EQ(h.best().best(1).rating, 3) << "the best stays";
 }
 
 TEST(ShotHint, OfferedAfterTwoLostTriesInARowFromTheSolution) {
