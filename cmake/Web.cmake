@@ -4,9 +4,10 @@
 
 set(SMILE_WEB_PREFIX "" CACHE PATH "Where scripts/web/libs.sh installed the web libraries")
 set(SMILE_WEB_ART "" CACHE PATH "The asset folder of a native build (its art)")
+set(SMILE_WEB_ICONS "" CACHE PATH "The application icons artgen --icons drew")
 set(SMILE_WEB_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf" CACHE FILEPATH "The game's font")
-if(NOT IS_DIRECTORY "${SMILE_WEB_PREFIX}/lib" OR NOT IS_DIRECTORY "${SMILE_WEB_ART}")
-  message(FATAL_ERROR "the web build needs -DSMILE_WEB_PREFIX=<libraries> and -DSMILE_WEB_ART=<native assets>: use scripts/web.sh")
+if(NOT IS_DIRECTORY "${SMILE_WEB_PREFIX}/lib" OR NOT IS_DIRECTORY "${SMILE_WEB_ART}" OR NOT IS_DIRECTORY "${SMILE_WEB_ICONS}")
+  message(FATAL_ERROR "the web build needs -DSMILE_WEB_PREFIX=<libraries>, -DSMILE_WEB_ART=<native assets> and -DSMILE_WEB_ICONS=<icons>: use scripts/web.sh")
 endif()
 
 # Inside the page's file system the data sits beside the program (SDL's base path is "/"), where
@@ -37,8 +38,6 @@ foreach(lib ${WEB_LIBS})
 endforeach()
 target_link_libraries(smileshot PRIVATE ${WEB_LINK_LIBS} idbfs.js)
 
-# The first screen's data is packaged with the program; the rest follows in a second package.
-set(WEB_DATA "${CMAKE_BINARY_DIR}/data")
 target_link_options(smileshot PRIVATE
   -fexceptions
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sTOTAL_STACK=1MB
@@ -51,5 +50,14 @@ target_link_options(smileshot PRIVATE
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/scenes@${SMILE_WEB_SCENES}"
   "SHELL:--preload-file ${SMILE_WEB_FONT}@${SMILE_WEB_FONT}")
 set_target_properties(smileshot PROPERTIES SUFFIX ".js")
-add_custom_command(TARGET smileshot POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/index.html)
+
+# What a server publishes, alone in site/ (the build folder beside it holds the build's own files).
+find_program(SMILE_NODE NAMES node nodejs REQUIRED)
+set(WEB_SITE "${CMAKE_BINARY_DIR}/site")
+add_custom_command(
+  OUTPUT "${WEB_SITE}/index.html"
+  COMMAND "${SMILE_NODE}" "${CMAKE_SOURCE_DIR}/scripts/web/site.mjs" "${CMAKE_BINARY_DIR}" "${SMILE_WEB_ICONS}" "${WEB_SITE}"
+  DEPENDS smileshot "${CMAKE_SOURCE_DIR}/scripts/web/site.mjs" "${CMAKE_SOURCE_DIR}/web/index.html"
+          "${CMAKE_SOURCE_DIR}/web/sw.js" "${SMILE_WEB_ICONS}/512x512/apps/smileshot.png"
+  COMMENT "Writing the site")
+add_custom_target(site ALL DEPENDS "${WEB_SITE}/index.html")

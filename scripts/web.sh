@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the game for the web into build-web/ (index.html, smileshot.js/.wasm/.data): installs
+# Builds the game for the web and writes the site a server publishes into build-web/site/: installs
 # emscripten and what the build needs when missing (scripts/setup.sh --web), builds the C
 # libraries from Debian's own sources once into a cache outside the tree ($SMILE_WEB_CACHE, default ~/.cache/smileshot-web),
 # draws the art with a native build's art generator, and links the game.
@@ -37,10 +37,12 @@ fi
 # build makes them, the music loops compressed.
 cmake --build build --target artgen sounds
 art="$root/build-web/art"
-if [ ! -e "$art/.stamp" ] || [ build/artgen -nt "$art/.stamp" ] || [ build/soundgen -nt "$art/.stamp" ]; then
+icons="$root/build-web/icons"
+if [ ! -e "$art/.stamp" ] || [ build/artgen -nt "$art/.stamp" ] || [ build/soundgen -nt "$art/.stamp" ] ||
+   [ ! -d "$icons" ]; then
   echo "Drawing the web art"
-  rm -rf "$art"
-  build/artgen "$art" --scale 0.6667 >/dev/null
+  rm -rf "$art" "$icons"
+  build/artgen "$art" --scale 0.6667 --icons "$icons" >/dev/null
   # pngquant exits 98/99 for a picture it leaves as it was (already small, or no gain).
   (cd "$art" && ls ./*.png | xargs -P "$(nproc)" -n 16 pngquant --quality 50-95 --speed 6 --force --ext .png \
     --skip-if-larger || true)
@@ -53,7 +55,7 @@ if [ ! -e "$art/.stamp" ] || [ build/artgen -nt "$art/.stamp" ] || [ build/sound
 fi
 
 emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DSMILE_WEB_PREFIX="$libs/prefix" \
-  -DSMILE_WEB_ART="$art" >/dev/null
+  -DSMILE_WEB_ART="$art" -DSMILE_WEB_ICONS="$icons" >/dev/null
 cmake --build build-web -j"$(nproc)"
-echo "Built build-web/index.html: serve the folder, e.g. python3 -m http.server -d build-web 8000 --bind 127.0.0.1,"
-echo "and open http://127.0.0.1:8000/"
+echo "Built the site in build-web/site/: serve that folder alone, e.g."
+echo "python3 -m http.server -d build-web/site 8000 --bind 127.0.0.1, and open http://127.0.0.1:8000/"

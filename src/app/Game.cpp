@@ -100,9 +100,10 @@ void Game::resize(int width, int height) { engine_->resize(width, height); }
 void Game::frame(float dt) {
     input_.primaryPressed = pendingPress_;
     input_.primaryReleased = pendingRelease_;
-    pendingPress_ = pendingRelease_ = false;
+    input_.pauseAsked = pendingPause_;
+    pendingPress_ = pendingRelease_ = pendingPause_ = false;
     engine_->frame(dt, input_);
-    input_.primaryPressed = input_.primaryReleased = false;
+    input_.primaryPressed = input_.primaryReleased = input_.pauseAsked = false;
 }
 
 void Game::frames(long long n) {

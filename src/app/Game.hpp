@@ -75,6 +75,8 @@ public:
     void press();
     void release();
     void key(const std::string& name, bool down);
+    /// The next frame asks for a pause, as a page does when it is hidden.
+    void askPause() { pendingPause_ = true; }
     void resize(int width, int height);
 
     /// One frame of the options' frame time with the input given so far.
@@ -106,7 +108,7 @@ private:
     std::unique_ptr<Engine> engine_;
     InputState input_;
     float frameTime_;
-    bool pendingPress_ = false, pendingRelease_ = false;
+    bool pendingPress_ = false, pendingRelease_ = false, pendingPause_ = false;
     bool carriedOver_ = false;
 
     void carryOverOnce();

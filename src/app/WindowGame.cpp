@@ -25,6 +25,8 @@ constexpr const char* kTitle = "Smile Shot";
 // A frame longer than this (a stall, a dragged window) counts as this long, so the game slows
 // down rather than jumping ahead.
 constexpr float kMaxFrameSeconds = 0.1f;
+// The game's own back, which a page's back maps to.
+constexpr const char* kBackKey = "escape";
 constexpr const char* kNoDisplayHint = ": run the game from a desktop session, or use --headless";
 
 }  // namespace
@@ -67,6 +69,8 @@ Status WindowGame::open(const WindowOptions& options) {
 
     fullscreenSetting_ = settings_->get(kFullscreenKey) != 0;
     restoreFullscreen_ = options.restoreFullscreen;
+    canQuit_ = options.canQuit;
+    switchFullscreen_ = options.switchFullscreen;
     const bool fullscreen = options.fullscreen || (restoreFullscreen_ && fullscreenSetting_);
     // The first screen's pictures are named and read while the window opens.
     auto firstPictures = [firstScene, width = options.width, height = options.height] {
@@ -97,20 +101,33 @@ Status WindowGame::open(const WindowOptions& options) {
 
 Engine& WindowGame::engine() { return game_->engine(); }
 
-bool WindowGame::finished() const { return window_->quitRequested() || game_->quitRequested(); }
+bool WindowGame::finished() const { return window_->quitRequested() || (canQuit_ && game_->quitRequested()); }
+
+void WindowGame::fullscreenChanged(bool on) {
+    if ((settings_->get(kFullscreenKey) != 0) != on) settings_->set(kFullscreenKey, on ? 1 : 0);
+    fullscreenSetting_ = on;
+}
 
 bool WindowGame::step() {
     if (finished()) return false;
     window_->pollEvents(input_);
+    if (std::exchange(backAsked_, false)) input_.keysHeld.insert(kBackKey);
+    input_.pauseAsked = std::exchange(pauseAsked_, false);
     game_->resize(window_->width(), window_->height());
     const Uint64 now = SDL_GetPerformanceCounter();
-    const float dt = std::min(static_cast<float>(now - last_) / static_cast<float>(SDL_GetPerformanceFrequency()),
-                              kMaxFrameSeconds);
+    float dt = std::min(static_cast<float>(now - last_) / static_cast<float>(SDL_GetPerformanceFrequency()),
+                        kMaxFrameSeconds);
+    // The time away (a hidden page's) is not played.
+    if (input_.pauseAsked) dt = 0;
     last_ = now;
     game_->frame(dt, input_);
     const bool wantFullscreen = settings_->get(kFullscreenKey) != 0;
-    if (restoreFullscreen_ ? wantFullscreen != window_->fullscreen() : wantFullscreen != fullscreenSetting_)
-        window_->setFullscreen(wantFullscreen);
+    if (restoreFullscreen_ ? wantFullscreen != window_->fullscreen() : wantFullscreen != fullscreenSetting_) {
+        if (switchFullscreen_)
+            switchFullscreen_(wantFullscreen);
+        else
+            window_->setFullscreen(wantFullscreen);
+    }
     fullscreenSetting_ = wantFullscreen;
     window_->present(game_->scene(), game_->draws());
     // The audio device opens once the first frame is shown, so looking for one (a few

@@ -5,6 +5,7 @@
 // One WindowGame at a time (it owns the SDL window), on the thread that opened it.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "app/ExitStatus.hpp"
@@ -48,6 +49,13 @@ public:
     /// kExitOk unless open() failed.
     int exitStatus() const { return exitStatus_; }
 
+    /// What a page asks for, applied in the next iteration. Back: the game's own back (escape).
+    void askBack() { backAsked_ = true; }
+    /// A pause, as a level's pause icon gives; that iteration passes no game time.
+    void askPause() { pauseAsked_ = true; }
+    /// The page's fullscreen changed outside the game (the browser left it): the setting follows.
+    void fullscreenChanged(bool on);
+
     /// Valid after a successful open().
     Engine& engine();
     Window& window() { return *window_; }
@@ -76,6 +84,10 @@ private:
     bool soundOpened_ = false;
     bool restoreFullscreen_ = true;
     bool fullscreenSetting_ = false;
+    bool canQuit_ = true;
+    std::function<void(bool)> switchFullscreen_;
+    bool backAsked_ = false;
+    bool pauseAsked_ = false;
     int exitStatus_ = kExitOk;
 };
 

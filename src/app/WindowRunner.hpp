@@ -18,6 +18,11 @@ struct WindowOptions {
     /// Called after each commit that made saved progress durable (a page copies the save
     /// folder out then). It may run on the store's own writer thread.
     std::function<void()> onStoreCommit;
+    /// Off in a page: there is nothing to quit to, so the game's own quit is not honoured.
+    bool canQuit = true;
+    /// Where the page switches fullscreen itself (a browser grants it only within a tap, so the
+    /// window's own request would wait for the next one). Empty: the window switches.
+    std::function<void(bool on)> switchFullscreen;
 };
 
 /// Runs until the player quits. Returns the process exit status.

@@ -33,9 +33,6 @@ void SettingMenu::bindFields(FieldBinder& b) {
 
 void SettingMenu::start() {
     scene().sound().music(kMenuMusic);
-    // Any value but 0 counts as on, so an odd stored value (from a hand-edited old settings
-    // file) cannot leave the toggle showing neither state.
-    fullscreen_ = scene().settings().get(kFullscreenKey) != kOff;
     sound_.on = scene().sound().effectsOn();
     music_.on = scene().sound().musicOn();
     sound_.looks[kOff] = soundOff;
@@ -54,6 +51,10 @@ void SettingMenu::onGui(Gui& gui) {
     const int W = gui.width();
     const int H = gui.height();
     gui.picture(background, {0, 0, static_cast<float>(W), static_cast<float>(H)});
+    // Read every pass: the platform may leave fullscreen on its own (a browser's Escape). Any
+    // value but 0 counts as on, so an odd stored value (from a hand-edited old settings file)
+    // cannot leave the toggle showing neither state.
+    fullscreen_ = scene().settings().get(kFullscreenKey) != kOff;
     if (gui.button(fullscreen_ ? fullscreenOn : fullscreenOff, fullscreenRect(W, H))) {
         fullscreen_ = !fullscreen_;
         scene().settings().set(kFullscreenKey, fullscreen_ ? kOn : kOff);

@@ -55,8 +55,15 @@ void pauseButton::onGui(Gui& gui) {
 
     // The lose panel's main-menu button lies under the icon and is handled first.
     if (pausingGame && !shared::gameMnanger::gameLooses) {
-        if (gui.button(pauseIcon, kPauseLayout.icon(W, H), kPauseSound)) {
-            shared::DragBall::count = kRefundRequested;
+        const bool tapped = gui.button(pauseIcon, kPauseLayout.icon(W, H), kPauseSound);
+        if (tapped || (scene().input().pauseAsked && !isPause)) {
+            if (tapped) {
+                shared::DragBall::count = kRefundRequested;
+            } else {
+                // No tap opened it, so only the resume's release is paid back.
+                shared::DragBall::count01 = kRefundRequested;
+                shared::DragBall::countshot01 = kNoGrants;
+            }
             scene().setTimeScale(0);
             shared::DragBall::noDrag = true;
             shared::DragBall::display = false;

@@ -78,6 +78,18 @@ TEST(SettingAndStore, TheToggleShowsTheKeptChoiceOnTheNextVisit) {
     }
 }
 
+TEST(SettingAndStore, TheToggleFollowsASettingChangedWhileTheScreenIsShown) {
+    Harness h;
+    h.open("setting");
+    h.frames(1);
+    h.click(h.draw("fullscreenOff")->rect);
+    h.settings().set(kFullscreenKey, 0);  // the platform left fullscreen
+    h.frames(1);
+    EXPECT_NE(h.draw("fullscreenOff"), nullptr);
+    h.click(h.draw("fullscreenOff")->rect);
+    EXPECT_EQ(h.settings().get(kFullscreenKey), 1) << "one tap turns it on again";
+}
+
 TEST(SettingAndStore, SoundAndMusicSwitchesAreKeptAndSilenceFromTheNextFrame) {
     for (const char* key : {Sound::kSoundKey, Sound::kMusicKey}) {
         Harness h;

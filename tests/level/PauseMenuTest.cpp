@@ -166,6 +166,43 @@ TEST(PauseMenu, EscapeWhileTheMenuIsOpenOpensNoDialogUnderIt) {
     EXPECT_NE(h.draw("exit"), nullptr);
 }
 
+TEST(PauseMenu, APauseAskedByThePlatformOpensTheMenuAndAResumeKeepsTheBudget) {
+    Harness h;
+    loadSixFaces(h, "level00");
+    h.frames(1);
+    const std::int32_t budget = DragBall::chance;
+    h.askPause();
+    h.frames(1);
+    EXPECT_TRUE(pauseButton::isPause);
+    EXPECT_EQ(h.scene().timeScale(), 0.0f);
+    EXPECT_NE(h.draw("pauseMenu"), nullptr);
+    h.frames(1);
+    EXPECT_EQ(DragBall::chance, budget + 1) << "no tap opened it: only the resume's release is paid";
+
+    // Asked again while open, nothing more is paid back.
+    h.askPause();
+    h.frames(2);
+    EXPECT_EQ(DragBall::chance, budget + 1);
+
+    clickDrawn(h, "resume");
+    h.frames(1);
+    EXPECT_FALSE(pauseButton::isPause);
+    EXPECT_EQ(DragBall::chance, budget);
+}
+
+TEST(PauseMenu, APauseAskedUnderTheExitDialogOpensNothing) {
+    Harness h;
+    loadSixFaces(h, "level00");
+    h.key("escape", true);
+    h.frames(1);
+    h.key("escape", false);
+    ASSERT_NE(h.draw("exit"), nullptr);
+    h.askPause();
+    h.frames(1);
+    EXPECT_FALSE(pauseButton::isPause) << "the dialog already holds the level";
+    EXPECT_EQ(h.draw("pauseMenu"), nullptr);
+}
+
 TEST(PauseMenu, IconAndMenuFollowTheTableAtEveryScreenSize) {
     const std::pair<int, int> sizes[] = {{1280, 720}, {720, 1280}, {1366, 767}};
     const std::pair<const char*, const char*> elements[] = {

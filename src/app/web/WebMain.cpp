@@ -50,14 +50,31 @@ extern "C" EMSCRIPTEN_KEEPALIVE void smileWebStart(int width, int height) {
     // Browsers grant fullscreen only in answer to a tap.
     options.restoreFullscreen = false;
     options.onStoreCommit = [] { committed = true; };
-    game = new smile::WindowGame;
-    if (smile::Status s = game->open(options); !s) {
+    // A page has nothing to quit to.
+    options.canQuit = false;
+    options.switchFullscreen = [](bool on) { EM_ASM({ Module.smileSetFullscreen($0); }, on); };
+    auto* opening = new smile::WindowGame;
+    if (smile::Status s = opening->open(options); !s) {
         std::cerr << s.error().message << '\n';
         return;
     }
+    game = opening;
     // What opening wrote (a fresh store, a damaged one moved aside) is kept as well.
     committed = true;
     emscripten_set_main_loop(step, 0, 0);
+    EM_ASM(Module.smileStarted && Module.smileStarted(););
+}
+
+// What the page tells the game: its back button, the player gone (a hidden page, a phone held
+// upright), and the fullscreen it has now.
+extern "C" EMSCRIPTEN_KEEPALIVE void smileWebBack() {
+    if (game) game->askBack();
+}
+extern "C" EMSCRIPTEN_KEEPALIVE void smileWebPause() {
+    if (game) game->askPause();
+}
+extern "C" EMSCRIPTEN_KEEPALIVE void smileWebFullscreenChanged(int on) {
+    if (game) game->fullscreenChanged(on != 0);
 }
 
 // The last frame's draw list as the headless runner prints it, for the page's tests.

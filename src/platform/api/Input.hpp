@@ -13,6 +13,9 @@ struct InputState {
     bool primaryReleased = false;  ///< primary button went up this frame
     bool primaryHeld = false;      ///< primary button is down at the end of this frame
     std::set<std::string> keysHeld;  ///< lower-case key names, e.g. "escape"
+    /// The platform asks for a pause this frame: the player left (a page hidden, a phone turned
+    /// upright). A level answers as its pause icon does.
+    bool pauseAsked = false;
 
     bool fire1Pressed() const { return primaryPressed; }
     bool keyHeld(const std::string& name) const { return keysHeld.count(name) != 0; }
