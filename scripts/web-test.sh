@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds the web version (scripts/web.sh), then plays it in headless Chromium (Debian's chromium,
-# driven by puppeteer-core from npm): the main menu, level 1 won by touch on a phone-sized page,
-# progress kept across a browser restart. Screenshots of each step land in build-web/test-shots/.
+# Builds the web version (scripts/web.sh), then plays its site in headless Chromium (Debian's
+# chromium, driven by puppeteer-core from npm) with a phone's autoplay rule: the main menu, escape
+# held there, fullscreen, level 1 won by touch on a phone-sized page, progress kept across a
+# browser restart, back, a hidden page and a phone turned upright, installability, an offline
+# start, a first load on a slow phone. Screenshots of each step land in build-web/test-shots/.
 # SMILE_WEB_STRICT=1 also fails on a missed timing target (first frame, frame rate, stalls),
 # which depend on the machine's load.
 set -euo pipefail
@@ -22,4 +24,4 @@ if [ ! -d web/test/node_modules/puppeteer-core ] || [ web/test/package-lock.json
   echo "Installing the browser driver (npm ci in web/test)"
   (cd web/test && quietly "npm ci" npm ci --no-audit --no-fund --loglevel=error)
 fi
-node web/test/web-test.mjs build-web scenes/solutions/level00.txt build-web/test-shots
+node web/test/web-test.mjs build-web/site scenes/solutions/level00.txt build-web/test-shots

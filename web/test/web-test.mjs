@@ -1,25 +1,32 @@
-// Plays the web build in headless Chromium: the main menu draws; on a phone-sized touch screen a
-// player taps PLAY, opens level 1 and plays its shipped solution by touch to the win panel; after
-// a browser restart with the same profile, level 2 is open. Prints the figures and fails on a
-// missed target. Usage: node web-test.mjs BUILD_WEB_DIR SOLUTION_FILE SHOTS_DIR
+// Plays the web site (build-web/site) in headless Chromium with the autoplay rule of a phone:
+// the main menu draws and escape held there keeps it; fullscreen starts in the tap that asks and
+// the switch follows the browser's; on a phone-sized touch screen a player taps PLAY (the sound
+// starts in that tap), opens level 1 and plays its shipped solution by touch to the win panel;
+// after a browser restart with the same profile, level 2 is open, back goes to the game's own
+// back, a hidden page and a phone turned upright pause the level and silence it, the page is
+// installable and starts offline; and a first load on a slow phone's CPU and network.
+// Prints the figures and fails on a missed target.
+// Usage: node web-test.mjs SITE_DIR SOLUTION_FILE SHOTS_DIR
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
-import zlib from 'node:zlib';
 import { execFileSync } from 'node:child_process';
 import puppeteer from 'puppeteer-core';
 
 const [rootArg, solutionFile, shotsDir] = process.argv.slice(2);
 if (!rootArg || !solutionFile || !shotsDir) {
-  console.error('usage: node web-test.mjs BUILD_WEB_DIR SOLUTION_FILE SHOTS_DIR');
+  console.error('usage: node web-test.mjs SITE_DIR SOLUTION_FILE SHOTS_DIR');
   process.exit(2);
 }
 const root = path.resolve(rootArg);
 fs.mkdirSync(shotsDir, { recursive: true });
 
 const solutionScreen = [1280, 720];
-const targets = { firstFrameMs: 1000, downloadBytes: 8 * 1024 * 1024, fps: 55, longestStallMs: 1000 };
+const targets = { firstFrameMs: 1000, downloadBytes: 8 * 1024 * 1024, fps: 55, longestStallMs: 1000,
+                  slowFirstFrameMs: 30000, slowFps: 30 };
+// A phone on a mobile network, as the slow profile: a quarter of this machine's processor.
+const slowPhone = { cpu: 4, latencyMs: 150, bytesPerSecond: 1.6e6 / 8 };
 const strictTiming = process.env.SMILE_WEB_STRICT === '1';
 const failures = [];
 const check = (what, ok, figure, timing = false) => {
@@ -27,11 +34,11 @@ const check = (what, ok, figure, timing = false) => {
   if (!ok && (!timing || strictTiming)) failures.push(what);
 };
 
-// --- a gzip-serving file server on loopback that counts the bytes it sends ---
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
-const gzipped = new Map();
-let bytesSent = 0;
-const server = http.createServer((req, res) => {
+// --- a file server on loopback serving the site's precompressed copies, counting what it sends ---
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.png': 'image/png',
+                '.webmanifest': 'application/manifest+json' };
+const server = { bytesSent: 0, compress: true, offline: false };
+const httpServer = http.createServer((req, res) => {
   let name = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
   if (name.endsWith('/')) name += 'index.html';
   const file = path.join(root, path.normalize(name));
@@ -40,27 +47,64 @@ const server = http.createServer((req, res) => {
     res.end();
     return;
   }
-  if (!gzipped.has(file)) gzipped.set(file, zlib.gzipSync(fs.readFileSync(file), { level: 9 }));
-  const body = gzipped.get(file);
-  bytesSent += body.length;
-  res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-                       'Content-Encoding': 'gzip', 'Cache-Control': 'no-store' });
-  res.end(body);
+  const headers = { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' };
+  // Hashed names never change content; the page and its worker are asked for again each time.
+  headers['Cache-Control'] = /\.[0-9a-f]{12}\./.test(name) ? 'public, max-age=31536000, immutable' : 'no-cache';
+  let body = file;
+  const accepts = String(req.headers['accept-encoding'] || '');
+  for (const [encoding, ext] of [['br', '.br'], ['gzip', '.gz']]) {
+    if (server.compress && accepts.includes(encoding) && fs.existsSync(file + ext)) {
+      body = file + ext;
+      headers['Content-Encoding'] = encoding;
+      break;
+    }
+  }
+  const bytes = fs.readFileSync(body);
+  server.bytesSent += bytes.length;
+  res.writeHead(200, headers);
+  res.end(bytes);
 });
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-const url = `http://127.0.0.1:${server.address().port}/`;
+await new Promise((resolve) => httpServer.listen(0, '127.0.0.1', resolve));
+const url = `http://127.0.0.1:${httpServer.address().port}/`;
 
-// --- the browser: Debian's chromium from PATH (or $CHROMIUM), a profile of the test's own ---
+// --- the browser: Debian's chromium from PATH (or $CHROMIUM), a profile of the test's own, a
+// phone's autoplay rule (sound only after a gesture) ---
 const chromium = process.env.CHROMIUM || execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'smileshot-web-'));
 const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-              '--disable-component-update', '--disable-sync'];
+              '--disable-component-update', '--disable-sync', '--autoplay-policy=user-gesture-required'];
 if (process.getuid?.() === 0) args.push('--no-sandbox');  // Chromium refuses to start as root without it
 const launch = () => puppeteer.launch({ executablePath: chromium, headless: true, args, userDataDir: profile,
-                                        protocolTimeout: 60000 });
+                                        protocolTimeout: 90000 });
+const desktop = { width: 1280, height: 720 };
 const phone = { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true };
+const phoneUpright = { ...phone, width: 390, height: 844, isLandscape: false };
 
-async function open(browser, viewport) {
+// A phone's autoplay rule, which headless Chromium does not apply: an audio context starts
+// suspended and is let out of that only by a resume() called within a gesture (touchend, click,
+// a key, a mouse button; never touchstart); once let out, it may be resumed at any time.
+function phoneAutoplayRule() {
+  let inGesture = false;
+  for (const type of ['touchend', 'click', 'keydown', 'mousedown', 'pointerup']) {
+    window.addEventListener(type, (e) => { if (e.isTrusted) inGesture = true; }, true);
+    window.addEventListener(type, () => { inGesture = false; });
+  }
+  const Base = window.AudioContext;
+  const resume = Base.prototype.resume;
+  Base.prototype.resume = function () {
+    if (inGesture) this.smileLetOut = true;
+    return this.smileLetOut ? resume.call(this) : Promise.resolve();
+  };
+  window.AudioContext = class extends Base {
+    constructor(...args) {
+      super(...args);
+      if (inGesture) this.smileLetOut = true;
+      else this.suspend();
+    }
+  };
+}
+
+async function open(browser, viewport, { beforeLoad } = {}) {
   const page = await browser.newPage();
   page.on('pageerror', (e) => failures.push(`page error: ${e.message}`));
   page.on('console', (m) => { if (m.type() === 'error' || process.env.SMILE_WEB_VERBOSE) console.log(`console: ${m.text()}`); });
@@ -70,19 +114,23 @@ async function open(browser, viewport) {
     window.smileLongestStall = 0;
     let last = 0;
     const tick = (t) => {
-      if (window.Module && Module.smileFrame > 1 && last) window.smileLongestStall = Math.max(window.smileLongestStall, t - last);
+      if (window.Module && Module.smileFrame > 1 && last && document.visibilityState === 'visible')
+        window.smileLongestStall = Math.max(window.smileLongestStall, t - last);
       last = t;
       requestAnimationFrame(tick);
     };
     requestAnimationFrame(tick);
   });
-  bytesSent = 0;
+  await page.evaluateOnNewDocument(phoneAutoplayRule);
+  if (beforeLoad) await beforeLoad(page);
+  server.bytesSent = 0;
   await page.goto(url, { waitUntil: 'domcontentloaded' });
-  await page.waitForFunction(() => window.Module && Module.smileFrame > 2, { timeout: 30000 });
+  await page.waitForFunction(() => window.Module && Module.smileFrame > 2, { timeout: 90000 });
   return page;
 }
 
 const draws = async (page) => JSON.parse(await page.evaluate(() => Module.UTF8ToString(Module._smileWebDraws())));
+const drawn = async (page, name) => (await draws(page)).some((d) => d.name === name);
 const frame = (page) => page.evaluate(() => Module.smileFrame);
 async function waitFrames(page, n) {
   const until = (await frame(page)) + n;
@@ -105,46 +153,21 @@ async function toPage(page, x, y) {
   });
   return [box[0] + x * box[2], box[1] + y * box[3]];
 }
-async function tapDraw(page, name) {
+async function tapDraw(page, name, { mouse = false } = {}) {
   const d = await waitForDraw(page, name);
   const [x, y] = await toPage(page, d.rect[0] + d.rect[2] / 2, d.rect[1] + d.rect[3] / 2);
-  await page.touchscreen.tap(x, y);
+  if (mouse) await page.mouse.click(x, y);
+  else await page.touchscreen.tap(x, y);
 }
 async function fps(page) {
   const f0 = await frame(page), t0 = Date.now();
   await new Promise((r) => setTimeout(r, 2000));
   return ((await frame(page)) - f0) / ((Date.now() - t0) / 1000);
 }
+const audioState = (page) => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
 const shot = (page, name) => page.screenshot({ path: path.join(shotsDir, `${name}.png`) });
 
-let browser = await launch();
-try {
-  // 1. A desktop-sized page: the main menu's first frame, its download, its frame rate.
-  let page = await open(browser, { width: 1280, height: 720 });
-  const firstFrame = await page.evaluate(() => Module.smileFirstFrameAt);
-  const download = bytesSent;
-  await waitForDraw(page, 'play');
-  check('main menu first frame after navigation', firstFrame <= targets.firstFrameMs, `${firstFrame.toFixed(0)} ms`, true);
-  check('download before the first frame (gzip)', download <= targets.downloadBytes, `${(download / 1048576).toFixed(2)} MB`);
-  const menuFps = await fps(page);
-  check('main menu frames a second', menuFps >= targets.fps, menuFps.toFixed(1), true);
-  await shot(page, '1-menu-desktop');
-  await page.close();
-
-  // 2. A phone held sideways, touch only: PLAY, level 1, its solution, the win panel.
-  page = await open(browser, phone);
-  await shot(page, '2-menu-phone');
-  await tapDraw(page, 'play');
-  await waitForDraw(page, 'level01');
-  await waitFrames(page, 10);
-  await shot(page, '3-selection-phone');
-  await tapDraw(page, 'level01');
-  await page.waitForFunction(() => true);
-  await waitForDraw(page, 'pauseButton', 30000).catch(() => {});
-  await waitFrames(page, 30);
-  await shot(page, '4-level1-phone');
-  const levelFps = await fps(page);
-  check('level frames a second', levelFps >= targets.fps, levelFps.toFixed(1), true);
+async function playSolution(page) {
   let pointer = [0, 0];
   for (const raw of fs.readFileSync(solutionFile, 'utf8').split('\n')) {
     const line = raw.replace(/#.*/, '').trim();
@@ -158,8 +181,63 @@ try {
       await page.touchscreen.tap(x, y);
     } else if (cmd === 'frames') await waitFrames(page, Number(a));
   }
+}
+
+let browser = await launch();
+try {
+  // 1. A desktop-sized page: the main menu's first frame, its download, its frame rate.
+  let page = await open(browser, desktop);
+  const firstFrame = await page.evaluate(() => Module.smileFirstFrameAt);
+  const download = server.bytesSent;
+  await waitForDraw(page, 'play');
+  check('main menu first frame after navigation', firstFrame <= targets.firstFrameMs, `${firstFrame.toFixed(0)} ms`, true);
+  check('download before the first frame (compressed)', download <= targets.downloadBytes, `${(download / 1048576).toFixed(2)} MB`);
+  const menuFps = await fps(page);
+  check('main menu frames a second', menuFps >= targets.fps, menuFps.toFixed(1), true);
+  await shot(page, '1-menu-desktop');
+
+  // Escape held on the main menu: a page has nothing to quit to.
+  await page.keyboard.down('Escape');
+  await waitFrames(page, 60);
+  await page.keyboard.up('Escape');
   await waitFrames(page, 5);
-  await shot(page, '5-solution-played');
+  check('escape held on the main menu keeps the game', await drawn(page, 'play'), 'menu still drawn');
+
+  // Fullscreen in the tap that asks for it; the switch follows the browser out of it.
+  await tapDraw(page, 'setting', { mouse: true });
+  await tapDraw(page, 'fullscreenOff', { mouse: true });
+  const full = await page.waitForFunction(() => !!document.fullscreenElement, { timeout: 5000 }).then(() => true, () => false);
+  await waitFrames(page, 10);
+  check('fullscreen starts in the tap that asks for it', full && (await drawn(page, 'fullscreenOn')), full ? 'fullscreen' : 'not fullscreen');
+  const aspect = await page.evaluate(() => { const r = Module.canvas.getBoundingClientRect(); return r.width / r.height; });
+  check('the picture keeps its aspect in fullscreen', Math.abs(aspect - 16 / 9) < 0.01, aspect.toFixed(3));
+  await shot(page, '2-fullscreen-desktop');
+  await page.evaluate(() => document.exitFullscreen());
+  await page.waitForFunction(() => !document.fullscreenElement, { timeout: 5000 });
+  await waitFrames(page, 10);
+  check('the switch follows the browser out of fullscreen', await drawn(page, 'fullscreenOff'), 'switch off');
+  await page.close();
+
+  // 2. A phone held sideways, touch only: the sound starts in the first tap; PLAY, level 1, its
+  // solution, the win panel.
+  page = await open(browser, phone);
+  await waitFrames(page, 10);
+  const before = await audioState(page);
+  await shot(page, '3-menu-phone');
+  await tapDraw(page, 'play');
+  await waitForDraw(page, 'level01');
+  await waitFrames(page, 10);
+  const after = await audioState(page);
+  check('sound starts in the first tap (autoplay rule emulated)', before !== 'running' && after === 'running', `${before} -> ${after}`);
+  await shot(page, '4-selection-phone');
+  await tapDraw(page, 'level01');
+  await waitForDraw(page, 'pauseIcon', 30000);
+  await waitFrames(page, 30);
+  await shot(page, '5-level1-phone');
+  const levelFps = await fps(page);
+  check('level frames a second', levelFps >= targets.fps, levelFps.toFixed(1), true);
+  await playSolution(page);
+  await waitFrames(page, 5);
   await waitForDraw(page, 'gameWin', 30000);
   await waitFrames(page, 20);
   await shot(page, '6-win-phone');
@@ -168,21 +246,109 @@ try {
   await page.close();
   await browser.close();
 
-  // 3. The browser again, same profile: the won level opened the next one.
+  // 3. The browser again, same profile: the won level opened the next one; back is the game's
+  // own back; leaving pauses; installable; offline.
   browser = await launch();
   page = await open(browser, phone);
   await tapDraw(page, 'play');
   await waitForDraw(page, 'level01');
   await waitFrames(page, 10);
-  const open2 = (await draws(page)).some((d) => d.name === 'level02');
+  const open2 = await drawn(page, 'level02');
   check('level 2 open after a browser restart', open2, open2 ? 'open' : 'locked');
   await shot(page, '7-selection-after-restart');
+
+  const entries = await page.evaluate(() => history.length);
+  await page.goBack({ waitUntil: 'commit', timeout: 5000 }).catch(() => {});
+  await waitForDraw(page, 'play', 5000).catch(() => {});
+  const onPage = await page.evaluate(() => typeof Module !== 'undefined' && Module.smileFrame > 0);
+  check('back on the selection screen opens the main menu', onPage && (await drawn(page, 'play')), onPage ? 'main menu' : 'page left');
+  await tapDraw(page, 'play');
+  await waitForDraw(page, 'level01');
+  await waitFrames(page, 10);
+  await tapDraw(page, 'level01');
+  await waitForDraw(page, 'pauseIcon', 30000);
+  await waitFrames(page, 30);
+  await page.goBack({ waitUntil: 'commit', timeout: 5000 }).catch(() => {});
+  await waitFrames(page, 5);
+  check('back in a level opens the exit dialog', await drawn(page, 'exit'), (await drawn(page, 'exit')) ? 'exit dialog' : 'no dialog');
+  const entriesAfter = await page.evaluate(() => history.length);
+  check('back keeps one history entry', entriesAfter === entries, `${entries} -> ${entriesAfter}`);
+  await tapDraw(page, 'no');
+  await waitFrames(page, 30);
+
+  // A hidden page: the level pauses as its icon pauses it, silent until the page is back.
+  const other = await browser.newPage();
+  await other.bringToFront();
+  await page.waitForFunction(() => document.visibilityState === 'hidden', { timeout: 5000 });
+  const hiddenAudio = await audioState(page);
+  await page.bringToFront();
+  await waitFrames(page, 5);
+  const backAudio = await audioState(page);
+  check('a hidden page pauses the level', await drawn(page, 'pauseMenu'), (await drawn(page, 'pauseMenu')) ? 'pause menu' : 'running');
+  check('a hidden page is silent and sounds again on return', hiddenAudio === 'suspended' && backAudio === 'running',
+        `${hiddenAudio} -> ${backAudio}`);
+  await other.close();
+  await tapDraw(page, 'resume');
+  await waitFrames(page, 10);
+
+  // Turned upright mid-level: paused and silent behind the message, back on turning it again.
+  await page.setViewport(phoneUpright);
+  await waitFrames(page, 5);
+  const uprightAudio = await audioState(page);
+  check('a phone held upright pauses the level', await drawn(page, 'pauseMenu'), (await drawn(page, 'pauseMenu')) ? 'pause menu' : 'running');
+  await shot(page, '8-level-upright');
+  await page.setViewport(phone);
+  await waitFrames(page, 5);
+  check('held upright it is silent, sideways it sounds again', uprightAudio === 'suspended' && (await audioState(page)) === 'running',
+        `${uprightAudio} -> ${await audioState(page)}`);
+  await shot(page, '9-paused-sideways');
+
+  // Installable, and offline once the worker has cached the files.
+  const cdp = await page.createCDPSession();
+  const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+  check('installable (no installability errors)', installabilityErrors.length === 0,
+        installabilityErrors.map((e) => e.errorId).join(', ') || 'none');
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.setOfflineMode(true);
+  await page.reload({ waitUntil: 'domcontentloaded' });
+  const offline = await page.waitForFunction(() => window.Module && Module.smileFrame > 2, { timeout: 30000 }).then(() => true, () => false);
+  if (offline) await waitForDraw(page, 'play', 10000).catch(() => {});
+  check('starts offline from the cache', offline && (await drawn(page, 'play')), offline ? 'main menu' : 'no game');
+  await shot(page, '10-offline-start');
+  await page.setOfflineMode(false);
+  await page.close();
+
+  // 4. A first load on a slow phone (a fresh profile, compressed copies), and a level there.
+  const context = await browser.createBrowserContext();
+  const slowStart = Date.now();
+  page = await open(context, phone, {
+    beforeLoad: async (p) => {
+      const c = await p.createCDPSession();
+      await c.send('Emulation.setCPUThrottlingRate', { rate: slowPhone.cpu });
+      await c.send('Network.enable');
+      await c.send('Network.emulateNetworkConditions', { offline: false, latency: slowPhone.latencyMs,
+        downloadThroughput: slowPhone.bytesPerSecond, uploadThroughput: slowPhone.bytesPerSecond });
+    },
+  });
+  const slowFirst = await page.evaluate(() => Module.smileFirstFrameAt);
+  check('first frame on the slow phone', slowFirst <= targets.slowFirstFrameMs, `${(slowFirst / 1000).toFixed(1)} s (${((Date.now() - slowStart) / 1000).toFixed(1)} s with the browser)`, true);
+  await tapDraw(page, 'play');
+  await waitForDraw(page, 'level01', 60000);
+  await waitFrames(page, 10);
+  await tapDraw(page, 'level01');
+  await waitForDraw(page, 'pauseIcon', 60000);
+  await waitFrames(page, 30);
+  await page.evaluate(() => { window.smileLongestStall = 0; });
+  const slowFps = await fps(page);
+  const slowStall = await page.evaluate(() => window.smileLongestStall);
+  check('level frames a second at a quarter of the processor', slowFps >= targets.slowFps, `${slowFps.toFixed(1)}, longest gap ${slowStall.toFixed(0)} ms`, true);
+  await context.close();
 } catch (e) {
   failures.push(String(e.stack || e));
   console.error(e);
 } finally {
   await browser.close().catch(() => {});
-  server.close();
+  httpServer.close();
   fs.rmSync(profile, { recursive: true, force: true });
 }
 if (failures.length) {
