@@ -74,6 +74,7 @@ const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'smileshot-web-'));
 const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
               '--disable-component-update', '--disable-sync', '--autoplay-policy=user-gesture-required'];
 if (process.getuid?.() === 0) args.push('--no-sandbox');  // Chromium refuses to start as root without it
+args.push(...(process.env.CHROMIUM_FLAGS || '').split(/\s+/).filter(Boolean));
 const launch = () => puppeteer.launch({ executablePath: chromium, headless: true, args, userDataDir: profile,
                                         protocolTimeout: 90000 });
 const desktop = { width: 1280, height: 720 };
