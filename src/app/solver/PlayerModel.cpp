@@ -179,6 +179,10 @@ std::uint32_t PlayerModel::trySeed(std::uint32_t runSeed, int index, int n) {
 }
 
 Result<TryOutcome> PlayerModel::play(const std::string& level, std::uint32_t seed) {
+    return play(LevelScene{level, {}}, seed);
+}
+
+Result<TryOutcome> PlayerModel::play(const LevelScene& level, std::uint32_t seed) {
     SolverGame game;
     if (Status s = game.start(level); !s) return s.error();
     game.frames(SolverScript::kLeadFrames);

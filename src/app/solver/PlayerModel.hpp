@@ -14,15 +14,19 @@
 #include <vector>
 
 #include "app/solver/SolverScript.hpp"
+#include "platform/api/Math.hpp"
 #include "platform/api/Result.hpp"
 
 namespace smile {
+
+struct LevelScene;
 
 struct TryOutcome {
     bool won = false;
     int shots = 0;  ///< shots spent: the winning one's number on a win
     int stars = 0;  ///< star pickups collected
     SolverScript played;  ///< the try as a headless script plays it again
+    std::vector<Vec2> intended;  ///< per shot, the pixel the model meant (models other than this one)
 };
 
 class PlayerModel {
@@ -32,6 +36,8 @@ public:
 
     /// Plays scene `level` once from its creation to its win or loss.
     static Result<TryOutcome> play(const std::string& level, std::uint32_t seed);
+    /// The same for a level that may be a scene file.
+    static Result<TryOutcome> play(const LevelScene& level, std::uint32_t seed);
     /// The seed of try `n` of a run with seed `runSeed` on scene suffix `index`.
     static std::uint32_t trySeed(std::uint32_t runSeed, int index, int n);
 };

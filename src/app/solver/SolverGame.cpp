@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
+#include "app/LevelRange.hpp"
 #include "game/SceneCatalogue.hpp"
 #include "level/BallGroups.hpp"
 #include "level/gameMnanger.hpp"
@@ -62,6 +64,15 @@ SolverGame::~SolverGame() = default;
 Status SolverGame::start(const std::string& name) {
     if (Status s = game_.start(name); !s) return s;
     level_ = levelNumberFromScene(name).value_or(0);
+    if (auto group = BallGroups::ofLevel(level_)) tested_ = static_cast<int>(BallGroups::testedBalls(*group));
+    return Ok{};
+}
+
+LevelScene LevelScene::catalogue(int index) { return {LevelRange::sceneName(index), {}}; }
+
+Status SolverGame::startFile(const std::string& path) {
+    if (Status s = game_.startFile(path); !s) return s;
+    level_ = levelNumberFromScene(std::filesystem::path(path).stem().string()).value_or(0);
     if (auto group = BallGroups::ofLevel(level_)) tested_ = static_cast<int>(BallGroups::testedBalls(*group));
     return Ok{};
 }

@@ -50,6 +50,15 @@ struct GameView {
     bool gatesShut = false;
 };
 
+/// A level to play: a catalogue scene, or a scene file standing in for the level its file name
+/// gives (the tests' fixtures).
+struct LevelScene {
+    std::string name;  ///< "level07"
+    std::string file;  ///< empty: the catalogue's scene `name`
+
+    static LevelScene catalogue(int index);
+};
+
 class SolverGame {
 public:
     static constexpr int kWidth = 1280;
@@ -63,6 +72,9 @@ public:
 
     /// Creates the catalogue scene `name`, as the runner does at the script's first `frames`.
     Status start(const std::string& name);
+    /// The same for a scene file, played as the level its file name gives ("level20.json").
+    Status startFile(const std::string& path);
+    Status start(const LevelScene& level) { return level.file.empty() ? start(level.name) : startFile(level.file); }
     /// `move X Y`, `press`, `release`: the shot goes into the next frame.
     void shoot(int pixelX, int pixelY);
     /// `frames N`.

@@ -1,0 +1,228 @@
+#include "app/solver/CarefulAimer.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "game/SharedState.hpp"
+#include "platform/api/Object.hpp"
+#include "platform/engine/Scene.hpp"
+#include "playfield/Destroyer.hpp"
+#include "playfield/DragBall.hpp"
+#include "playfield/FaceBall.hpp"
+
+namespace smile {
+
+namespace {
+
+// Looking for a clear way: the rolling ball is checked every quarter of its radius along the
+// line, against obstacles grown by the ball and this much more.
+constexpr float kSightStep = 0.25f;     // of the ball's radius
+constexpr float kClearance = 0.05f;     // world units
+// A carom: the face hit on the side that sends it on into another needy face (the ball aimed
+// at where it must be at contact). Worth more than a plain hit while the cut stays thin enough
+// to carry the face on.
+constexpr float kCaromBonus = 2.0f;     // score multiplier of a carom over a plain hit
+constexpr float kThinnestCut = 0.7f;    // cosine of the widest cut angle tried (45 degrees)
+constexpr float kCaromReach = 4.0f;     // world units: a longer carom is worth less
+constexpr float kCaromCarry = 0.5f;     // the pull also covers this share of the face-to-face way
+constexpr float kBestShare = 0.75f;     // the best-scored target, else another by score
+// The pull: a little past the target, never too short to move the ball.
+constexpr float kPullPast = 1.8f;       // of the way to go
+constexpr float kLeastPull = 4.0f;      // world units
+// The pointer stays this far inside the screen once the miss is added, and off the buttons.
+constexpr float kScreenMargin = 2;      // pixels
+constexpr float kButtonMargin = 6;      // pixels
+constexpr float kBackOff = 0.9f;        // the pull shortened by this until off every button
+constexpr int kMostBackOffs = 20;
+
+struct Box {
+    Vec2 centre, half;
+};
+
+struct Disc {
+    Vec2 centre;
+    float radius;
+};
+
+struct Goal {
+    Vec2 at;             ///< where the ball is aimed
+    float way = 0;       ///< the distance the pull is judged by
+    float score = 0;
+};
+
+Vec2 minus(Vec2 a, Vec2 b) { return {a.x - b.x, a.y - b.y}; }
+float norm(Vec2 v) { return std::hypot(v.x, v.y); }
+
+/// The solid things a careful player steers round: blocks and gates by their drawn size.
+std::vector<Box> solidBoxes(const Scene& scene) {
+    std::vector<Box> boxes;
+    for (const auto& o : scene.objects()) {
+        if (o->destroyed() || !o->body() || o->body()->isSensor() || !o->spriteRenderer()) continue;
+        if (o->behaviour<FaceBall>() || o->behaviour<DragBall>() || o->name().rfind("wall", 0) == 0) continue;
+        const Vec3 p = o->position();
+        const Vec2 size = {o->spriteRenderer()->size.x, o->spriteRenderer()->size.y};
+        boxes.push_back({{p.x, p.y}, {size.x / 2, size.y / 2}});
+    }
+    return boxes;
+}
+
+/// Stars still lying in the field.
+std::vector<Vec2> starsLeft(const Scene& scene) {
+    std::vector<Vec2> stars;
+    for (const auto& o : scene.objects())
+        if (!o->destroyed() && o->behaviour<Destroyer>()) stars.push_back({o->position().x, o->position().y});
+    return stars;
+}
+
+bool needsHits(const BallView& b) { return b.tested && b.touches < kLastTouch; }
+
+/// Distance from `p` to the box, 0 inside.
+float distanceToBox(Vec2 p, const Box& b) {
+    const float dx = std::max(std::fabs(p.x - b.centre.x) - b.half.x, 0.0f);
+    const float dy = std::max(std::fabs(p.y - b.centre.y) - b.half.y, 0.0f);
+    return std::hypot(dx, dy);
+}
+
+/// The ball walked from `from` along the line to `to`, stopping where it would touch a target
+/// of radius `toRadius`, meets no box and no disc to avoid.
+bool clearWay(Vec2 from, Vec2 to, float toRadius, float ball, const std::vector<Box>& boxes,
+              const std::vector<Disc>& avoid) {
+    const Vec2 d = minus(to, from);
+    const float length = norm(d);
+    const float stop = length - toRadius - ball;
+    if (stop <= 0) return true;
+    const float step = ball * kSightStep;
+    for (float s = 0; s <= stop; s += step) {
+        const Vec2 p{from.x + d.x * s / length, from.y + d.y * s / length};
+        for (const Box& b : boxes)
+            if (distanceToBox(p, b) < ball + kClearance) return false;
+        for (const Disc& c : avoid)
+            if (norm(minus(p, c.centre)) < c.radius + ball + kClearance) return false;
+    }
+    return true;
+}
+
+float distanceFrom(Vec2 a, Vec2 b, float least) { return std::max(norm(minus(a, b)), least); }
+
+/// The caroms off face `a` into the other needy faces whose ways are clear.
+void addCaroms(const GameView& v, const BallView& a, const std::vector<BallView>& needy, const std::vector<Box>& boxes,
+               const std::vector<Disc>& avoid, std::vector<Goal>& out) {
+    for (const BallView& b : needy) {
+        if (b.name == a.name) continue;
+        const Vec2 ab = minus(b.position, a.position);
+        const float abLength = norm(ab);
+        if (abLength < 1e-4f) continue;
+        // Where the ball's centre must be when it meets `a` to send `a` along ab.
+        const float touch = a.radius + v.playerRadius;
+        const Vec2 ghost{a.position.x - ab.x / abLength * touch, a.position.y - ab.y / abLength * touch};
+        const Vec2 in = minus(ghost, v.player);
+        const float inLength = norm(in);
+        if (inLength < 1e-4f) continue;
+        const float cut = (in.x * ab.x + in.y * ab.y) / (inLength * abLength);
+        if (cut < kThinnestCut) continue;
+        if (!clearWay(v.player, ghost, 0, v.playerRadius, boxes, avoid)) continue;
+        if (!clearWay(a.position, b.position, b.radius, a.radius, boxes, avoid)) continue;
+        const float way = inLength + kCaromCarry * abLength;
+        const float score = kCaromBonus * cut * cut / (1 + abLength / kCaromReach) /
+                            distanceFrom(a.position, v.player, v.playerRadius);
+        out.push_back({ghost, way, score});
+    }
+}
+
+std::vector<Goal> goals(const GameView& v, const Scene& scene) {
+    const std::vector<Box> boxes = solidBoxes(scene);
+    std::vector<BallView> needy;
+    std::vector<Disc> avoid;
+    for (const BallView& b : v.balls) {
+        if (needsHits(b)) needy.push_back(b);
+        else avoid.push_back({b.position, b.radius});
+    }
+    std::vector<Goal> clear;
+    auto plain = [&](Vec2 at) {
+        const float d = distanceFrom(at, v.player, v.playerRadius);
+        clear.push_back({at, d, 1 / d});
+    };
+    bool someShut = false;
+    for (const BallView& b : needy) {
+        if (!clearWay(v.player, b.position, b.radius, v.playerRadius, boxes, avoid)) {
+            someShut = true;
+            continue;
+        }
+        plain(b.position);
+        addCaroms(v, b, needy, boxes, avoid, clear);
+    }
+    if (v.trigger && someShut && clearWay(v.player, *v.trigger, 0, v.playerRadius, boxes, avoid)) plain(*v.trigger);
+    // A star only with shots to spare: more than the faces still to cheer up.
+    if (shared::DragBall::chance > static_cast<int>(needy.size()))
+        for (Vec2 star : starsLeft(scene))
+            if (clearWay(v.player, star, 0, v.playerRadius, boxes, avoid)) plain(star);
+    if (clear.empty()) {
+        // No clear way: straight at the nearest needy face anyway, and hope for the bounce.
+        const BallView* nearest = nullptr;
+        for (const BallView& b : needy)
+            if (!nearest || norm(minus(b.position, v.player)) < norm(minus(nearest->position, v.player))) nearest = &b;
+        plain(nearest ? nearest->position : Vec2{v.player.x + 1, v.player.y});
+    }
+    return clear;
+}
+
+const Goal& pick(const std::vector<Goal>& goals, TryRng& rng) {
+    std::size_t best = 0;
+    for (std::size_t i = 1; i < goals.size(); ++i)
+        if (goals[i].score > goals[best].score) best = i;
+    if (goals.size() == 1 || rng.chance(kBestShare)) return goals[best];
+    float total = 0;
+    for (std::size_t i = 0; i < goals.size(); ++i)
+        if (i != best) total += goals[i].score;
+    float draw = rng.range(0, total);
+    for (std::size_t i = 0; i < goals.size(); ++i) {
+        if (i == best) continue;
+        draw -= goals[i].score;
+        if (draw <= 0) return goals[i];
+    }
+    return goals[best];
+}
+
+/// A spot in the disc of radius `r`, every spot equally likely.
+Vec2 missWithin(float r, TryRng& rng) {
+    if (r <= 0) return {0, 0};
+    for (;;) {
+        const Vec2 m{rng.range(-1, 1), rng.range(-1, 1)};
+        if (m.x * m.x + m.y * m.y <= 1) return {m.x * r, m.y * r};
+    }
+}
+
+}  // namespace
+
+Aim CarefulAimer::operator()(const GameView& v, const Scene& scene, TryRng& rng) const {
+    const auto gs = goals(v, scene);
+    const Goal& goal = pick(gs, rng);
+    const Vec2 d = minus(goal.at, v.player);
+    const float distance = norm(d);
+    const Vec2 u = distance < 1e-4f ? Vec2{1, 0} : Vec2{d.x / distance, d.y / distance};
+    const Vec2 miss = missWithin(aimError_, rng);
+    const Vec2 ballPixel = v.screen.toPixel(v.player);
+    // The intended spot stays far enough inside the screen that the miss never needs clamping.
+    const float inset = kScreenMargin + aimError_;
+    const float w = static_cast<float>(v.screen.width), h = static_cast<float>(v.screen.height);
+    float pull = std::max(goal.way * kPullPast, kLeastPull);
+    Aim aim{};
+    for (int n = 0; n <= kMostBackOffs; ++n, pull *= kBackOff) {
+        Vec2 spot = v.screen.toPixel({v.player.x + u.x * pull, v.player.y + u.y * pull});
+        // Shortened along the line, not clamped sideways, so the direction holds at the edge.
+        const Vec2 off = minus(spot, ballPixel);
+        float keep = 1;
+        if (off.x > 0) keep = std::min(keep, (w - 1 - inset - ballPixel.x) / off.x);
+        if (off.x < 0) keep = std::min(keep, (inset - ballPixel.x) / off.x);
+        if (off.y > 0) keep = std::min(keep, (h - 1 - inset - ballPixel.y) / off.y);
+        if (off.y < 0) keep = std::min(keep, (inset - ballPixel.y) / off.y);
+        keep = std::max(keep, 0.0f);
+        spot = {ballPixel.x + off.x * keep, ballPixel.y + off.y * keep};
+        aim = {spot, {spot.x + miss.x, spot.y + miss.y}};
+        if (!TryLoop::onButton(v, aim.pixel, kButtonMargin)) break;
+    }
+    return aim;
+}
+
+}  // namespace smile
