@@ -8,6 +8,7 @@
 #include "playfield/LaunchPad.hpp"
 #include "playfield/Mover.hpp"
 #include "playfield/Portal.hpp"
+#include "playfield/Spinner.hpp"
 #include "playfield/ballMove.hpp"
 #include "playfield/box_Move.hpp"
 #include "playfield/changeSprites.hpp"
@@ -44,6 +45,7 @@ void registerBehaviours(BehaviourRegistry& registry) {
     registry.add<Portal>("Portal");
     registry.add<Mover>("Mover");
     registry.add<LaunchPad>("LaunchPad");
+    registry.add<Spinner>("Spinner");
     // level
     registry.add<gameMnanger>("gameMnanger");
     registry.add<pauseButton>("pauseButton");

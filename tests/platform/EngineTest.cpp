@@ -42,6 +42,18 @@ public:
     bool vanishOnTrigger = false;
 };
 
+/// Turns its body a quarter and sets it turning; notes the physics step it is told.
+class Turner : public Behaviour {
+public:
+    const char* className() const override { return "Turner"; }
+    void start() override {
+        object().body()->setAngle(1.5f);
+        object().body()->setAngularVelocity(2);
+    }
+    void fixedUpdate() override { steps.push_back(scene().fixedDeltaTime()); }
+    std::vector<float> steps;
+};
+
 /// An engine on the fixtures folder with these behaviours, the scene file under it loaded.
 std::unique_ptr<Engine> fixtureEngine(BehaviourRegistry& registry, const std::string& scene, Log* log = nullptr,
                                       int width = 0, int height = 0) {
@@ -74,6 +86,30 @@ struct EngineFixture : ::testing::Test {
     std::unique_ptr<Engine> engine;
     InputState input;
 };
+
+TEST(BodyTurnTest, BodiesTurnAtTheirAngularVelocityAndHooksKnowTheStep) {
+    BehaviourRegistry registry;
+    registry.add<Turner>("Turner");
+    std::unique_ptr<Engine> engine = fixtureEngine(registry, "turning.json");
+    Object* bar = nullptr;
+    Object* wheel = nullptr;
+    for (const auto& o : engine->scene()->objects()) (o->name() == "bar" ? bar : wheel) = o.get();
+    ASSERT_TRUE(bar && wheel);
+    EXPECT_FLOAT_EQ(bar->body()->angle(), 1.5f);
+    EXPECT_FLOAT_EQ(bar->body()->angularVelocity(), 2);
+    EXPECT_FLOAT_EQ(wheel->body()->angle(), 0) << "bodies start unturned";
+    wheel->body()->setAngularVelocity(-1);
+
+    InputState input;
+    for (int i = 0; i < 25; ++i) engine->frame(0.02f, input);  // half a second
+    EXPECT_NEAR(bar->body()->angle(), 2.5f, 1e-4);
+    EXPECT_NEAR(wheel->body()->angle(), -0.5f, 1e-4);
+    EXPECT_EQ(bar->position(), (Vec3{0, 0, 0})) << "a turn moves no centre";
+    const Turner& turner = *bar->behaviour<Turner>();
+    ASSERT_EQ(turner.steps.size(), 25u);
+    EXPECT_EQ(turner.steps.front(), 0.02f);
+    EXPECT_EQ(turner.steps.back(), 0.02f);
+}
 
 TEST_F(EngineFixture, CreationHooksRunBeforeTheFirstFrameThenPhasesRunInOrder) {
     ASSERT_EQ(count("start "), 3);

@@ -90,6 +90,26 @@ TEST_F(WorldFixture, HiddenSpritesAreNotDrawnAndTintsApply) {
     EXPECT_TRUE(isColour(pixelAt(world(), 50, 50), {255, 255, 255, 255}));
 }
 
+TEST_F(WorldFixture, ATurnedSpriteIsDrawnTurnedAboutItsCentre) {
+    art.add("red", kRed);
+    sprite("bar", "red", {0, 0, 0}, 0, {8, 1});  // 80x10 px, lying along x
+    build();
+    // (100, 50) is the centre; (130, 50) lies on the bar only while it lies along x, (100, 80)
+    // only once it has turned a quarter.
+    EXPECT_TRUE(isColour(pixelAt(world(), 130, 50), kRed));
+    EXPECT_TRUE(isColour(pixelAt(world(), 100, 80), def.camera.background));
+    object("bar").spriteRenderer()->angle = 1.5707964f;
+    const SDL_Surface* s = world();
+    EXPECT_TRUE(isColour(pixelAt(s, 100, 50), kRed));
+    EXPECT_TRUE(isColour(pixelAt(s, 100, 80), kRed));
+    EXPECT_TRUE(isColour(pixelAt(s, 130, 50), def.camera.background));
+    // A turn of an eighth, counter-clockwise: up and to the right on the screen.
+    object("bar").spriteRenderer()->angle = 0.7853982f;
+    s = world();
+    EXPECT_TRUE(isColour(pixelAt(s, 121, 29), kRed));
+    EXPECT_TRUE(isColour(pixelAt(s, 121, 71), def.camera.background));
+}
+
 TEST_F(WorldFixture, MissingSpriteArtIsAPlaceholderLoggedOnce) {
     sprite("ghost", "face_missing", {0, 0, 0});
     build();

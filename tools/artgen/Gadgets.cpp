@@ -277,4 +277,68 @@ void paintLaunchPad(const Canvas& canvas, double angle) {
     paintLaunchPadShape(canvas.cr(), s / 2, s / 2, s / 2, angle);
 }
 
+namespace {
+
+void spinnerBar(cairo_t* cr, double x, double y, double w, double h) {
+    const double o = h * 0.1;
+    auto shape = [&] { pill(cr, x + o / 2, y + o / 2, w - o, h - o); };
+    cairo_new_path(cr);
+    shape();
+    linearSource(cr, x, y, x, y + h,
+                 {{0, lighten(kSpinnerOrange, 0.4)}, {0.5, kSpinnerOrange}, {1, darken(kSpinnerOrange, 0.3)}});
+    cairo_fill_preserve(cr);
+    cairo_save(cr);
+    cairo_clip(cr);
+    // Stripes across the bar: a turning bar blurs into a disc and reads as moving.
+    for (double sx = x - h; sx < x + w + h; sx += h * 1.2) {
+        cairo_new_path(cr);
+        cairo_move_to(cr, sx, y + h);
+        cairo_line_to(cr, sx + h * 0.45, y + h);
+        cairo_line_to(cr, sx + h * 0.95, y);
+        cairo_line_to(cr, sx + h * 0.5, y);
+        cairo_close_path(cr);
+        setColor(cr, withAlpha(kWhite, 0.3));
+        cairo_fill(cr);
+    }
+    cairo_restore(cr);
+    cairo_new_path(cr);
+    shape();
+    setColor(cr, kInk);
+    cairo_set_line_width(cr, o);
+    cairo_stroke(cr);
+    const double pin = h * 0.32;
+    cairo_new_path(cr);
+    circle(cr, x + w / 2, y + h / 2, pin);
+    glossyFill(cr, x + w / 2, y + h / 2, pin, kWhite, hex(0xD8E2F0), darken(kMoverSteel, 0.3));
+    setColor(cr, kInk);
+    cairo_set_line_width(cr, o * 0.7);
+    cairo_stroke(cr);
+}
+
+}  // namespace
+
+void paintSpinner(const Canvas& canvas) { spinnerBar(canvas.cr(), 0, 0, canvas.width(), canvas.height()); }
+
+void paintSpinnerShape(cairo_t* cr, double cx, double cy, double r, double angle) {
+    cairo_save(cr);
+    // The turning arrow behind the bar.
+    cairo_new_path(cr);
+    cairo_arc(cr, cx, cy, r * 0.85, -kPi * 0.95, -kPi * 0.2);
+    setColor(cr, withAlpha(kInk, 0.55));
+    cairo_set_line_width(cr, r * 0.1);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_stroke(cr);
+    const double ex = cx + std::cos(-kPi * 0.2) * r * 0.85, ey = cy + std::sin(-kPi * 0.2) * r * 0.85;
+    cairo_new_path(cr);
+    cairo_move_to(cr, ex + r * 0.2, ey - r * 0.05);
+    cairo_line_to(cr, ex - r * 0.08, ey + r * 0.22);
+    cairo_line_to(cr, ex - r * 0.15, ey - r * 0.15);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_rotate(cr, -angle);
+    spinnerBar(cr, -r, -r * 0.14, 2 * r, r * 0.28);
+    cairo_restore(cr);
+}
+
 }  // namespace artgen

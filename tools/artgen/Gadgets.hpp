@@ -31,4 +31,9 @@ void paintMoverShape(cairo_t* cr, double x, double y, double w, double h);
 void paintLaunchPad(const Canvas& canvas, double angle);
 void paintLaunchPadShape(cairo_t* cr, double cx, double cy, double r, double angle);
 
+/// A spinner's bar: a striped plank with a pin at its centre, lying along the picture.
+void paintSpinner(const Canvas& canvas);
+/// The help screen's spinner: its bar at `angle` radians (counter-clockwise) with a turning arrow.
+void paintSpinnerShape(cairo_t* cr, double cx, double cy, double r, double angle);
+
 }  // namespace artgen

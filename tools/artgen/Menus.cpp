@@ -119,7 +119,7 @@ void paintPropStrip(const Canvas& canvas, double top) {
     };
     const Tile tiles[] = {
         {[](cairo_t* c, double x, double y, double r) { paintBumperShape(c, x, y, r, false); },
-         "Bumpers kick balls away from them."},
+         "Bumpers kick balls away."},
         {[](cairo_t* c, double x, double y, double r) { paintBreakableShape(c, x - r, y - r, 2 * r, 2 * r, 2); },
          "Ice blocks crack with each hit, then break."},
         {[](cairo_t* c, double x, double y, double r) {
@@ -128,12 +128,14 @@ void paintPropStrip(const Canvas& canvas, double top) {
          },
          "A ball into one portal comes out of its twin."},
         {[](cairo_t* c, double x, double y, double r) { paintMoverShape(c, x - r * 1.6, y - r * 0.4, r * 3.2, r * 0.8); },
-         "Moving platforms go to and fro, pushing balls."},
+         "Moving platforms go to and fro."},
         {[](cairo_t* c, double x, double y, double r) { paintLaunchPadShape(c, x, y, r, 3.14159265358979323846 / 4); },
-         "Launch pads throw a ball the way the arrow points."},
+         "Launch pads throw balls their way."},
+        {[](cairo_t* c, double x, double y, double r) { paintSpinnerShape(c, x, y, r * 1.1, 0.35); },
+         "Spinners turn and swat balls away."},
     };
     const int n = static_cast<int>(std::size(tiles));
-    const double tileW = W * 0.172, gap = W * 0.01, tileH = H * 0.805 - top;
+    const double gap = W * 0.01, tileW = (W * 0.9 - (n - 1) * gap) / n, tileH = H * 0.805 - top;
     const double left = W * 0.5 - (n * tileW + (n - 1) * gap) / 2;
     const double iconR = H * 0.038;
     for (int i = 0; i < n; ++i) {

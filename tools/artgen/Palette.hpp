@@ -69,6 +69,7 @@ constexpr Color kPortalBlue = hex(0x3F8CFF);
 constexpr Color kPortalOrange = hex(0xFF8A1F);
 constexpr Color kMoverSteel = hex(0x6F7FA8);
 constexpr Color kLaunchGreen = hex(0x2FBF71);
+constexpr Color kSpinnerOrange = hex(0xFFA630);
 
 // Overlays: a dark plum veil lets the play field show through.
 constexpr Color kVeil = hex(0x1A1030);

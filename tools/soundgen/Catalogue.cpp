@@ -23,6 +23,7 @@ std::vector<Sound> catalogue() {
         {"shatter", Kind::Effect, shatter, -3},
         {"mover", Kind::Effect, mover, -9},
         {"launch", Kind::Effect, launch, -4},
+        {"swat", Kind::Effect, swat, -5},
         {"music_menu", Kind::Music, menuLoop},
         {"music_level", Kind::Music, levelLoop},
     };

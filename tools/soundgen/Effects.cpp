@@ -265,4 +265,20 @@ Buffer launch() {
     return b;
 }
 
+Buffer swat() {
+    constexpr double kLength = 0.22;
+    // The swish of the bar, then the smack as it meets the ball.
+    Buffer b = noise({.seconds = 0.12, .attack = 0.03, .decay = 0.03, .startHz = 900, .endHz = 3500, .q = 1.8,
+                      .seed = 101});
+    mixInto(b, tone({.startHz = 260, .endHz = 160, .glideSeconds = 0.04, .seconds = 0.1, .attack = 0.001,
+                     .decay = 0.03}),
+            0.09, 0.9f);
+    mixInto(b, noise({.seconds = 0.03, .attack = 0.0005, .decay = 0.008, .startHz = 2200, .endHz = 2200, .q = 1,
+                      .seed = 103}),
+            0.09, 0.6f);
+    Buffer out = Buffer::ofSeconds(kLength);
+    mixInto(out, b, 0);
+    return out;
+}
+
 }  // namespace soundgen

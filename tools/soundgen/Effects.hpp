@@ -22,6 +22,7 @@ Buffer portal();           ///< a ball goes through a portal: a swirling whoosh 
 Buffer crack();            ///< a breakable block takes a hit: a short brittle crack
 Buffer shatter();          ///< a breakable block breaks: glassy shards scattering
 Buffer mover();            ///< a moving platform turns at an end: a soft mechanical clunk
+Buffer swat();             ///< a spinner's bar strikes a ball: a whip-like swish and a smack
 Buffer launch();           ///< a launch pad throws a ball: a spring's twang and a rising whistle
 
 }  // namespace soundgen

@@ -25,5 +25,12 @@ Vec2 Body::velocity() const {
     return {v.x, v.y};
 }
 void Body::setVelocity(Vec2 v) { body_->SetLinearVelocity({v.x, v.y}); }
+float Body::angle() const { return body_->GetAngle(); }
+void Body::setAngle(float radians) {
+    body_->SetTransform(body_->GetPosition(), radians);
+    body_->SetAwake(true);
+}
+float Body::angularVelocity() const { return body_->GetAngularVelocity(); }
+void Body::setAngularVelocity(float radiansPerSecond) { body_->SetAngularVelocity(radiansPerSecond); }
 
 }  // namespace smile

@@ -19,6 +19,13 @@ public:
     void addForce(Vec2 force);
     Vec2 velocity() const;
     void setVelocity(Vec2 v);
+    /// Turn about the centre in radians, counter-clockwise; a body starts unturned.
+    float angle() const;
+    /// Turns the body about its centre where it stands (a teleport of its angle), waking it.
+    void setAngle(float radians);
+    /// Radians per second, counter-clockwise. A kinematic body keeps turning at it.
+    float angularVelocity() const;
+    void setAngularVelocity(float radiansPerSecond);
     bool isSensor() const { return sensor_; }
 
 private:

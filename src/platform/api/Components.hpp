@@ -16,6 +16,9 @@ struct SpriteRenderer {
     int order = 0;     ///< higher draws later
     bool visible = true;
     Color tint{};
+    /// Radians, counter-clockwise: the picture is drawn turned about its centre (the overlay
+    /// is not). Nothing turns it but the game.
+    float angle = 0;
     /// Drawn over the sprite, centred on it at `overlayScale` times its size (a mark that goes
     /// with the object, such as a face ball's goal ring). Nothing when its asset is empty.
     Sprite overlay;

@@ -170,7 +170,7 @@ void SdlRenderer::placeSprites(const Scene& scene, const ViewTransform& view, SD
         const Vec2 centre = view.toScreen(o->position());
         const float w = std::fabs(s.size.x) * ppu, h = std::fabs(s.size.y) * ppu;
         const SDL_FRect rect{centre.x - w / 2, centre.y - h / 2, w, h};
-        if (onScreen(rect, screen)) sprites_.push_back({&s.shown.asset, rect, s.tint});
+        if (onScreen(rect, screen)) sprites_.push_back({&s.shown.asset, rect, s.tint, s.angle});
         if (s.overlay.asset.empty()) continue;
         const float ow = w * s.overlayScale, oh = h * s.overlayScale;
         const SDL_FRect over{centre.x - ow / 2, centre.y - oh / 2, ow, oh};
@@ -189,7 +189,12 @@ void SdlRenderer::prefetch(const DrawList& draws, SDL_FRect screen) {
 }
 
 void SdlRenderer::drawSprites() {
-    for (const SpriteDraw& s : sprites_) drawImage(*s.asset, s.rect, s.tint);
+    for (const SpriteDraw& s : sprites_) {
+        if (s.angle == 0)
+            drawImage(*s.asset, s.rect, s.tint);
+        else
+            drawTurnedImage(*s.asset, s.rect, s.tint, s.angle);
+    }
 }
 
 void SdlRenderer::drawLines(const Scene& scene, const ViewTransform& view, SDL_FRect screen) {
@@ -370,6 +375,23 @@ void SdlRenderer::drawImage(const std::string& asset, const SDL_FRect& rect, Col
     // A full-screen background painted over the cleared frame would write every pixel twice.
     clearUnlessCovered(cover ? &at : nullptr);
     SDL_RenderCopy(renderer_, texture, &part, &at);
+}
+
+void SdlRenderer::drawTurnedImage(const std::string& asset, const SDL_FRect& rect, Color tint, float angle) {
+    // Few sprites turn: they take the plain path, without the stretched copies.
+    SDL_Texture* texture = textures_.get(asset);
+    if (!texture) {
+        drawPlaceholder(rect);
+        return;
+    }
+    clearUnlessCovered();
+    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(texture, tint.a);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    constexpr double kDegreesPerRadian = 57.29577951308232;
+    // SDL turns clockwise on a screen whose y grows downward: the same turn the world sees
+    // counter-clockwise with its y upward, negated.
+    SDL_RenderCopyExF(renderer_, texture, nullptr, &rect, -angle * kDegreesPerRadian, nullptr, SDL_FLIP_NONE);
 }
 
 void SdlRenderer::drawPlaceholder(const SDL_FRect& rect) {

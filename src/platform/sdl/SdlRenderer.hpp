@@ -48,6 +48,7 @@ private:
         const std::string* asset;
         SDL_FRect rect;
         Color tint;
+        float angle = 0;  ///< radians, counter-clockwise on the screen
     };
 
     /// The scene's visible sprites, in drawing order and on screen, into sprites_.
@@ -61,6 +62,8 @@ private:
     void drawLabel(const DrawEntry& entry);
     /// The asset stretched over `rect`, or its placeholder.
     void drawImage(const std::string& asset, const SDL_FRect& rect, Color tint);
+    /// A picture turned about the centre of `rect` by `angle` radians, counter-clockwise.
+    void drawTurnedImage(const std::string& asset, const SDL_FRect& rect, Color tint, float angle);
     void drawPlaceholder(const SDL_FRect& rect);
     /// Paints the background before the frame's first drawing, unless that drawing is `cover`,
     /// an opaque blit over every pixel of the screen (then the paint would only be written over).
