@@ -10,6 +10,8 @@
 #include "ads/AdListener.hpp"
 #include "game/LevelStars.hpp"
 #include "frontend/BackButtonRect.hpp"
+#include "frontend/TileMarks.hpp"
+#include "game/Worlds.hpp"
 #include "game/SceneCatalogue.hpp"
 #include "platform/api/Gui.hpp"
 #include "platform/api/SceneContext.hpp"
@@ -199,6 +201,14 @@ bool levelSelection::isReached(int level) const { return isLevel(level) && reach
 bool levelSelection::isUnlocked(int level) const { return isLevel(level) && unlocked[level]; }
 bool levelSelection::isLocked(int level) const { return isLevel(level) && locked[level]; }
 int levelSelection::bestStars(int level) const { return isLevel(level) ? best[level] : 0; }
+int levelSelection::bestRating(int level) const { return isLevel(level) ? rating_[level] : 0; }
+
+bool levelSelection::isWorldFinished(int world) const {
+    if (world < 0 || world >= static_cast<int>(kWorlds.size())) return false;
+    for (int K = kWorlds[world].firstLevel; K <= kWorlds[world].lastLevel; ++K)
+        if (!isFinished(K)) return false;
+    return true;
+}
 bool levelSelection::isFinished(int level) const { return isLevel(level) && finished[level]; }
 
 // --- hooks ----------------------------------------------------------------------------------
@@ -213,6 +223,11 @@ void levelSelection::bindFields(FieldBinder& b) {
     b.field("starLit", starLit, Need::Optional);
     b.field("starEmpty", starEmpty, Need::Optional);
     b.field("levelFinished", levelFinished, Need::Optional);
+    b.field("ratingLit", ratingLit, Need::Optional);
+    b.field("ratingDim", ratingDim, Need::Optional);
+    b.field("worldStart", worldStart, Need::Optional);
+    b.field("worldFinished", worldFinished, Need::Optional);
+    b.field("worldFont", worldFont, Need::Optional);
     b.field("l", l, Need::Optional);
     b.field("leftButton", leftButton, Need::Optional);
     b.field("rightButton", rightButton, Need::Optional);
@@ -239,6 +254,7 @@ void levelSelection::start() {
     for (int K = kFirstLevel; K <= kLastLevel; ++K) {
         const auto it = recorded.find(K);
         best[K] = it == recorded.end() ? 0 : std::max(it->second.stars, 0);
+        rating_[K] = it == recorded.end() ? 0 : std::max(it->second.rating, 0);
         finished[K] = it != recorded.end() || (N >= kFirstLevel && N <= kLastLevel && K <= N);
     }
 }
@@ -291,6 +307,7 @@ void levelSelection::onGui(Gui& gui) {
         // one does nothing.
         for (int K = first; K <= last; ++K)
             if (locked[K]) gui.button(levelLocked, place(marks, K - first, W, H), kNoSound);
+        drawWorldStarts(gui, first, last, W, H);
     }
 
     // A page turned here is drawn from the next pass on; the arrows follow on the next frame.
@@ -310,10 +327,22 @@ void levelSelection::drawMarks(Gui& gui, int level, Rect tile) {
         for (int n = 0; n < pickups; ++n)
             gui.picture(n < lit ? starLit : starEmpty, {left + n * step, top, size, size});
     }
+    drawTileRating(gui, ratingLit, ratingDim, rating_[level], tile);
     if (finished[level] && !levelFinished.asset.empty()) {
         const float size = tile.h * kFinishedMarkSize;
         gui.picture(levelFinished, {tile.x + tile.w - size - tile.h * kFinishedMarkRight,
                                     tile.y + tile.h * kFinishedMarkTop, size, size});
+    }
+}
+
+void levelSelection::drawWorldStarts(Gui& gui, int first, int last, int W, int H) {
+    // Over the locked marks too: where the next worlds begin shows before they are reached.
+    const RectTable& buttons = l <= kLastTableAPage ? kButtonsA : kButtonsB;
+    for (int w = 0; w < static_cast<int>(kWorlds.size()); ++w) {
+        const int K = kWorlds[w].firstLevel;
+        if (K < first || K > last) continue;
+        drawWorldFlag(gui, isWorldFinished(w) ? worldFinished : worldStart, worldFont, w + 1,
+                      place(buttons, K - first, W, H));
     }
 }
 

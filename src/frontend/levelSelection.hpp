@@ -58,11 +58,19 @@ public:
     /// Marks on a playable level's button: one star per pickup of the level, lit for the best
     /// win's stars; the badge of a level won at least once. Optional; pictures take no taps.
     Texture starLit, starEmpty, levelFinished;
+    /// The best rating's marks on a won level's button; the pennant on a world's first level,
+    /// and its gold look once the whole world is won, with the world's number. Optional.
+    Texture ratingLit, ratingDim, worldStart, worldFinished;
+    LabelStyle worldFont;
 
     /// Best stars of level K as read at creation, 0 when none is recorded.
     int bestStars(int level) const;
     /// Level K was won at least once: at most the stored progress, or best stars stored.
     bool isFinished(int level) const;
+    /// Best rating of level K as read at creation, 0 when none is recorded.
+    int bestRating(int level) const;
+    /// Every level of world W (an index into kWorlds) was won at least once.
+    bool isWorldFinished(int world) const;
 
 private:
     using LevelFlags = std::array<bool, kLastLevel + 1>;
@@ -78,6 +86,10 @@ private:
     LevelFlags locked = allLevels();
     LevelFlags finished{};
     std::array<int, kLastLevel + 1> best{};
+    std::array<int, kLastLevel + 1> rating_{};
+
+    /// The pennants of the worlds beginning on the open page.
+    void drawWorldStarts(Gui& gui, int first, int last, int W, int H);
 
     void drawMarks(Gui& gui, int level, Rect tile);
     EscapeHold escape_;

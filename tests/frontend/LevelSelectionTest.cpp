@@ -7,6 +7,7 @@
 
 #include "frontend/levelSelection.hpp"
 #include "game/LevelStars.hpp"
+#include "game/Worlds.hpp"
 #include "../support/Harness.hpp"
 
 namespace smile {
@@ -183,6 +184,85 @@ TEST_F(LevelSelectionTest, AnOpenLevelShowsItsStarsEmptyAndNoBadge) {
     // The marks are pictures: the same buttons as without them, and the locks unchanged.
     EXPECT_EQ(h->countDraws("levelLocked"), 5);
     EXPECT_EQ(drawnLevels(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
+}
+
+/// The rating marks drawn after each level's button: lit and dim.
+std::map<int, std::pair<int, int>> ratingMarks(const DrawList& draws) {
+    std::map<int, std::pair<int, int>> out;
+    int tile = 0;
+    for (const DrawEntry& d : draws) {
+        if (d.kind == DrawKind::Button) {
+            tile = 0;
+            for (int k = kFirstLevel; k <= kLastLevel; ++k)
+                if (d.name == levelSelection::levelStyleName(k)) tile = k;
+            continue;
+        }
+        if (d.name.find("rating") == std::string::npos) continue;
+        EXPECT_NE(tile, 0) << d.name << " drawn outside any level's button";
+        (d.name == "ratingLit" ? out[tile].first : out[tile].second) += 1;
+    }
+    return out;
+}
+
+TEST_F(LevelSelectionTest, AWonLevelsButtonShowsItsBestRating) {
+    h = std::make_unique<Harness>();
+    h->store().set(kSavedLevelKey, 30);
+    // Levels 1..24 recorded with ratings 0..3 in turn (0: won before ratings were kept).
+    for (int K = 1; K <= 24; ++K) h->best().raiseBest(K, 0, K % 4);
+    h->open("levelSelection");
+    h->frames(1);
+    for (int page : {0, 1, 2}) {
+        turnToPage(page);
+        const auto marks = ratingMarks(h->draws());
+        for (int K = page * 12 + 1; K <= page * 12 + 12; ++K) {
+            SCOPED_TRACE("level " + std::to_string(K));
+            const int rating = K <= 24 ? K % 4 : 0;
+            EXPECT_EQ(screen().bestRating(K), rating);
+            if (rating == 0) {
+                EXPECT_FALSE(marks.count(K)) << "no marks without a rating";
+                continue;
+            }
+            ASSERT_TRUE(marks.count(K));
+            EXPECT_EQ(marks.at(K).first, rating);
+            EXPECT_EQ(marks.at(K).second, 3 - rating);
+        }
+    }
+}
+
+TEST_F(LevelSelectionTest, EachWorldsFirstLevelCarriesItsPennantGoldOnceTheWorldIsWon) {
+    // The first world won through the stored progress, the second through the best table but
+    // for its last level.
+    h = std::make_unique<Harness>();
+    h->store().set(kSavedLevelKey, kWorlds[0].lastLevel);
+    for (int K = kWorlds[1].firstLevel; K < kWorlds[1].lastLevel; ++K) h->best().raiseBest(K, 0, 1);
+    h->open("levelSelection");
+    h->frames(1);
+    EXPECT_TRUE(screen().isWorldFinished(0));
+    EXPECT_FALSE(screen().isWorldFinished(1));
+    int flags = 0;
+    for (int page = 0; page <= levelSelection::kLastPage; ++page) {
+        turnToPage(page);
+        std::vector<std::string> numbers;
+        for (const DrawEntry& d : h->draws())
+            if (d.name == "worldFont") numbers.push_back(d.text);
+        std::vector<std::string> starting;
+        for (std::size_t w = 0; w < kWorlds.size(); ++w)
+            if ((kWorlds[w].firstLevel - 1) / levelSelection::kLevelsPerPage == page)
+                starting.push_back(std::to_string(w + 1));
+        EXPECT_EQ(numbers, starting) << "page " << page;
+        flags += h->countDraws("worldStart") + h->countDraws("worldFinished");
+        if (page == 0) {
+            EXPECT_EQ(h->countDraws("worldFinished"), 1);
+            // Beside the first level's button, over its top left corner.
+            const DrawEntry* flag = h->draw("worldFinished");
+            const DrawEntry* tile = h->draw(levelSelection::levelStyleName(kWorlds[0].firstLevel));
+            ASSERT_NE(tile, nullptr);
+            EXPECT_LT(flag->rect.x, tile->rect.x + tile->rect.w / 2);
+            EXPECT_LT(flag->rect.y, tile->rect.y);
+            EXPECT_GT(flag->rect.y + flag->rect.h, tile->rect.y);
+        }
+    }
+    EXPECT_EQ(flags, static_cast<int>(kWorlds.size())) << "one pennant a world, locked worlds too";
 }
 
 TEST_F(LevelSelectionTest, ATapOnAMarkStartsTheLevelUnderIt) {

@@ -195,7 +195,7 @@ void paintWorldFlag(const Canvas& canvas, bool finished) {
     cairo_restore(cr);
     if (finished) {
         cairo_new_path(cr);
-        iconCheck(cr, s * 0.75, s * 0.8, s * 0.3);
+        iconCheck(cr, s * 0.8, s * 0.36, s * 0.24);
     }
 }
 
