@@ -154,6 +154,35 @@ void paintPropStrip(const Canvas& canvas, double top) {
     }
 }
 
+// Under the card, between the back button (bottom left) and the sign-off: how a win is rated
+// and when a hint comes.
+void paintMasteryNote(const Canvas& canvas) {
+    cairo_t* cr = canvas.cr();
+    const double W = canvas.width(), H = canvas.height();
+    const double x = W * 0.235, y = H * 0.848, w = W * 0.44, h = H * 0.136;
+    cairo_new_path(cr);
+    roundedRect(cr, x, y, w, h, h * 0.2);
+    setColor(cr, withAlpha(hex(0xFFFFFF), 0.8));
+    cairo_fill_preserve(cr);
+    setColor(cr, withAlpha(kInk, 0.2));
+    cairo_set_line_width(cr, H * 0.003);
+    cairo_stroke(cr);
+    const double r = h * 0.2;
+    for (int i = 0; i < 3; ++i) {
+        const double cx = x + h * 0.3, cy = y + h * 0.5 + (i - 1) * r * 1.5;
+        cairo_new_path(cr);
+        circle(cr, cx, cy, r * 0.68);
+        glossyFill(cr, cx, cy, r * 0.68, kGoldLight, kGold, kGoldShade);
+        strokeKeep(cr, kInk, H * 0.003);
+    }
+    TextStyle t = prose(H, 0.021);
+    drawParagraph(cr,
+                  "A win earns 1 to 3 marks: 2 with every star or a shot to spare, 3 within par "
+                  "(the shots of the level's own solution). Lost twice in a row? A faint line "
+                  "shows the next shot; a win with it earns at most 2 marks.",
+                  x + h * 0.6, y + h * 0.1, w - h * 0.7, t);
+}
+
 }  // namespace
 
 void paintHelpWindow(const Canvas& canvas) {
@@ -252,6 +281,8 @@ void paintHelpWindow(const Canvas& canvas) {
         drawParagraph(cr, rules[i].text, textX, iy - used / 2, W * 0.43 - iconR * 3.5, t);
     }
     paintPropStrip(canvas, top + 3 * rowH + H * 0.01);
+
+    paintMasteryNote(canvas);
 
     // Bottom right: a friendly sign-off, away from the back button at the bottom left.
     paintFace(cr, W * 0.9, H * 0.915, H * 0.06, kWarmBall, Expression::Happy);
