@@ -11,6 +11,9 @@ export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:strict_stri
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$root/scripts/sanitizers.supp:print_suppressions=0"
 
-scripts/setup.sh build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSMILE_SANITIZE=ON -DSMILE_BENCH=OFF
+# Line tables are all a report needs (file and line of each frame), and -O1 is the level the
+# sanitizers are made for: together they take a third off the build, the longest stage of the tests.
+scripts/setup.sh build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
+  -DSMILE_SANITIZE=ON -DSMILE_BENCH=OFF
 cmake --build build-asan -j"$(nproc)"
 cd build-asan && ctest --output-on-failure -j"$(nproc)"

@@ -15,7 +15,9 @@ esac
 export LSAN_OPTIONS="suppressions=$root/scripts/sanitizers.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 
+# Line tables only: a finding's stack needs no more, and the build is faster for it.
 scripts/setup.sh build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" \
   -DSMILE_FUZZ=ON -DSMILE_BENCH=OFF -DSMILE_FUZZ_SECONDS="$seconds"
 cmake --build build-fuzz -j"$(nproc)" --target fuzz_scene_loader fuzz_script fuzz_game fuzz_scene_play
 # The fuzzers run side by side, one core each: on two cores the four take two minutes.
