@@ -16,18 +16,31 @@ case "${1:-}" in
   *) echo "usage: scripts/test.sh [--fast]" >&2; exit 2 ;;
 esac
 
+# The processor time beside the wall time: on a loaded machine the two tell different stories.
+children_cpu() {  # seconds of processor time the finished children of this shell have used
+  local user sys file
+  # Asked of this shell itself: a subshell has children of its own.
+  file="$(mktemp)"
+  times >"$file"
+  { read -r _; read -r user sys; } <"$file"
+  rm -f "$file"
+  awk -v u="$user" -v s="$sys" 'function sec(t,  m) { m = t; sub(/m.*/, "", m); sub(/^[0-9]*m/, "", t); sub(/s$/, "", t); return m * 60 + t }
+    BEGIN { printf "%d", sec(u) + sec(s) }'
+}
+took() { echo "$(($1 / 60)) min $(($1 % 60)) s"; }
 stage() {  # NAME CMD...
-  local name="$1" start status=0
+  local name="$1" start cpu status=0
   shift
   start="$(date +%s)"
+  cpu="$(children_cpu)"
   echo "== $name"
   "$@" || status=$?
-  local took=$(($(date +%s) - start))
+  local wall=$(($(date +%s) - start)) used=$(($(children_cpu) - cpu))
   if [ "$status" -ne 0 ]; then
-    echo "== $name FAILED (exit status $status) after $((took / 60)) min $((took % 60)) s" >&2
+    echo "== $name FAILED (exit status $status) after $(took "$wall")" >&2
     exit "$status"
   fi
-  echo "== $name passed in $((took / 60)) min $((took % 60)) s"
+  echo "== $name passed in $(took "$wall") (processor time $(took "$used"))"
 }
 release() {
   cmake --build build -j"$(nproc)"
