@@ -98,7 +98,7 @@ for tool in grep env dirname awk mktemp date sleep rm tail tee cat sed; do ln -s
 printf '#!/bin/bash\n[ "$1" = -u ] && echo 1000 || echo "uid=1000(player)"\n' >"$bin/id"
 printf '#!/bin/bash\nexit 1\n' >"$bin/dpkg-query"
 printf '#!/bin/bash\necho "$(basename "$0") $*" >>"%s"\n' "$work/calls" | tee "$bin/apt-get" "$bin/cmake" >/dev/null
-chmod +x "$bin"/*
+chmod +x "$bin/id" "$bin/dpkg-query" "$bin/apt-get" "$bin/cmake"  # not the linked tools
 for form in one-line deb822 both; do
   root="$work/$form"
   : >"$work/calls"

@@ -30,7 +30,7 @@ stand_ins() {
     refuses) printf '#!/bin/bash\necho "sudo $*" >>"%s"\nexit 1\n' "$work/calls" >"$bin/sudo" ;;
     works) printf '#!/bin/bash\necho "sudo $*" >>"%s"\n[ "$1" = -n ] && exit 0\nexec "$@"\n' "$work/calls" >"$bin/sudo" ;;
   esac
-  chmod +x "$bin"/*
+  find "$bin" -type f -exec chmod +x {} +  # the stand-ins, not the tools linked beside them
   echo "$bin"
 }
 
