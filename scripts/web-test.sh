@@ -17,12 +17,7 @@ scripts/web.sh
 if [ "$(id -u)" -ne 0 ] && ! unshare --user --map-root-user true 2>/dev/null &&
    ! [ -u /usr/lib/chromium/chrome-sandbox ]; then
   echo "web-test.sh: no user namespaces and no chromium-sandbox here: Chromium runs without its sandbox"
-  # Debian's launcher sets its own flags from scratch: the flag goes in through a launcher of ours.
-  launcher_dir="$(mktemp -d)"
-  trap 'rm -rf "$launcher_dir"' EXIT
-  printf '#!/bin/sh\nexec "%s" --no-sandbox "$@"\n' "${CHROMIUM:-$(command -v chromium)}" >"$launcher_dir/chromium"
-  chmod +x "$launcher_dir/chromium"
-  export CHROMIUM="$launcher_dir/chromium"
+  export CHROMIUM_FLAGS="${CHROMIUM_FLAGS:-} --no-sandbox"
 fi
 # The driver library, at the version the lock file pins.
 if [ ! -d web/test/node_modules/puppeteer-core ] || [ web/test/package-lock.json -nt web/test/node_modules ]; then
