@@ -1,5 +1,7 @@
 #include "app/solver/ShotJitter.hpp"
 
+#include <algorithm>
+
 namespace smile {
 
 namespace {
@@ -14,7 +16,7 @@ std::uint64_t mix(std::uint64_t z) {
 
 }  // namespace
 
-ShotJitter::ShotJitter(std::uint64_t seed, int copy) : seed_(seed), copy_(copy) {}
+ShotJitter::ShotJitter(std::uint64_t seed, int copy, int aimPixels) : seed_(seed), copy_(copy), aimPixels_(std::max(aimPixels, 0)) {}
 
 Jitter ShotJitter::at(int index) const {
     Jitter j;
@@ -24,12 +26,12 @@ Jitter ShotJitter::at(int index) const {
         state = mix(state);
         return static_cast<int>(state % static_cast<std::uint64_t>(span));
     };
-    // An offset inside the disc of radius kAimPixels, every pixel in it equally likely.
-    constexpr int kSide = 2 * kAimPixels + 1;
+    // An offset inside the disc of radius aimPixels_, every pixel in it equally likely.
+    const int side = 2 * aimPixels_ + 1;
     do {
-        j.dx = next(kSide) - kAimPixels;
-        j.dy = next(kSide) - kAimPixels;
-    } while (j.dx * j.dx + j.dy * j.dy > kAimPixels * kAimPixels);
+        j.dx = next(side) - aimPixels_;
+        j.dy = next(side) - aimPixels_;
+    } while (j.dx * j.dx + j.dy * j.dy > aimPixels_ * aimPixels_);
     j.extraWait = next(kMostExtraWait + 1);
     return j;
 }

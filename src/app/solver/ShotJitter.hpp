@@ -15,12 +15,12 @@ struct Jitter {
 
 class ShotJitter {
 public:
-    static constexpr int kAimPixels = 3;   ///< the aim moves at most this far
+    static constexpr int kAimPixels = 3;   ///< the aim moves at most this far, unless a copy says otherwise
     static constexpr int kMostExtraWait = 60;
 
     /// Copy `copy` of a sequence: one jitter per shot, and one more for the frames after the
-    /// last. Copy 0 is the sequence as written (no jitter).
-    ShotJitter(std::uint64_t seed, int copy);
+    /// last. Copy 0 is the sequence as written (no jitter). Aims move by up to `aimPixels`.
+    ShotJitter(std::uint64_t seed, int copy, int aimPixels = kAimPixels);
 
     /// The jitter of shot `index` (0-based); its extra wait goes into the frames before it.
     Jitter at(int index) const;
@@ -28,6 +28,7 @@ public:
 private:
     std::uint64_t seed_;
     int copy_;
+    int aimPixels_;
 };
 
 }  // namespace smile

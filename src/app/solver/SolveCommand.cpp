@@ -19,6 +19,7 @@
 #include "app/solver/SolverGame.hpp"
 #include "app/solver/SolverPool.hpp"
 #include "app/solver/SolverSearch.hpp"
+#include "app/solver/WorldTable.hpp"
 #include "platform/sdl/AssetDir.hpp"
 #include "playfield/DragBall.hpp"
 
@@ -28,6 +29,7 @@ namespace {
 
 constexpr int kHitsToSmile = 4;
 constexpr int kLevelsPerWorker = 2;
+constexpr int kMostAimPixels = 100;
 
 using Clock = std::chrono::steady_clock;
 
@@ -95,14 +97,14 @@ std::string replayProblem(int index, const std::string& text, int budget, int& s
 }
 
 /// Plays the jittered copies of a solution on the pool; an error when a copy cannot be played.
-Result<RobustVerdict> robustReplays(int index, const std::string& text, int replays, SolverPool& pool) {
+Result<RobustVerdict> robustReplays(int index, const std::string& text, int replays, int aimPixels, SolverPool& pool) {
     std::istringstream in(text);
     auto script = parseScript(in);
     if (!script) return Error{LevelRange::sceneName(index) + ": " + script.error().message};
     std::vector<Result<bool>> wins(static_cast<std::size_t>(replays), Result<bool>(false));
     std::vector<std::function<void()>> tasks;
     for (int copy = 1; copy <= replays; ++copy)
-        tasks.push_back([&, copy] { wins[static_cast<std::size_t>(copy - 1)] = RobustReplay::copyWins(index, *script, copy); });
+        tasks.push_back([&, copy] { wins[static_cast<std::size_t>(copy - 1)] = RobustReplay::copyWins(index, *script, copy, RobustReplay::kSeed, aimPixels); });
     pool.runAll(std::move(tasks));
     RobustVerdict v;
     for (Result<bool>& w : wins) {
@@ -134,7 +136,7 @@ LevelReport solveLevel(int index, const SolveOptions& o, const std::string& outD
         if (!readFile(path, text)) return finish(path + ": cannot read the solution");
         if (std::string why = replayProblem(index, text, r.budget, r.shots); !why.empty()) return finish(why);
         if (o.robust) {
-            auto robust = robustReplays(index, text, o.replays, pool);
+            auto robust = robustReplays(index, text, o.replays, o.aimPixels, pool);
             if (!robust) return finish(robust.error().message);
             r.robust = *robust;
         }
@@ -166,7 +168,7 @@ LevelReport solveLevel(int index, const SolveOptions& o, const std::string& outD
     out.close();
     if (!out) return finish(path + ": cannot write");
     if (o.robust) {
-        auto robust = robustReplays(index, text, o.replays, pool);
+        auto robust = robustReplays(index, text, o.replays, o.aimPixels, pool);
         if (!robust) return finish(robust.error().message);
         r.robust = *robust;
     }
@@ -177,7 +179,7 @@ LevelReport solveLevel(int index, const SolveOptions& o, const std::string& outD
                   robustNote(r));
 }
 
-void printSummary(const std::vector<LevelReport>& reports, double seconds, int threads, bool robust) {
+void printSummary(const std::vector<LevelReport>& reports, double seconds, int threads, bool robust, int aimPixels) {
     if (robust) {
         std::cout << "level    shots  budget  robust wins  rate\n";
         for (const LevelReport& r : reports) {
@@ -218,6 +220,12 @@ void printSummary(const std::vector<LevelReport>& reports, double seconds, int t
     }
     std::cout << "total time " << static_cast<int>(seconds + 0.5) << " s on " << threads << " threads ("
               << SolverPool::usableCpus() << " usable cores)\n";
+    if (robust) {
+        std::vector<LevelFigureRow> rows;
+        for (const LevelReport& r : reports)
+            rows.push_back({r.index + 1, {r.done ? std::optional<double>(r.robust.rate()) : std::nullopt}});
+        std::cout << WorldTable::text({"robust at " + std::to_string(aimPixels) + " px"}, rows, {0});
+    }
 }
 
 }  // namespace
@@ -237,8 +245,10 @@ CLI::App* SolveCommand::add(CLI::App& app, SolveOptions& o) {
                   "Replay the level for every simulated shot instead of playing on from a snapshot (same results, slower)");
     cmd->add_flag("--verify", o.verifyOnly, "Only replay the solutions already written");
     cmd->add_flag("--robust", o.robust,
-                  "Also replay each solution with every aim moved by up to 3 px and every wait lengthened by up to 60 "
-                  "frames, and report the share of wins");
+                  "Also replay each solution with every aim moved by up to 3 px (or --aim-pixels) and every wait "
+                  "lengthened by up to 60 frames, and report the share of wins per level, tenth and world");
+    cmd->add_option("--aim-pixels", o.aimPixels, "With --robust: most an aim is moved, pixels at 1280x720 (default 3)")
+        ->check(CLI::Range(0, kMostAimPixels));
     cmd->add_option("--replays", o.replays, "Jittered replays a level with --robust (default 40)")->check(CLI::Range(1, 1000));
     return cmd;
 }
@@ -281,7 +291,7 @@ int SolveCommand::run(const SolveOptions& o) {
     for (std::thread& t : drivers) t.join();
 
     std::sort(reports.begin(), reports.end(), [](const LevelReport& a, const LevelReport& b) { return a.index < b.index; });
-    printSummary(reports, log.elapsed(), threads, o.robust);
+    printSummary(reports, log.elapsed(), threads, o.robust, o.aimPixels);
     bool all = true;
     for (const LevelReport& r : reports) all = all && r.done;
     return all ? kExitOk : kExitFailed;

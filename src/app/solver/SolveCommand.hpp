@@ -1,14 +1,15 @@
 #pragma once
 // `smileshot solve [--levels 0-99] [--threads N] [--out DIR] [--beam N] [--max-shots N]
-//                  [--copies N] [--replay-prefix] [--verify] [--robust [--replays N]]`
+//                  [--copies N] [--replay-prefix] [--verify] [--robust [--replays N] [--aim-pixels PX]]`
 //
 // Searches a winning shot sequence for each level (SolverSearch), replays it through the
 // headless runner and writes it, only when the replay wins, to DIR/levelNN.txt. With --verify
 // it only replays the solutions already in DIR. With --robust each solution is also replayed
-// jittered (RobustReplay) and the share of wins is reported per level and per tenth. A line
-// per level and step goes to stderr; a summary per tenth of the game ends the run. Exit status
-// 0 when every level was solved (or verified), 1 otherwise. Threads default to the cores the
-// process may run on (its CPU affinity).
+// jittered (RobustReplay, aims moved by up to --aim-pixels) and the share of wins is reported
+// per level, per tenth and, after the run's time, per world (kWorlds). A line per level and
+// step goes to stderr; a summary per tenth of the game ends the run. Exit status 0 when every
+// level was solved (or verified), 1 otherwise. Threads default to the cores the process may
+// run on (its CPU affinity).
 
 #include <string>
 
@@ -31,6 +32,7 @@ struct SolveOptions {
     bool verifyOnly = false;
     bool robust = false;  ///< report how the solutions stand jittered replays
     int replays = RobustReplay::kDefaultReplays;
+    int aimPixels = ShotJitter::kAimPixels;  ///< --robust: most an aim is moved
 };
 
 class SolveCommand {
