@@ -89,10 +89,13 @@ void Game::release() {
 }
 
 void Game::key(const std::string& name, bool down) {
-    if (down)
+    if (down) {
+        // A key let go before the next frame still went down in it.
+        if (!input_.keyHeld(name)) pendingKeys_.insert(name);
         input_.keysHeld.insert(name);
-    else
+    } else {
         input_.keysHeld.erase(name);
+    }
 }
 
 void Game::resize(int width, int height) { engine_->resize(width, height); }
@@ -102,8 +105,11 @@ void Game::frame(float dt) {
     input_.primaryReleased = pendingRelease_;
     input_.pauseAsked = pendingPause_;
     pendingPress_ = pendingRelease_ = pendingPause_ = false;
+    input_.keysPressed.swap(pendingKeys_);
+    pendingKeys_.clear();
     engine_->frame(dt, input_);
     input_.primaryPressed = input_.primaryReleased = input_.pauseAsked = false;
+    input_.keysPressed.clear();
 }
 
 void Game::frames(long long n) {

@@ -6,13 +6,14 @@
 //
 // Scripted input (move, press, release, key) goes into the next frame(): a press and a release
 // given between two frames both fall in the next one, and the button ends up as the last of them
-// left it. A sequence of calls here and the headless script that says the same thing give
+// left it; so does a key's down and up. A sequence of calls here and the headless script that says the same thing give
 // identical games.
 //
 // Class-wide variables are thread_local and the constructor resets them: one live Game per
 // thread.
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,7 @@ private:
     InputState input_;
     float frameTime_;
     bool pendingPress_ = false, pendingRelease_ = false, pendingPause_ = false;
+    std::set<std::string> pendingKeys_;  ///< went down since the last frame
     bool carriedOver_ = false;
 
     void carryOverOnce();

@@ -86,6 +86,14 @@ nlohmann::ordered_json drawsJson(const DrawList& draws) {
         j["name"] = d.name;
         j["rect"] = {floatToJson(d.rect.x), floatToJson(d.rect.y), floatToJson(d.rect.w), floatToJson(d.rect.h)};
         if (d.kind == DrawKind::Label) j["text"] = d.text;
+        if (d.onTop) j["onTop"] = true;
+        if (d.partlyShown) {
+            // Where the art shows: the rest lies under buttons handled before it.
+            nlohmann::ordered_json parts = nlohmann::ordered_json::array();
+            for (const Rect& p : d.shownIn)
+                parts.push_back({floatToJson(p.x), floatToJson(p.y), floatToJson(p.w), floatToJson(p.h)});
+            j["shownIn"] = std::move(parts);
+        }
         list.push_back(std::move(j));
     }
     return list;

@@ -7,9 +7,11 @@ constexpr const char* kEscape = "escape";
 }
 
 bool EscapeHold::held(const InputState& input) {
-    const bool down = input.keyHeld(kEscape);
-    if (!down) seenUp_ = true;
-    return down && seenUp_;
+    // A key that went down this frame was up before it, on this screen; but not on the screen's
+    // first frame, whose input may have begun on the screen before.
+    if (!input.keyHeld(kEscape) || (input.keyPressed(kEscape) && framesSeen_)) seenUp_ = true;
+    framesSeen_ = true;
+    return input.keyDown(kEscape) && seenUp_;
 }
 
 }  // namespace smile

@@ -9,12 +9,13 @@ namespace smile {
 
 class EscapeHold {
 public:
-    /// Call once per frame. True on every frame escape is held, once it has been seen up at
-    /// least once since this screen appeared.
+    /// Call once per frame. True on every frame escape is held or tapped, once it has been seen
+    /// up at least once since this screen appeared.
     bool held(const InputState& input);
 
 private:
     bool seenUp_ = false;
+    bool framesSeen_ = false;  ///< held() was called before on this screen
 };
 
 }  // namespace smile

@@ -170,9 +170,8 @@ void gameMnanger::update() {
 
     storeProgress();
 
-    // The pause menu already holds the level and offers the way out; a dialog opened under it
-    // would take its taps unseen.
-    if (scene().input().keyHeld(kEscapeKey) && !shared::pauseButton::isPause) {
+    // Also over the pause menu: the dialog is drawn above it (see exitDialog).
+    if (scene().input().keyDown(kEscapeKey)) {
         if (!exitGame) scene().sound().play(kPauseSound, 1.0f, SoundGroup::Interface);
         scene().setTimeScale(0);
         exitGame = true;
@@ -378,6 +377,9 @@ void gameMnanger::exitDialog(Gui& gui) {
     const int W = gui.width(), H = gui.height();
     shared::pauseButton::pausingGame = false;
     displayScore = false;
+    // Above the pause menu, which later calls draw; its buttons are handled before the menu's,
+    // so a tap goes to what is seen on top.
+    gui.setOnTop(true);
     gui.picture(exit, kFullScreen(W, H));
     // The time scale stays 0 on the way out; the next level's creation sets it back to 1.
     if (gui.button(yes, kExitDialog.yes(W, H))) scene().loadScene(kSelectionScene);
@@ -400,6 +402,7 @@ void gameMnanger::exitDialog(Gui& gui) {
     } else {
         shared::DragBall::noDrag = false;
     }
+    gui.setOnTop(false);
 }
 
 bool gameMnanger::receive(std::string_view operation, const std::optional<std::string>& arg) {

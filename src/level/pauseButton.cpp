@@ -53,10 +53,12 @@ void pauseButton::start() {
 void pauseButton::onGui(Gui& gui) {
     const int W = gui.width(), H = gui.height();
 
-    // The lose panel's main-menu button lies under the icon and is handled first.
-    if (pausingGame && !shared::gameMnanger::gameLooses) {
-        const bool tapped = gui.button(pauseIcon, kPauseLayout.icon(W, H), kPauseSound);
-        if (tapped || (scene().input().pauseAsked && !isPause)) {
+    // Offered over the win and lose panels too, so its pass keeps clearing noDrag. The lose
+    // panel's main-menu button, handled first, covers it there: its art shows only where it can
+    // take a tap, and a pause the platform asks for leaves that panel be.
+    if (pausingGame) {
+        const bool tapped = gui.buttonBeneathOthers(pauseIcon, kPauseLayout.icon(W, H), kPauseSound);
+        if (tapped || (scene().input().pauseAsked && !isPause && !shared::gameMnanger::gameLooses)) {
             if (tapped) {
                 shared::DragBall::count = kRefundRequested;
             } else {

@@ -118,6 +118,8 @@ void DragBall::update() {
         i = saturatingAdd(i, 1);
         if (i <= chances) display = true;
         end = kEndPressed;
+        // A press on a button is the GUI's: this frame runs before the pass that sees it.
+        pressOnButton_ = scene().buttonAt(scene().input().pointerX, scene().input().pointerY);
     }
 
     // 3., 4. One grant per request until the GUI clears the grant counter.
@@ -140,6 +142,11 @@ void DragBall::update() {
                 currentPoint = object().position();
                 display = false;
                 setLineShown(false);
+            } else if (pressOnButton_) {
+                // Aimed at the ball itself, as with noDrag, so its release fires nothing; the
+                // class-wide values go on as for any press.
+                currentPoint = object().position();
+                setLineShown(false);
             } else {
                 currentPoint = hit.point;
                 setLineShown(true);
@@ -158,7 +165,8 @@ void DragBall::update() {
     const Vec3 shot = (currentPoint - object().position()).normalized() * kShotForce;
 
     // 9. Every release spends a shot, fired or not.
-    if (scene().input().primaryReleased) {
+    const bool released = scene().input().primaryReleased;
+    if (released) {
         --chance;
         drag = true;
         display = false;
@@ -168,13 +176,16 @@ void DragBall::update() {
     // 10. Fire.
     if (drag && lineShown()) {
         setLineShown(false);
-        const Vec3 force = shot * Length;
+        // Also when a ray that missed left an older aim: the button's tap moves nothing.
+        const Vec3 force = pressOnButton_ ? Vec3{} : shot * Length;
         if (body) body->addForce({force.x, force.y});
-        // A shot that moves nothing (a tap on the ball, a ball frozen by the win) is silent.
-        if (body && !body->isKinematic() && Length != 0) scene().sound().play(kShotSound, shotVolume(Length));
+        // A shot that moves nothing (a tap on the ball or a button, a ball frozen by the win) is silent.
+        if (body && !body->isKinematic() && (force.x != 0 || force.y != 0))
+            scene().sound().play(kShotSound, shotVolume(Length));
         Length = 0;
         if (body) body->setLinearDrag(kShotDrag);
     }
+    if (released) pressOnButton_ = false;
 }
 
 void DragBall::DrawLine(Vec3 p0, Vec3 p1) {

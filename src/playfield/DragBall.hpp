@@ -64,6 +64,7 @@ private:
     }
 
     std::optional<double> lastWaitStart_;  ///< game time at which wait() last started its task
+    bool pressOnButton_ = false;  ///< the latest press began on a button shown by the GUI
 };
 
 }  // namespace smile

@@ -153,6 +153,15 @@ TEST_F(MainMenuTest, HeldEscapeQuitsAlsoWithAWindowOpen) {
     EXPECT_TRUE(h->engine().quitRequested());
 }
 
+TEST_F(MainMenuTest, AnEscapeTapWithinOneFrameQuits) {
+    open();
+    h->frames(1);
+    h->key("escape", true);
+    h->key("escape", false);
+    h->frames(1);
+    EXPECT_TRUE(h->engine().quitRequested());
+}
+
 TEST_F(MainMenuTest, EscapeHeldSinceThePreviousScreenDoesNotQuit) {
     h = std::make_unique<Harness>();
     h->key("escape", true);

@@ -65,6 +65,15 @@ std::string baseAsset(std::string asset) {
 /// Locked marks do nothing when tapped, so a tap on one that goes to another is the same tap.
 bool sameTap(const DrawEntry& a, const DrawEntry& b) { return a.name == b.name && a.name == "levelLocked"; }
 
+/// Pixel (px, py) lies in a part the renderers draw of a partly shown button: parts are cut
+/// along their edges rounded to whole pixels.
+bool inShownPart(const DrawEntry& b, int px, int py) {
+    for (const Rect& p : b.shownIn)
+        if (px >= std::lround(p.x) && px < std::lround(p.x + p.w) && py >= std::lround(p.y) && py < std::lround(p.y + p.h))
+            return true;
+    return false;
+}
+
 /// Every button of the last pass whose seen art takes taps meant for another: "name: n px".
 std::vector<std::string> misplacedArt(const DrawList& draws, int W, int H) {
     std::vector<const DrawEntry*> buttons;
@@ -93,6 +102,7 @@ std::vector<std::string> misplacedArt(const DrawList& draws, int W, int H) {
                     const int u = std::min(art.w - 1, static_cast<int>((cx - b.rect.x) / b.rect.w * art.w));
                     const int v = std::min(art.h - 1, static_cast<int>((cy - b.rect.y) / b.rect.h * art.h));
                     if (art.a[static_cast<std::size_t>(v) * art.w + u] < kSeenAlpha) continue;
+                    if (b.partlyShown && !inShownPart(b, px, py)) continue;
                     std::size_t first = 0;
                     while (!buttons[first]->rect.contains(cx, cy)) ++first;
                     if (first == i || sameTap(b, *buttons[first])) continue;

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -132,16 +133,30 @@ TEST(LosePanel, RestartReloadsTheSameLevelThroughTheLoadingScreen) {
     EXPECT_EQ(h.scene().name(), "loadLevels");
 }
 
-TEST(LosePanel, OffersNoPauseIconOverItsMainMenuButton) {
+TEST(LosePanel, OffersThePauseIconUnderItsMainMenuButtonWithItsArtHiddenThere) {
+    const std::pair<int, int> sizes[] = {{1280, 720}, {720, 1280}, {1024, 768}};
+    for (auto [W, H] : sizes) {
+        SCOPED_TRACE(std::to_string(W) + "x" + std::to_string(H));
+        Harness h(HarnessOptions{.width = W, .height = H});
+        loadSixFaces(h, "level04");
+        h.frames(1);
+        ASSERT_NE(h.draw("pauseIcon"), nullptr);
+        EXPECT_FALSE(h.draw("pauseIcon")->partlyShown) << "nothing covers it during play";
+        gameMnanger::gameLooses = true;
+        h.frames(1);
+        const DrawEntry* icon = h.draw("pauseIcon");
+        ASSERT_NE(icon, nullptr) << "still offered over the lose panel";
+        EXPECT_EQ(icon->kind, DrawKind::Button);
+        // The main-menu button, handled first, holds the whole icon: none of its art shows.
+        EXPECT_TRUE(icon->partlyShown);
+        EXPECT_TRUE(icon->shownIn.empty());
+    }
     Harness h;
     loadSixFaces(h, "level04");
-    h.frames(1);
-    ASSERT_NE(h.draw("pauseIcon"), nullptr);
-    const Rect icon = drawnRect(h, "pauseIcon");
     gameMnanger::gameLooses = true;
     h.frames(1);
-    EXPECT_EQ(h.draw("pauseIcon"), nullptr);
-    h.click(icon);  // where the icon was: the main-menu button beneath it
+    const Rect icon = drawnRect(h, "pauseIcon");
+    h.click(icon);  // the main-menu button beneath it takes the tap
     EXPECT_FALSE(pauseButton::isPause);
     h.frames(1);
     EXPECT_EQ(h.scene().name(), "Main_Menu");
@@ -177,6 +192,50 @@ TEST(ExitDialog, EscapeFreezesTheGameOpensTheDialogAndWithdrawsThePauseIcon) {
     h.frames(1);
     EXPECT_EQ(h.draw("score"), nullptr) << "the HUD is hidden from the next pass on";
     EXPECT_NE(h.draw("exit"), nullptr) << "letting go of escape changes nothing";
+}
+
+TEST(ExitDialog, AnEscapeTapWithinOneFrameOpensItToo) {
+    Harness h;
+    loadSixFaces(h, "level00");
+    h.frames(1);
+    h.key("escape", true);
+    h.key("escape", false);  // let go before the frame runs
+    h.frames(1);
+    EXPECT_TRUE(h.behaviour<gameMnanger>("levelManager")->exitGame);
+    EXPECT_EQ(h.scene().timeScale(), 0.0f);
+    EXPECT_NE(h.draw("exit"), nullptr);
+    h.frames(1);
+    EXPECT_NE(h.draw("exit"), nullptr) << "one tap, and the dialog stays until answered";
+}
+
+TEST(ExitDialog, AfterNoOverTheLosePanelTheNextShotGoesWhereThePlayerAims) {
+    Harness h;
+    loadSixFaces(h, "level00");
+    h.frames(1);
+    gameMnanger::gameLooses = true;  // the lose panel, with shots left for the test's aim
+    h.frames(1);
+    h.key("escape", true);
+    h.frames(1);
+    h.key("escape", false);
+    clickDrawn(h, "no");
+    h.seconds(0.3);  // the refund, and the ball free again
+    EXPECT_FALSE(DragBall::noDrag) << "the pause icon's pass, offered over the panel, clears it";
+
+    Object* player = h.object("player");
+    const Vec3 before = player->position();
+    const Vec2 at = h.scene().worldToScreen(before);
+    const float dx = 200, dy = -150;  // up and to the right on screen
+    h.move(at.x + dx, at.y + dy);
+    h.press();
+    h.frames(2);
+    h.release();
+    h.seconds(0.4);
+    const Vec3 moved = player->position() - before;
+    const float along = std::hypot(moved.x, moved.y);
+    ASSERT_GT(along, 1.0f) << "the shot fired";
+    // Screen y grows downward, world y upward.
+    EXPECT_NEAR(moved.x / along, dx / std::hypot(dx, dy), 0.05);
+    EXPECT_NEAR(moved.y / along, -dy / std::hypot(dx, dy), 0.05);
 }
 
 TEST(ExitDialog, NoClosesItRestartsTimeAndEveryClickRefundsItsOwnShot) {

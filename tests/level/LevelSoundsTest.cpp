@@ -78,9 +78,9 @@ TEST_F(LevelSoundsTest, PauseAndResumeSoundWhileTheLevelsSoundsStopAndTheMusicPl
     EXPECT_EQ(h.engine().sound().currentMusic(), kLevelMusic);
     h.frames(1);
     started();
-    // The icon's release is a shot too (the ball handles it first), cut short by the pause.
+    // The icon's release is a release for the ball too, but a tap on a button fires nothing.
     clickDrawn(h, "pauseIcon");
-    EXPECT_EQ(started(), (std::vector<std::string>{"shot", "pause"}));
+    EXPECT_EQ(started(), (std::vector<std::string>{"pause"}));
     EXPECT_EQ(out.played.back().group, SoundGroup::Interface);
     EXPECT_EQ(out.stopped, std::vector<SoundGroup>{SoundGroup::Level});
     h.frames(30);

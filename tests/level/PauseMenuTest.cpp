@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -140,30 +141,104 @@ TEST(PauseMenu, MainMenuAndStoreLeaveWithTimeStillStopped) {
     }
 }
 
-TEST(PauseMenu, EscapeWhileTheMenuIsOpenOpensNoDialogUnderIt) {
+TEST(PauseMenu, EscapeWhileTheMenuIsOpenOpensTheExitDialogAboveItTakingTapsAsDrawn) {
     Harness h;
     loadSixFaces(h, "level00");
     openPauseMenu(h);
     h.key("escape", true);
-    h.frames(3);
+    h.frames(1);
     h.key("escape", false);
-    EXPECT_FALSE(h.behaviour<gameMnanger>("levelManager")->exitGame);
-    EXPECT_EQ(h.draw("exit"), nullptr);
-    EXPECT_EQ(h.draw("no"), nullptr) << "no unseen button under the menu";
-    EXPECT_NE(h.draw("pauseMenu"), nullptr);
+    h.frames(1);
+    EXPECT_TRUE(h.behaviour<gameMnanger>("levelManager")->exitGame);
+    EXPECT_EQ(h.scene().timeScale(), 0.0f);
+    EXPECT_EQ(h.draw("pauseIcon"), nullptr) << "the dialog withdraws the icon";
+    for (const char* dialog : {"exit", "yes", "no"}) {
+        ASSERT_NE(h.draw(dialog), nullptr) << dialog;
+        EXPECT_TRUE(h.draw(dialog)->onTop) << dialog << " is drawn above the menu";
+    }
+    for (const char* menu : {"pauseMenu", "resume", "restart", "mainMenu", "store"}) {
+        ASSERT_NE(h.draw(menu), nullptr) << menu << ": the dialog leaves the menu open";
+        EXPECT_FALSE(h.draw(menu)->onTop) << menu;
+    }
 
-    // Resume leaves a running level with nothing left open.
-    clickDrawn(h, "resume");
+    // Where "yes" and the menu's restart overlap, the tap goes to "yes", which is on top.
+    const Rect yes = drawnRect(h, "yes"), restart = drawnRect(h, "restart");
+    const float x0 = std::max(yes.x, restart.x), x1 = std::min(yes.x + yes.w, restart.x + restart.w);
+    const float y0 = std::max(yes.y, restart.y), y1 = std::min(yes.y + yes.h, restart.y + restart.h);
+    ASSERT_TRUE(x0 < x1 && y0 < y1) << "the layouts overlap";
+    {
+        Harness other;
+        loadSixFaces(other, "level00");
+        openPauseMenu(other);
+        other.key("escape", true);
+        other.frames(1);
+        other.key("escape", false);
+        other.click((x0 + x1) / 2, (y0 + y1) / 2);
+        EXPECT_FALSE(pauseButton::levelsRestart);
+        other.frames(1);
+        EXPECT_EQ(other.scene().name(), "levelSelection");
+    }
+
+    // "No" runs the level again with the menu still open over it, until resume.
+    clickDrawn(h, "no");
     h.frames(1);
     EXPECT_EQ(h.scene().timeScale(), 1.0f);
+    EXPECT_TRUE(pauseButton::isPause);
+    EXPECT_NE(h.draw("pauseMenu"), nullptr);
     EXPECT_EQ(h.draw("exit"), nullptr);
-    EXPECT_NE(h.draw("score"), nullptr);
-
-    // Once the menu is closed, escape opens the dialog again.
-    h.key("escape", true);
+    clickDrawn(h, "resume");
     h.frames(1);
-    h.key("escape", false);
-    EXPECT_NE(h.draw("exit"), nullptr);
+    EXPECT_FALSE(pauseButton::isPause);
+    EXPECT_NE(h.draw("score"), nullptr);
+}
+
+/// A press and release on (the centre of) `r`, in one frame (a touch: no hover before it) or
+/// held over a few frames.
+void tapOn(Harness& h, Rect r, bool oneFrame) {
+    h.move(r.x + r.w / 2, r.y + r.h / 2);
+    h.press();
+    if (!oneFrame) h.frames(3);
+    h.release();
+    h.frames(1);
+}
+
+TEST(PauseMenu, PressesOnTheIconAndTheMenuCountForTheBallButNeverMoveIt) {
+    for (bool oneFrame : {true, false}) {
+        SCOPED_TRACE(oneFrame ? "tapped in one frame" : "held over frames");
+        Harness h;
+        loadSixFaces(h, "level00");
+        h.frames(1);
+        Object* player = h.object("player");
+        const Vec3 before = player->position();
+        const std::int32_t budget = DragBall::chance;
+        const std::int32_t presses = h.behaviour<DragBall>("player")->i;
+
+        tapOn(h, drawnRect(h, "pauseIcon"), oneFrame);
+        EXPECT_TRUE(pauseButton::isPause);
+        EXPECT_EQ(DragBall::chance, budget - 1) << "the release spends a shot";
+        EXPECT_EQ(DragBall::end, DragBall::kEndPressed);
+        EXPECT_EQ(h.behaviour<DragBall>("player")->i, presses + 1);
+        EXPECT_TRUE(DragBall::noDrag);
+        EXPECT_FALSE(DragBall::display);
+        h.frames(1);
+        EXPECT_EQ(DragBall::chance, budget + 1) << "and the pause gives two back";
+
+        tapOn(h, drawnRect(h, "resume"), oneFrame);
+        EXPECT_FALSE(pauseButton::isPause);
+        h.seconds(1.5);
+        EXPECT_EQ(DragBall::chance, budget);
+        EXPECT_EQ(player->position().x, before.x) << "the ball stays where the player left it";
+        EXPECT_EQ(player->position().y, before.y);
+
+        // A press away from every button still shoots.
+        const Vec2 at = h.scene().worldToScreen(player->position());
+        h.move(at.x + 300, at.y);
+        h.press();
+        h.frames(1);
+        h.release();
+        h.seconds(0.5);
+        EXPECT_GT(player->position().x, before.x + 1);
+    }
 }
 
 TEST(PauseMenu, APauseAskedByThePlatformOpensTheMenuAndAResumeKeepsTheBudget) {

@@ -133,5 +133,25 @@ TEST(EventInput, KeysAreHeldByLowerCaseNameUntilUpOrFocusLoss) {
     EXPECT_TRUE(in.state().keysHeld.empty());
 }
 
+TEST(EventInput, AKeyDownAndUpWithinOneFrameIsAPressOfThatFrameOnly) {
+    EventInput in;
+    in.beginFrame();
+    in.handle(key(SDL_KEYDOWN, SDLK_ESCAPE));
+    in.handle(key(SDL_KEYUP, SDLK_ESCAPE));
+    EXPECT_FALSE(in.state().keyHeld("escape"));
+    EXPECT_TRUE(in.state().keyPressed("escape"));
+    EXPECT_TRUE(in.state().keyDown("escape"));
+    in.beginFrame();
+    EXPECT_FALSE(in.state().keyDown("escape")) << "one frame's press";
+
+    SDL_Event repeat = key(SDL_KEYDOWN, SDLK_a);
+    in.handle(repeat);
+    in.beginFrame();
+    repeat.key.repeat = 1;
+    in.handle(repeat);
+    EXPECT_TRUE(in.state().keyHeld("a"));
+    EXPECT_FALSE(in.state().keyPressed("a")) << "the key's own repeat is no new press";
+}
+
 }  // namespace
 }  // namespace smile

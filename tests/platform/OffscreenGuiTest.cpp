@@ -40,6 +40,29 @@ TEST_F(OffscreenFixture, LaterEntriesDrawOverEarlierOnes) {
     EXPECT_TRUE(isColour(pixelAt(s, 30, 30), kBlue));
 }
 
+TEST_F(OffscreenFixture, EntriesMarkedOnTopDrawOverLaterOnesAndAPartlyShownButtonOnlyInItsParts) {
+    art.add("dialog", kRed);
+    art.add("menu", kBlue);
+    art.add("btn_icon", kGreen);
+    DrawEntry dialog = picture("dialog", {0, 0, 40, 40});
+    dialog.onTop = true;
+    DrawEntry icon = button("btn_icon", {40, 0, 24, 40});
+    icon.partlyShown = true;
+    icon.shownIn = {{40, 0, 24, 10.4f}, {52.6f, 10.4f, 11.4f, 29.6f}};  // an L, the rest covered
+    const SDL_Surface* s = frame({dialog, picture("menu", {20, 20, 40, 40}), icon}, 64, 64);
+    EXPECT_TRUE(isColour(pixelAt(s, 30, 30), kRed)) << "the dialog above the menu drawn after it";
+    EXPECT_TRUE(isColour(pixelAt(s, 50, 50), kBlue));
+    EXPECT_TRUE(isColour(pixelAt(s, 45, 5), kGreen));
+    EXPECT_TRUE(isColour(pixelAt(s, 60, 30), kGreen));
+    EXPECT_TRUE(isColour(pixelAt(s, 45, 30), kBlue)) << "no art where another button covers it";
+    EXPECT_TRUE(isColour(pixelAt(s, 52, 30), kBlue)) << "the cut lies on the rounded pixel edge";
+    EXPECT_TRUE(isColour(pixelAt(s, 53, 30), kGreen));
+
+    icon.shownIn.clear();  // wholly covered
+    s = frame({icon}, 64, 64);
+    EXPECT_EQ(inkIn(s, 0, 0, 64, 64).count, 0);
+}
+
 TEST_F(OffscreenFixture, APictureTakesTheBackgroundsPlaceOnlyWhereItIsOpaqueOverTheWholeFrame) {
     art.addOpaque("wall", kGreen);
     art.add("glass", {255, 0, 0, 128});

@@ -20,6 +20,11 @@ struct DrawEntry {
     std::string text;   ///< labels only
     std::string asset;  ///< picture/button: the image to draw (look already chosen)
     LabelStyle label;   ///< labels only
+    bool onTop = false;  ///< drawn after every entry without it, whatever its place in the list
+    /// Buttons only: when set, the art shows only inside `shownIn` (parts of `rect`, perhaps
+    /// none), the rest being covered by buttons handled before it.
+    bool partlyShown = false;
+    std::vector<Rect> shownIn;
     bool operator==(const DrawEntry&) const = default;
 };
 

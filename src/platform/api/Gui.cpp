@@ -1,11 +1,27 @@
 #include "platform/api/Gui.hpp"
 
+#include <algorithm>
+
 #include "platform/api/Sound.hpp"
 
 namespace smile {
 
 namespace {
 const LabelStyle kNoLabel{};  // what pictures and buttons carry in the label slot
+
+/// The parts of `a` outside `b`: none, `a` itself, or up to four bands around the overlap.
+void subtract(const Rect& a, const Rect& b, std::vector<Rect>& out) {
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    if (!(x0 < x1 && y0 < y1)) {
+        out.push_back(a);
+        return;
+    }
+    if (a.y < y0) out.push_back({a.x, a.y, a.w, y0 - a.y});
+    if (y1 < a.y + a.h) out.push_back({a.x, y1, a.w, a.y + a.h - y1});
+    if (a.x < x0) out.push_back({a.x, y0, x0 - a.x, y1 - y0});
+    if (x1 < a.x + a.w) out.push_back({x1, y0, a.x + a.w - x1, y1 - y0});
+}
 
 /// Only a label's entry holds a style: one that held a picture or button has kNoLabel already.
 void clearLabel(DrawEntry& d) {
@@ -22,6 +38,7 @@ void Gui::beginPass(int width, int height, const InputState& input) {
     // list without making or freeing a string; endFrame() drops what this pass did not reach.
     used_ = 0;
     nextId_ = 0;
+    onTop_ = false;
     if (!frameStarted_) {
         // The frame's pointer events are handed out once, to the first pass that claims them.
         pressPending_ = input.primaryPressed;
@@ -40,9 +57,10 @@ void Gui::endFrame() {
 }
 
 DrawEntry& Gui::nextEntry() {
-    if (used_ < draws_.size()) return draws_[used_++];
+    DrawEntry& d = used_ < draws_.size() ? draws_[used_] : draws_.emplace_back();
     ++used_;
-    return draws_.emplace_back();
+    d.onTop = onTop_;
+    return d;
 }
 
 void Gui::picture(const Texture& texture, Rect r) {
@@ -53,6 +71,8 @@ void Gui::picture(const Texture& texture, Rect r) {
     d.rect = r;
     d.text.clear();
     d.asset = texture.asset;
+    d.partlyShown = false;
+    d.shownIn.clear();
 }
 
 bool Gui::button(const ButtonStyle& style, Rect r, std::string_view clickSound) {
@@ -78,6 +98,23 @@ bool Gui::button(const ButtonStyle& style, Rect r, std::string_view clickSound) 
     d.rect = r;
     d.text.clear();
     d.asset = look.empty() ? style.normal : look;
+    d.partlyShown = false;
+    d.shownIn.clear();
+    return clicked;
+}
+
+bool Gui::buttonBeneathOthers(const ButtonStyle& style, Rect r, std::string_view clickSound) {
+    std::vector<Rect> shown{r}, next;
+    for (std::size_t n = 0; n < used_ && !shown.empty(); ++n) {
+        if (draws_[n].kind != DrawKind::Button) continue;
+        next.clear();
+        for (const Rect& part : shown) subtract(part, draws_[n].rect, next);
+        shown.swap(next);
+    }
+    const bool clicked = button(style, r, clickSound);
+    DrawEntry& d = draws_[used_ - 1];
+    d.partlyShown = !(shown.size() == 1 && shown.front() == r);
+    if (d.partlyShown) d.shownIn = std::move(shown);
     return clicked;
 }
 
@@ -94,6 +131,8 @@ void Gui::label(const LabelStyle& style, Rect r, std::string_view text) {
     d.rect = r;
     if (d.text != text) d.text.assign(text);
     d.asset.clear();
+    d.partlyShown = false;
+    d.shownIn.clear();
 }
 
 }  // namespace smile

@@ -8,6 +8,7 @@
 // long as the screen's layout does.
 
 #include <string_view>
+#include <vector>
 
 #include "platform/api/Assets.hpp"
 #include "platform/api/DrawList.hpp"
@@ -38,6 +39,13 @@ public:
     /// Returns true on the one pass that handles the click, which also starts `clickSound`
     /// (none when empty).
     bool button(const ButtonStyle& style, Rect r, std::string_view clickSound = kTapSound);
+    /// A button whose art shows only where no button handled before it on this pass lies: there
+    /// the earlier button takes the press, so the art would promise a tap it cannot take.
+    bool buttonBeneathOthers(const ButtonStyle& style, Rect r, std::string_view clickSound = kTapSound);
+    /// While on, entries are marked to be drawn after every other entry of the pass, in their
+    /// own order: a dialog shows above a menu drawn by later calls. The list keeps call order, as
+    /// do presses, so its buttons take the taps before the later ones. Off at every pass's start.
+    void setOnTop(bool on) { onTop_ = on; }
     void label(const LabelStyle& style, Rect r, std::string_view text);
 
     /// The last pass's entries, complete once endFrame() has been called.
@@ -54,6 +62,7 @@ private:
     std::size_t used_ = 0;  ///< entries of the current pass; those after it are the last pass's
     int nextId_ = 0;        ///< button counter within the current pass
     int activeId_ = -1;     ///< button holding the current press, or -1
+    bool onTop_ = false;
     bool pressPending_ = false;    ///< this frame's press not yet taken by a button
     bool releasePending_ = false;  ///< this frame's release not yet handled
     bool frameStarted_ = false;

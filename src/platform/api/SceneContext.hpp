@@ -92,6 +92,8 @@ public:
     /// Ray from the camera through a screen pixel, against every ray box not on the
     /// ignore-ray-cast layer; nearest hit wins.
     virtual std::optional<RayHit> raycastFromScreen(float px, float py) const = 0;
+    /// A button of the last GUI pass shown holds the pixel: a press there goes to the GUI.
+    virtual bool buttonAt(float px, float py) const = 0;
     /// World point (z = 0) under a screen pixel, and back.
     virtual Vec2 screenToWorld(float px, float py) const = 0;
     virtual Vec2 worldToScreen(Vec3 p) const = 0;

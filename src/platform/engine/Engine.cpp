@@ -276,6 +276,7 @@ void Engine::swapIn(Result<SceneDef> def) {
     services_.scenesAhead.reset();
     if (backdropsHeld_) services_.scenesAhead.emplace();
     accumulator_ = 0;
+    services_.shownGui = nullptr;  // the old scene's buttons are gone with it
     scene_ = std::make_unique<Scene>(def->name, services_);
     scene_->build(*def, *config_.registry);
     // Kept for reading ahead what its sprites may change to, after its first frame.
@@ -306,6 +307,7 @@ void Engine::frame(float dt, const InputState& input) {
         scene_->guiPass(gui_);
     }
     gui_.endFrame();
+    services_.shownGui = &gui_.drawList();
     sound_.endFrame(services_.timeScale);
     // Not in a scene's first frame, which has its own pictures to read.
     if (!justSwapped_) holdPictures();

@@ -337,6 +337,12 @@ Vec2 Scene::worldToScreen(Vec3 p) const {
     return {((p.x - camera_.position.x) / halfW + 1) / 2 * w, (1 - (p.y - camera_.position.y) / halfH) / 2 * h};
 }
 
+bool Scene::buttonAt(float px, float py) const {
+    if (!svc_.shownGui) return false;
+    return std::any_of(svc_.shownGui->begin(), svc_.shownGui->end(),
+                       [px, py](const DrawEntry& d) { return d.kind == DrawKind::Button && d.rect.contains(px, py); });
+}
+
 std::optional<RayHit> Scene::raycastFromScreen(float px, float py) const {
     const Vec2 w = screenToWorld(px, py);
     const Vec3 origin{w.x, w.y, camera_.position.z};

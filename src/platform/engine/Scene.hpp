@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/engine/Camera.hpp"
+#include "platform/api/DrawList.hpp"
 #include "platform/api/Input.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/api/Object.hpp"
@@ -42,6 +43,7 @@ struct EngineServices {
     BestStore* best = nullptr;     ///< the best per level, kept apart from progress
     Log* log = nullptr;
     Sound* sound = nullptr;
+    const DrawList* shownGui = nullptr;  ///< the current scene's last GUI pass; none before its first
     std::optional<std::string> pendingLoad;        ///< requested scene change
     bool pendingLoadInBackground = false;
     std::optional<std::vector<std::string>> scenesAhead;  ///< asked for by mayLoadNext(), until read
@@ -84,6 +86,7 @@ public:
     const std::vector<std::unique_ptr<Object>>& objects() const override { return objects_; }
     void startTask(Object& owner, float seconds, std::function<void()> then) override;
     std::optional<RayHit> raycastFromScreen(float px, float py) const override;
+    bool buttonAt(float px, float py) const override;
     Vec2 screenToWorld(float px, float py) const override;
     Vec2 screenToWorldOn(float px, float py, int width, int height) const override;
     Vec2 worldToScreen(Vec3 p) const override;

@@ -21,6 +21,7 @@ float sanePositive(float v) { return std::isfinite(v) && v > 0 ? v : 1.0f; }
 void EventInput::beginFrame() {
     state_.primaryPressed = false;
     state_.primaryReleased = false;
+    state_.keysPressed.clear();
 }
 
 void EventInput::setPointerScale(float x, float y) {
@@ -53,6 +54,8 @@ void EventInput::handle(const SDL_Event& e) {
             state_.primaryHeld = false;
             break;
         case SDL_KEYDOWN:
+            // The key's own repeats are no new press.
+            if (!e.key.repeat) state_.keysPressed.insert(keyName(e.key.keysym.sym));
             state_.keysHeld.insert(keyName(e.key.keysym.sym));
             break;
         case SDL_KEYUP:

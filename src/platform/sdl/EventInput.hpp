@@ -13,7 +13,7 @@ namespace smile {
 
 class EventInput {
 public:
-    /// Starts a frame: forgets the last frame's press and release, keeps what is held.
+    /// Starts a frame: forgets the last frame's presses and release, keeps what is held.
     void beginFrame();
     /// Reads one event; events that are not input are ignored.
     void handle(const SDL_Event& event);

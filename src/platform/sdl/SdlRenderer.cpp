@@ -17,6 +17,13 @@ namespace {
 
 constexpr Color kNoSceneBackground{0, 0, 0, 255};
 constexpr Color kUntinted{255, 255, 255, 255};
+
+/// The whole pixels a part of a button covers: its edges rounded to the nearest pixel edge, so
+/// parts side by side share no pixel and leave none out.
+SDL_Rect pixelsOf(const Rect& r) {
+    const int x0 = static_cast<int>(std::lround(r.x)), y0 = static_cast<int>(std::lround(r.y));
+    return {x0, y0, static_cast<int>(std::lround(r.x + r.w)) - x0, static_cast<int>(std::lround(r.y + r.h)) - y0};
+}
 constexpr Color kPlaceholderFill{255, 0, 255, 160};
 constexpr Color kPlaceholderEdge{96, 0, 96, 255};
 constexpr Color kShadowColour{0, 0, 0, 255};
@@ -292,20 +299,35 @@ void SdlRenderer::drawParticles(const Scene& scene, const ViewTransform& view, S
 }
 
 void SdlRenderer::drawGui(const DrawList& draws, SDL_FRect screen) {
-    for (const DrawEntry& d : draws) {
-        const SDL_FRect rect{d.rect.x, d.rect.y, d.rect.w, d.rect.h};
-        if (!onScreen(rect, screen)) continue;
-        switch (d.kind) {
-            case DrawKind::Picture:
-            case DrawKind::Button:
-                // No asset means the designer left the field empty: nothing to show.
-                if (!d.asset.empty()) drawImage(d.asset, rect, Color{});
-                break;
-            case DrawKind::Label:
-                drawLabel(d);
-                break;
-        }
+    // Entries marked to be on top (a dialog over a menu drawn after it) go in a second sweep.
+    const bool anyOnTop = std::any_of(draws.begin(), draws.end(), [](const DrawEntry& d) { return d.onTop; });
+    for (int sweep = 0; sweep < (anyOnTop ? 2 : 1); ++sweep)
+        for (const DrawEntry& d : draws)
+            if (d.onTop == (sweep == 1)) drawEntry(d, screen);
+}
+
+void SdlRenderer::drawEntry(const DrawEntry& d, SDL_FRect screen) {
+    const SDL_FRect rect{d.rect.x, d.rect.y, d.rect.w, d.rect.h};
+    if (!onScreen(rect, screen)) return;
+    if (d.kind == DrawKind::Label) {
+        drawLabel(d);
+        return;
     }
+    // No asset means the designer left the field empty: nothing to show.
+    if (d.asset.empty()) return;
+    if (!d.partlyShown) {
+        drawImage(d.asset, rect, Color{});
+        return;
+    }
+    // Only the parts no earlier button covers, each cut out of the whole picture.
+    clearUnlessCovered();
+    for (const Rect& part : d.shownIn) {
+        const SDL_Rect clip = pixelsOf(part);
+        if (clip.w <= 0 || clip.h <= 0) continue;
+        SDL_RenderSetClipRect(renderer_, &clip);
+        drawImage(d.asset, rect, Color{});
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 void SdlRenderer::drawLabel(const DrawEntry& entry) {

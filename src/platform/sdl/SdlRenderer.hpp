@@ -59,6 +59,7 @@ private:
     void drawLines(const Scene& scene, const ViewTransform& view, SDL_FRect screen);
     void drawParticles(const Scene& scene, const ViewTransform& view, SDL_FRect screen);
     void drawGui(const DrawList& draws, SDL_FRect screen);
+    void drawEntry(const DrawEntry& d, SDL_FRect screen);
     void drawLabel(const DrawEntry& entry);
     /// The asset stretched over `rect`, or its placeholder.
     void drawImage(const std::string& asset, const SDL_FRect& rect, Color tint);
