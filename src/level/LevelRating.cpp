@@ -12,6 +12,7 @@ namespace {
 constexpr float kMarkSize = 0.15f;     // of the screen's height; marks stay round
 constexpr float kMarkStep = 1.12f;     // centre to centre, of a mark's size
 constexpr float kRowTop = 0.17f;       // of the screen's height
+constexpr float kRowMostWidth = 0.5f;  // of the screen's width
 constexpr float kCaptionTop = 0.325f;  // of the screen's height
 constexpr float kCaptionHeight = 0.07f;
 constexpr float kCaptionWidth = 0.6f;  // of the screen's width
@@ -61,7 +62,9 @@ int WinRating::settle(int par, int pickups, int collected, bool hinted) {
 void WinRating::draw(Gui& gui, const RatingArt& art) const {
     if (marks_ < 1 || art.lit.asset.empty()) return;
     const float W = static_cast<float>(gui.width()), H = static_cast<float>(gui.height());
-    const float size = H * kMarkSize, step = size * kMarkStep;
+    // On a narrow screen the row keeps to its share of the width.
+    const float size = std::min(H * kMarkSize, W * kRowMostWidth / (kMarkStep * (kMostMarks - 1) + 1));
+    const float step = size * kMarkStep;
     const float left = W / 2 - (step * (kMostMarks - 1) + size) / 2;
     for (int n = 0; n < kMostMarks; ++n)
         gui.picture(n < marks_ ? art.lit : art.dim, {left + n * step, H * kRowTop, size, size});
