@@ -240,7 +240,8 @@ TEST_F(WindowSoundTest, ABurstOfEveryEffectOverTheMusicDoesNotClip) {
         ASSERT_NE(out, nullptr);
         Sound sound(nullptr, out.get());
         sound.music("music_level");
-        const char* effects[] = {"shot", "hit1", "hit2", "hit3", "hit4", "smile", "star", "slide", "win", "tap"};
+        const char* effects[] = {"shot",  "hit1",   "hit2", "hit3",    "hit4",  "smile",  "star", "slide", "win",
+                                 "tap",   "bumper", "portal", "crack", "shatter", "mover", "launch", "swat"};
         for (int f = 0; f < kBurstFrames; ++f) {
             for (const char* e : effects)
                 for (int n = 0; n < Sound::kMostStartsPerFrame + 1; ++n) sound.play(e);

@@ -206,8 +206,10 @@ Buffer bumper() {
 Buffer portal() {
     constexpr double kLength = 0.5;
     // A whoosh through: a noise band sweeping up then down, under a sine glide with a fast wobble.
-    Buffer b = noise({.seconds = kLength / 2, .attack = 0.08, .release = 0.02, .startHz = 500, .endHz = 4000,
-                      .q = 2, .seed = 73});
+    Buffer b = Buffer::ofSeconds(kLength);
+    mixInto(b, noise({.seconds = kLength / 2, .attack = 0.08, .release = 0.02, .startHz = 500, .endHz = 4000,
+                      .q = 2, .seed = 73}),
+            0, 1.0f);
     mixInto(b, noise({.seconds = kLength / 2, .attack = 0.01, .decay = 0.08, .startHz = 4000, .endHz = 600,
                       .q = 2, .seed = 79}),
             kLength / 2, 1.0f);
@@ -257,8 +259,10 @@ Buffer mover() {
 Buffer launch() {
     constexpr double kLength = 0.45;
     // A spring's twang, then a whistle rising as the ball flies off.
-    Buffer b = tone({.wave = Wave::Triangle, .startHz = 110, .endHz = 90, .seconds = 0.25, .attack = 0.001,
-                     .decay = 0.08, .vibratoHz = 30, .vibratoDepth = 0.05});
+    Buffer b = Buffer::ofSeconds(kLength);
+    mixInto(b, tone({.wave = Wave::Triangle, .startHz = 110, .endHz = 90, .seconds = 0.25, .attack = 0.001,
+                     .decay = 0.08, .vibratoHz = 30, .vibratoDepth = 0.05}),
+            0, 1.0f);
     mixInto(b, tone({.startHz = noteHz(kC5), .endHz = noteHz(kC6 + 7), .glideSeconds = 0.3, .seconds = kLength - 0.05,
                      .attack = 0.02, .decay = 0.15}),
             0.05, 0.4f);
@@ -268,17 +272,17 @@ Buffer launch() {
 Buffer swat() {
     constexpr double kLength = 0.22;
     // The swish of the bar, then the smack as it meets the ball.
-    Buffer b = noise({.seconds = 0.12, .attack = 0.03, .decay = 0.03, .startHz = 900, .endHz = 3500, .q = 1.8,
-                      .seed = 101});
+    Buffer b = Buffer::ofSeconds(kLength);
+    mixInto(b, noise({.seconds = 0.12, .attack = 0.03, .decay = 0.03, .startHz = 900, .endHz = 3500, .q = 1.8,
+                      .seed = 101}),
+            0, 1.0f);
     mixInto(b, tone({.startHz = 260, .endHz = 160, .glideSeconds = 0.04, .seconds = 0.1, .attack = 0.001,
                      .decay = 0.03}),
             0.09, 0.9f);
     mixInto(b, noise({.seconds = 0.03, .attack = 0.0005, .decay = 0.008, .startHz = 2200, .endHz = 2200, .q = 1,
                       .seed = 103}),
             0.09, 0.6f);
-    Buffer out = Buffer::ofSeconds(kLength);
-    mixInto(out, b, 0);
-    return out;
+    return b;
 }
 
 }  // namespace soundgen
