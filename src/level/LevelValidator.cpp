@@ -7,6 +7,7 @@
 #include "level/BallGroups.hpp"
 #include "platform/api/Object.hpp"
 #include "platform/api/SceneContext.hpp"
+#include "playfield/Prop.hpp"
 #include "playfield/ballMove.hpp"
 
 namespace smile {
@@ -99,6 +100,7 @@ std::vector<std::string> LevelValidator::problems(const SceneContext& scene, con
             report(entry + " is listed twice among the tested entries");
         seen.push_back(o->id());
     }
+    for (const std::string& p : Prop::problems(scene)) report(p);
     return found;
 }
 

@@ -4,7 +4,8 @@
 //   - the scene is a level ("level00" .. "level99") with exactly one level manager;
 //   - its `balls` list has at least as many entries as the level's ball group tests;
 //   - each tested entry names a different object carrying a ballMove face ball;
-//   - an object is tagged "Player".
+//   - an object is tagged "Player";
+//   - every prop has the body it needs (a trigger area, a kinematic body ...).
 // Works on a built scene (names already resolved by the loader), reads nothing else.
 
 #include <string>

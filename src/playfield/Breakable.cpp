@@ -23,9 +23,9 @@ void Breakable::bindFields(FieldBinder& b) {
 
 std::optional<FieldProblem> Breakable::checkFields() const { return propfields::within("hits", hits, 1, kMostHits); }
 
-void Breakable::start() {
-    if (!object().body()) scene().log("Breakable on '" + object().name() + "': the object has no body");
-}
+std::optional<std::string> Breakable::sceneProblem(const Object& o) const { return lacks(o, Needs::Body); }
+
+void Breakable::start() { reportAtStart(className(), scene(), object()); }
 
 int Breakable::crackStage(std::int32_t taken, std::int32_t hits) {
     // ceil(stages x taken / hits): hits 4 -> 1, 2, 3; hits 2 -> 2; hits 9 -> 1, 1, 1, 2, ...

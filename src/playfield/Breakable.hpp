@@ -7,12 +7,14 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "platform/api/Behaviour.hpp"
+#include "playfield/Prop.hpp"
 
 namespace smile {
 
-class Breakable : public Behaviour {
+class Breakable : public Behaviour, public Prop {
 public:
     static constexpr std::int32_t kDefaultHits = 3;
     static constexpr std::int32_t kMostHits = 9;
@@ -26,6 +28,8 @@ public:
     const char* className() const override { return "Breakable"; }
     void bindFields(FieldBinder& b) override;
     std::optional<FieldProblem> checkFields() const override;
+
+    std::optional<std::string> sceneProblem(const Object& o) const override;
 
     void start() override;
     void onContact(Object& other) override;

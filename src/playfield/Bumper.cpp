@@ -20,8 +20,10 @@ void Bumper::bindFields(FieldBinder& b) {
 
 std::optional<FieldProblem> Bumper::checkFields() const { return propfields::positiveUpTo("kick", kick, kMostKick); }
 
+std::optional<std::string> Bumper::sceneProblem(const Object& o) const { return lacks(o, Needs::Body); }
+
 void Bumper::start() {
-    if (!object().body()) scene().log("Bumper on '" + object().name() + "': the object has no body");
+    reportAtStart(className(), scene(), object());
     if (const SpriteRenderer* s = object().spriteRenderer()) unlit_ = s->shown;
 }
 

@@ -5,13 +5,15 @@
 // Scene needs: a static body on the same object; a sprite when `lit` is set.
 
 #include <optional>
+#include <string>
 
 #include "platform/api/Behaviour.hpp"
+#include "playfield/Prop.hpp"
 #include "platform/api/Math.hpp"
 
 namespace smile {
 
-class Bumper : public Behaviour {
+class Bumper : public Behaviour, public Prop {
 public:
     static constexpr float kDefaultKick = 6;
     static constexpr float kMostKick = 40;  ///< world units per second; more tunnels through walls
@@ -23,6 +25,8 @@ public:
     const char* className() const override { return "Bumper"; }
     void bindFields(FieldBinder& b) override;
     std::optional<FieldProblem> checkFields() const override;
+
+    std::optional<std::string> sceneProblem(const Object& o) const override;
 
     void start() override;
     void onContact(Object& other) override;

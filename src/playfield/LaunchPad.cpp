@@ -23,10 +23,9 @@ std::optional<FieldProblem> LaunchPad::checkFields() const {
                                       propfields::text(speed)};
 }
 
-void LaunchPad::start() {
-    if (!object().body() || !object().body()->isSensor())
-        scene().log("LaunchPad on '" + object().name() + "': the object has no trigger area");
-}
+std::optional<std::string> LaunchPad::sceneProblem(const Object& o) const { return lacks(o, Needs::TriggerArea); }
+
+void LaunchPad::start() { reportAtStart(className(), scene(), object()); }
 
 void LaunchPad::onTrigger(Object& other) {
     if (other.tag() != kPlayerTag && other.tag() != kBallsTag) return;

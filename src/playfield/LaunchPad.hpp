@@ -6,13 +6,15 @@
 // Scene needs: a sensor body (the trigger area) on the same object.
 
 #include <optional>
+#include <string>
 
 #include "platform/api/Behaviour.hpp"
+#include "playfield/Prop.hpp"
 #include "platform/api/Math.hpp"
 
 namespace smile {
 
-class LaunchPad : public Behaviour {
+class LaunchPad : public Behaviour, public Prop {
 public:
     static constexpr float kMostSpeed = 30;  ///< world units per second; more tunnels through walls
 
@@ -21,6 +23,8 @@ public:
     const char* className() const override { return "LaunchPad"; }
     void bindFields(FieldBinder& b) override;
     std::optional<FieldProblem> checkFields() const override;
+
+    std::optional<std::string> sceneProblem(const Object& o) const override;
 
     void start() override;
     void onTrigger(Object& other) override;

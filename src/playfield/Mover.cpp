@@ -23,16 +23,20 @@ void Mover::bindFields(FieldBinder& b) {
 
 std::optional<FieldProblem> Mover::checkFields() const { return propfields::positiveUpTo("speed", speed, kMostSpeed); }
 
+std::optional<std::string> Mover::sceneProblem(const Object& o) const {
+    // Until its creation hook the object stands where the scene put it: the near end.
+    const Vec3 p = o.position();
+    const Vec2 near = started_ ? from_ : Vec2{p.x, p.y};
+    if (length(near, endPos) == 0) return "endPos is where it stands";
+    return lacks(o, Needs::KinematicBody);
+}
+
 void Mover::start() {
     const Vec3 p = object().position();
     from_ = {p.x, p.y};
-    const Body* body = object().body();
-    if (!body || !body->isKinematic())
-        scene().log("Mover on '" + object().name() + "': the object has no kinematic body");
-    else if (length(from_, endPos) == 0)
-        scene().log("Mover on '" + object().name() + "': endPos is where it stands");
-    else
-        moves_ = true;
+    started_ = true;
+    reportAtStart(className(), scene(), object());
+    moves_ = !sceneProblem(object());
 }
 
 Vec2 Mover::along(Vec2 from, Vec2 to, double travelled) {

@@ -7,13 +7,15 @@
 // Scene needs: a kinematic body on the same object.
 
 #include <optional>
+#include <string>
 
 #include "platform/api/Behaviour.hpp"
+#include "playfield/Prop.hpp"
 #include "platform/api/Math.hpp"
 
 namespace smile {
 
-class Mover : public Behaviour {
+class Mover : public Behaviour, public Prop {
 public:
     static constexpr float kDefaultSpeed = 2;
     static constexpr float kMostSpeed = 20;  ///< world units per second
@@ -25,6 +27,8 @@ public:
     void bindFields(FieldBinder& b) override;
     std::optional<FieldProblem> checkFields() const override;
 
+    std::optional<std::string> sceneProblem(const Object& o) const override;
+
     void start() override;
     void fixedUpdate() override;
 
@@ -34,6 +38,7 @@ public:
 private:
     Vec2 from_;             ///< the scene position
     double travelled_ = 0;  ///< world units gone since the level began
+    bool started_ = false;  ///< from_ is known
     bool moves_ = false;    ///< a kinematic body with some way to go
 };
 

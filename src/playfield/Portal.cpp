@@ -25,12 +25,12 @@ std::optional<FieldProblem> Portal::checkFields() const {
     return propfields::positiveUpTo("cooldown", cooldown, kMostCooldown);
 }
 
-void Portal::start() {
-    if (!object().body() || !object().body()->isSensor())
-        scene().log("Portal on '" + object().name() + "': the object has no trigger area");
-    if (partner.names.size() == 1 && partner.names[0] == object().name())
-        scene().log("Portal on '" + object().name() + "': its partner is itself");
+std::optional<std::string> Portal::sceneProblem(const Object& o) const {
+    if (partner.names.size() == 1 && partner.names[0] == o.name()) return "its partner is itself";
+    return lacks(o, Needs::TriggerArea);
 }
+
+void Portal::start() { reportAtStart(className(), scene(), object()); }
 
 void Portal::onTrigger(Object& other) {
     if (other.tag() != kPlayerTag && other.tag() != kBallsTag) return;

@@ -7,15 +7,17 @@
 // Scene needs: a sensor body (the trigger area) on the same object.
 
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/api/Behaviour.hpp"
+#include "playfield/Prop.hpp"
 #include "platform/api/Math.hpp"
 
 namespace smile {
 
-class Portal : public Behaviour {
+class Portal : public Behaviour, public Prop {
 public:
     static constexpr float kDefaultCooldown = 0.5f;
     static constexpr float kMostCooldown = 5;
@@ -28,6 +30,8 @@ public:
     const char* className() const override { return "Portal"; }
     void bindFields(FieldBinder& b) override;
     std::optional<FieldProblem> checkFields() const override;
+
+    std::optional<std::string> sceneProblem(const Object& o) const override;
 
     void start() override;
     void onTrigger(Object& other) override;

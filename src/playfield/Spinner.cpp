@@ -28,12 +28,12 @@ std::optional<FieldProblem> Spinner::checkFields() const {
 
 float Spinner::radians(float degrees) { return degrees * kRadiansPerDegree; }
 
+std::optional<std::string> Spinner::sceneProblem(const Object& o) const { return lacks(o, Needs::KinematicBody); }
+
 void Spinner::start() {
+    reportAtStart(className(), scene(), object());
     Body* body = object().body();
-    if (!body || !body->isKinematic()) {
-        scene().log("Spinner on '" + object().name() + "': the object has no kinematic body");
-        return;
-    }
+    if (sceneProblem(object())) return;
     // Box2D turns a kinematic body by its angular velocity on every step: nothing more to do.
     body->setAngle(radians(startAngle));
     body->setAngularVelocity(radians(turnSpeed));

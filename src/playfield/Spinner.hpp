@@ -5,12 +5,14 @@
 // Scene needs: a kinematic body (the bar) and a sprite on the same object.
 
 #include <optional>
+#include <string>
 
 #include "platform/api/Behaviour.hpp"
+#include "playfield/Prop.hpp"
 
 namespace smile {
 
-class Spinner : public Behaviour {
+class Spinner : public Behaviour, public Prop {
 public:
     static constexpr float kDefaultTurnSpeed = 90;
     static constexpr float kMostTurnSpeed = 720;  ///< degrees per second either way
@@ -21,6 +23,8 @@ public:
     const char* className() const override { return "Spinner"; }
     void bindFields(FieldBinder& b) override;
     std::optional<FieldProblem> checkFields() const override;
+
+    std::optional<std::string> sceneProblem(const Object& o) const override;
 
     void start() override;
     void onContact(Object& other) override;

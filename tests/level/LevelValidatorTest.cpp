@@ -1,5 +1,6 @@
 // The level validator: what a level scene needs before the level rules can work on it.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,26 @@ TEST(LevelValidator, ReportsEveryProblemOfALevelAndCheckJoinsThem) {
     ASSERT_FALSE(s.ok());
     EXPECT_NE(s.error().message.find("tests 5"), std::string::npos) << s.error().message;
     EXPECT_NE(s.error().message.find("\"Player\""), std::string::npos) << s.error().message;
+}
+
+TEST(LevelValidator, NamesEveryPropWithoutTheBodyItNeeds) {
+    Harness h;
+    const std::string file = test::fixture("levelcheck/props/level00.json");
+    h.loadFile(file);
+    const std::string at = file + ": object ";
+    EXPECT_EQ(LevelValidator::problems(h.scene(), file), (std::vector<std::string>{
+        at + "'bumperInTheAir': Bumper: the object has no solid body",
+        at + "'iceTrigger': Breakable: the object has no solid body",
+        at + "'solidPortal': Portal: the object has no trigger area (a sensor body)",
+        at + "'loopPortal': Portal: its partner is itself",
+        at + "'staticMover': Mover: the object has no kinematic body",
+        at + "'stuckMover': Mover: endPos is where it stands",
+        at + "'solidPad': LaunchPad: the object has no trigger area (a sensor body)",
+        at + "'dynamicSpinner': Spinner: the object has no kinematic body",
+    }));
+    // The same lines were logged as the props were created.
+    EXPECT_NE(std::find(h.logLines().begin(), h.logLines().end(), "Spinner on 'dynamicSpinner': the object has no kinematic body"),
+              h.logLines().end());
 }
 
 TEST(LevelValidator, PassesEveryShippedLevel) {
