@@ -12,6 +12,7 @@
 #include "platform/internal/PhysicsBody.hpp"
 #include "platform/api/Registry.hpp"
 #include "platform/engine/SceneDef.hpp"
+#include "platform/engine/ViewTransform.hpp"
 
 namespace smile {
 
@@ -324,18 +325,10 @@ std::optional<float> slab(Vec3 origin, Vec3 dir, Vec3 lo, Vec3 hi) {
 Vec2 Scene::screenToWorld(float px, float py) const { return screenToWorldOn(px, py, svc_.width, svc_.height); }
 
 Vec2 Scene::screenToWorldOn(float px, float py, int width, int height) const {
-    const int w = std::max(width, 1), h = std::max(height, 1);
-    const float halfH = camera_.halfHeight(w, h);
-    const float halfW = halfH * static_cast<float>(w) / static_cast<float>(h);
-    return {camera_.position.x + (px / w * 2 - 1) * halfW, camera_.position.y + (1 - py / h * 2) * halfH};
+    return ViewTransform(camera_, width, height).toWorld(px, py);
 }
 
-Vec2 Scene::worldToScreen(Vec3 p) const {
-    const int w = std::max(svc_.width, 1), h = std::max(svc_.height, 1);
-    const float halfH = camera_.halfHeight(w, h);
-    const float halfW = halfH * static_cast<float>(w) / static_cast<float>(h);
-    return {((p.x - camera_.position.x) / halfW + 1) / 2 * w, (1 - (p.y - camera_.position.y) / halfH) / 2 * h};
-}
+Vec2 Scene::worldToScreen(Vec3 p) const { return ViewTransform(camera_, svc_.width, svc_.height).toScreen(p); }
 
 bool Scene::buttonAt(float px, float py) const {
     if (!svc_.shownGui) return false;

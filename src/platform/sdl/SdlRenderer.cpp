@@ -9,7 +9,7 @@
 #include "platform/api/Object.hpp"
 #include "platform/engine/Scene.hpp"
 #include "platform/sdl/ParticleBurst.hpp"
-#include "platform/sdl/ViewTransform.hpp"
+#include "platform/engine/ViewTransform.hpp"
 
 namespace smile {
 

@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "platform/sdl/AssetDir.hpp"
-#include "platform/sdl/ViewTransform.hpp"
+#include "platform/engine/ViewTransform.hpp"
 
 namespace smile {
 
