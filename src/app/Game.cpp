@@ -17,21 +17,11 @@ Game::Game(GameOptions options) : frameTime_(options.frameTime) {
     registerBehaviours(registry_);
     registerClassVariables(vars_);
     EngineConfig config;
+    static_cast<EngineOptions&>(config) = options;
     config.scenesDir = options.scenesDir.empty() ? scenesDir() : options.scenesDir;
     config.catalogue = isCatalogueScene;
     config.registry = &registry_;
-    config.store = options.store;
-    config.settings = options.settings;
-    config.best = options.best;
-    config.log = options.log;
-    config.width = options.width;
-    config.height = options.height;
-    config.guiPassesPerFrame = options.guiPassesPerFrame;
-    config.waitForBackgroundLoads = options.waitForBackgroundLoads;
-    config.pictures = options.pictures;
     config.heldScene = kLoadingScene;
-    config.soundOutput = options.soundOutput;
-    config.recordSounds = options.recordSounds;
     engine_ = std::make_unique<Engine>(std::move(config));
 }
 

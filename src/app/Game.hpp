@@ -21,36 +21,17 @@
 #include "platform/api/Input.hpp"
 #include "platform/api/Registry.hpp"
 #include "platform/api/Result.hpp"
+#include "platform/engine/EngineOptions.hpp"
 
 namespace smile {
 
 class Engine;
-class BestStore;
-class IntStore;
-class Log;
-class PictureWarmer;
 class Scene;
-class SoundOutput;
 
-struct GameOptions {
-    std::string scenesDir;  ///< empty: the game's own scenes
-    int width = 1280, height = 720;
+/// The engine's options (screen, stores, log, sound, pictures) and the game's own two.
+struct GameOptions : EngineOptions {
+    std::string scenesDir;           ///< empty: the game's own scenes
     float frameTime = 1.0f / 60.0f;  ///< of each frame()
-    IntStore* store = nullptr;       ///< progress; kept in memory when absent
-    IntStore* settings = nullptr;    ///< player settings; kept in memory when absent
-    BestStore* best = nullptr;       ///< the best per level; kept in memory when absent
-    Log* log = nullptr;              ///< silent when absent
-    int guiPassesPerFrame = 1;
-    /// A headless game waits for a background load at the next frame, so its output is
-    /// deterministic; the window polls and keeps drawing the current scene meanwhile.
-    bool waitForBackgroundLoads = true;
-    /// Optional: a scene loaded in the background has its pictures read here first.
-    PictureWarmer* pictures = nullptr;
-    /// Optional: where sounds are heard; none in headless runs.
-    SoundOutput* soundOutput = nullptr;
-    /// Keep the names of started sounds for the `sounds` command and tests; a long run (the
-    /// solver, a soak) would keep them all.
-    bool recordSounds = false;
 };
 
 class Game {

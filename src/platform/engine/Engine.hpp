@@ -12,6 +12,7 @@
 #include "platform/api/DrawList.hpp"
 #include "platform/api/Gui.hpp"
 #include "platform/api/Input.hpp"
+#include "platform/engine/EngineOptions.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/api/Registry.hpp"
 #include "platform/api/Result.hpp"
@@ -24,32 +25,16 @@ namespace smile {
 
 class PictureWarmer;
 
-struct EngineConfig {
+/// The options and what the game itself gives the engine: its scenes and its classes.
+struct EngineConfig : EngineOptions {
     std::string scenesDir;
     SceneCatalogue catalogue;
     const BehaviourRegistry* registry = nullptr;
-    IntStore* store = nullptr;
-    IntStore* settings = nullptr;  ///< optional; an in-memory one is used when absent
-    BestStore* best = nullptr;     ///< optional; an in-memory one is used when absent
-    Log* log = nullptr;
-    int width = 1280, height = 720;
     float fixedStep = 0.02f;
-    int guiPassesPerFrame = 1;
-    /// Headless runs wait for a background load at the next frame, so output is deterministic;
-    /// the window polls and keeps drawing the current scene meanwhile.
-    bool waitForBackgroundLoads = true;
-    /// Optional: a scene loaded in the background has its sprites' pictures read here, on the
-    /// loading thread, before it is swapped in.
-    PictureWarmer* pictures = nullptr;
     /// Optional, with `pictures`: a scene that draws its pictures over the whole screen the
     /// moment it comes (the loading screen). While other scenes show, the pictures its
     /// behaviours name are read ahead and held for it on a thread of their own.
     std::string heldScene;
-    /// Optional: where sounds are heard; none in headless runs.
-    SoundOutput* soundOutput = nullptr;
-    /// Keep the names of started sounds for Sound::takeStarted() (scripted runs, tests); off,
-    /// a long run (the solver, a soak) would keep them all.
-    bool recordSounds = false;
 };
 
 class Engine {
