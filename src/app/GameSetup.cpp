@@ -34,29 +34,29 @@ namespace smile {
 
 void registerBehaviours(BehaviourRegistry& registry) {
     // playfield
-    registry.add<DragBall>("DragBall");
-    registry.add<ballMove>("ballMove");
-    registry.add<changeSprites>("changeSprites");
-    registry.add<Destroyer>("Destroyer");
-    registry.add<box_Move>("box_Move");
-    registry.add<particleDestroy>("particleDestroy");
-    registry.add<Bumper>("Bumper");
-    registry.add<Breakable>("Breakable");
-    registry.add<Portal>("Portal");
-    registry.add<Mover>("Mover");
-    registry.add<LaunchPad>("LaunchPad");
-    registry.add<Spinner>("Spinner");
+    registry.add<DragBall>();
+    registry.add<ballMove>();
+    registry.add<changeSprites>();
+    registry.add<Destroyer>();
+    registry.add<box_Move>();
+    registry.add<particleDestroy>();
+    registry.add<Bumper>();
+    registry.add<Breakable>();
+    registry.add<Portal>();
+    registry.add<Mover>();
+    registry.add<LaunchPad>();
+    registry.add<Spinner>();
     // level
-    registry.add<gameMnanger>("gameMnanger");
-    registry.add<pauseButton>("pauseButton");
-    registry.add<FirstShotHint>("FirstShotHint");
-    registry.add<ShotHint>("ShotHint");
+    registry.add<gameMnanger>();
+    registry.add<pauseButton>();
+    registry.add<FirstShotHint>();
+    registry.add<ShotHint>();
     // frontend
-    registry.add<MainMenu>("MainMenu");
-    registry.add<levelSelection>("levelSelection");
-    registry.add<loadingScene>("loadingScene");
-    registry.add<SettingMenu>("SettingMenu");
-    registry.add<StoreScreen>("StoreScreen");
+    registry.add<MainMenu>();
+    registry.add<levelSelection>();
+    registry.add<loadingScene>();
+    registry.add<SettingMenu>();
+    registry.add<StoreScreen>();
 }
 
 }  // namespace smile

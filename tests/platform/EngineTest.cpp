@@ -73,7 +73,7 @@ std::unique_ptr<Engine> fixtureEngine(BehaviourRegistry& registry, const std::st
 struct EngineFixture : ::testing::Test {
     EngineFixture() {
         events().clear();
-        registry.add<Probe>("Probe");
+        registry.add<Probe>();
         engine = fixtureEngine(registry, "probes.json", nullptr, 1000, 1000);
     }
     void frame(float dt = 0.02f) { engine->frame(dt, input); }
@@ -89,7 +89,7 @@ struct EngineFixture : ::testing::Test {
 
 TEST(BodyTurnTest, BodiesTurnAtTheirAngularVelocityAndHooksKnowTheStep) {
     BehaviourRegistry registry;
-    registry.add<Turner>("Turner");
+    registry.add<Turner>();
     std::unique_ptr<Engine> engine = fixtureEngine(registry, "turning.json");
     Object* bar = nullptr;
     Object* wheel = nullptr;
@@ -350,7 +350,7 @@ public:
 
 TEST(EngineCopies, CopiesStopAtTheFrameAndSceneBoundsWithOneLogLine) {
     BehaviourRegistry registry;
-    registry.add<Spawner>("Spawner");
+    registry.add<Spawner>();
     Log log;
     std::vector<std::string> lines;
     log.setSink([&](std::string_view l) { lines.emplace_back(l); });
@@ -384,9 +384,9 @@ public:
 TEST(EnginePhases, AnObjectRemovedByItsOwnHookFinishesThePhaseAndACopyWaitsForTheNext) {
     events().clear();
     BehaviourRegistry registry;
-    registry.add<Probe>("Probe");
-    registry.add<Quitter>("Quitter");
-    registry.add<Spawner>("Spawner");
+    registry.add<Probe>();
+    registry.add<Quitter>();
+    registry.add<Spawner>();
     const auto owned = fixtureEngine(registry, "phases.json");
     ASSERT_FALSE(::testing::Test::HasFailure());
     Engine& engine = *owned;
@@ -429,8 +429,8 @@ TEST(EnginePhases, RemovingFewOrManyObjectsInOnePhaseTakesExactlyThoseAndKeepsTh
     for (const int perFrame : {1, 8, 9, 40}) {
         SCOPED_TRACE("removed a frame: " + std::to_string(perFrame));
         BehaviourRegistry registry;
-        registry.add<Spawner>("Spawner");
-        registry.add<Culler>("Culler");
+        registry.add<Spawner>();
+        registry.add<Culler>();
         const auto owned = fixtureEngine(registry, "culling.json");
         ASSERT_FALSE(::testing::Test::HasFailure());
         Engine& engine = *owned;
@@ -463,9 +463,9 @@ TEST(EnginePhases, RemovingFewOrManyObjectsInOnePhaseTakesExactlyThoseAndKeepsTh
 
 TEST(EnginePhases, EveryCopyOfATemplateStartsFromTheFieldsInTheFile) {
     BehaviourRegistry registry;
-    registry.add<Probe>("Probe");
-    registry.add<Quitter>("Quitter");
-    registry.add<Spawner>("Spawner");
+    registry.add<Probe>();
+    registry.add<Quitter>();
+    registry.add<Spawner>();
     const auto owned = fixtureEngine(registry, "phases.json");
     ASSERT_FALSE(::testing::Test::HasFailure());
     Engine& engine = *owned;

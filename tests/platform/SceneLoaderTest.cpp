@@ -68,8 +68,8 @@ public:
 class SceneLoaderTest : public ::testing::Test {
 protected:
     SceneLoaderTest() {
-        registry.add<Probe>("Probe");
-        registry.add<Marker>("Marker");
+        registry.add<Probe>();
+        registry.add<Marker>();
     }
 
     SceneLoader loader() const {

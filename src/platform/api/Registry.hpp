@@ -21,8 +21,11 @@ public:
     /// A copy of an instance of the class it was found for.
     using Copier = std::unique_ptr<Behaviour> (*)(const Behaviour&);
 
+    /// Registers class T under the name its className() gives, so the name is written once,
+    /// in the class.
     template <class T>
-    void add(const std::string& name) {
+    void add() {
+        static const std::string name = T().className();
         classes_[name] = {[] { return std::make_unique<T>(); },
                           [](const Behaviour& b) -> std::unique_ptr<Behaviour> {
                               return std::make_unique<T>(static_cast<const T&>(b));
