@@ -1,18 +1,9 @@
 #include "platform/engine/Engine.hpp"
 
-#if defined(__linux__)
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-#endif
-
 #include <algorithm>
 #include <chrono>
 #include <memory>
 
-#include "platform/api/FieldBinder.hpp"
-#include "platform/engine/PictureWarmer.hpp"
-#include "platform/internal/FieldJson.hpp"
 
 namespace smile {
 
@@ -30,92 +21,12 @@ constexpr std::launch kBackgroundLaunch = std::launch::deferred;
 constexpr std::launch kBackgroundLaunch = std::launch::async;
 #endif
 
-/// The pictures of the scene's visible sprites: what its first frame draws of the world.
-std::vector<SpritePicture> shownSpritePictures(const SceneDef& def) {
-    std::vector<SpritePicture> shown;
-    for (const ObjectDef& o : def.objects)
-        if (o.sprite && o.sprite->visible && !o.sprite->asset.empty()) shown.push_back({o.sprite->asset, o.sprite->size, o.sprite->tint});
-    return shown;
-}
-
-/// This thread, and the threads it starts, run only when the processors have nothing else to
-/// do: reading ahead must never slow the frames being drawn.
-void runBehindFrames() {
-#if defined(__linux__)
-    constexpr int kLowestPriority = 19;
-    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), kLowestPriority);
-#endif
-}
-
-/// The pictures named in a behaviour's picture fields.
-class PictureFields final : public FieldVisitor {
-public:
-    using FieldVisitor::field;
-    explicit PictureFields(std::vector<std::string>& out) : out_(out) {}
-    void field(std::string_view, Texture& v, Need) override {
-        if (!v.asset.empty() && std::find(out_.begin(), out_.end(), v.asset) == out_.end()) out_.push_back(v.asset);
-    }
-
-private:
-    std::vector<std::string>& out_;
-};
-
-/// The pictures named in a behaviour's sprite fields.
-class SpriteFields final : public FieldVisitor {
-public:
-    using FieldVisitor::field;
-    explicit SpriteFields(std::vector<std::string>& out) : out_(out) {}
-    void field(std::string_view, Sprite& v, Need) override {
-        if (!v.asset.empty()) out_.push_back(v.asset);
-    }
-
-private:
-    std::vector<std::string>& out_;
-};
-
-/// What a scene's sprites may change to: the pictures its behaviours name in sprite fields, at
-/// the size of their object's sprite (no size when the object has none: drawn on another's),
-/// and the pictures of sprites hidden at the start. Each picture once.
-std::vector<SpritePicture> changingSprites(const SceneDef& def, const BehaviourRegistry& registry) {
-    std::vector<SpritePicture> out;
-    std::vector<std::string> named;
-    auto add = [&out](const std::string& asset, Vec2 size, Color tint) {
-        for (const SpritePicture& p : out)
-            if (p.asset == asset && p.size.x == size.x && p.size.y == size.y) return;
-        out.push_back({asset, size, tint});
-    };
-    for (const ObjectDef& o : def.objects) {
-        named.clear();
-        SpriteFields collect(named);
-        for (const BehaviourDef& bd : o.behaviours) {
-            std::unique_ptr<Behaviour> b = registry.create(bd.className);
-            if (b && applyFields(*b, bd.fields, def.file, nullptr)) b->bindFields(collect);
-        }
-        const Vec2 size = o.sprite ? o.sprite->size : Vec2{0, 0};
-        const Color tint = o.sprite ? o.sprite->tint : Color{};
-        for (const std::string& asset : named)
-            if (!o.sprite || asset != o.sprite->asset || !o.sprite->visible) add(asset, size, tint);
-        if (o.sprite && !o.sprite->visible && !o.sprite->asset.empty()) add(o.sprite->asset, size, tint);
-    }
-    return out;
-}
-
-/// The pictures a scene's behaviours name in their picture fields, each once.
-std::vector<std::string> namedPictures(const SceneDef& def, const BehaviourRegistry& registry) {
-    std::vector<std::string> pictures;
-    PictureFields collect(pictures);
-    for (const ObjectDef& o : def.objects)
-        for (const BehaviourDef& bd : o.behaviours) {
-            std::unique_ptr<Behaviour> b = registry.create(bd.className);
-            if (b && applyFields(*b, bd.fields, def.file, nullptr)) b->bindFields(collect);
-        }
-    return pictures;
-}
-
 }  // namespace
 
 Engine::Engine(EngineConfig config)
-    : config_(std::move(config)), loader_(config_.scenesDir, config_.catalogue, *config_.registry) {
+    : config_(std::move(config)),
+      loader_(config_.scenesDir, config_.catalogue, *config_.registry),
+      readAhead_(config_.pictures, loader_, *config_.registry, config_.heldScene) {
     if (!config_.store) {
         ownStore_ = std::make_unique<MemoryStore>();
         config_.store = ownStore_.get();
@@ -145,7 +56,7 @@ Engine::Engine(EngineConfig config)
 
 Engine::~Engine() {
     if (background_.valid()) background_.wait();
-    if (holding_.valid()) holding_.wait();
+    readAhead_.wait();
     scene_.reset();
 }
 
@@ -174,8 +85,7 @@ Status Engine::loadSceneFile(const std::string& path) {
 void Engine::resize(int width, int height) {
     width = std::max(width, 1);
     height = std::max(height, 1);
-    // The held pictures were stretched to the old size.
-    if (width != services_.width || height != services_.height) heldStale_ = true;
+    if (width != services_.width || height != services_.height) readAhead_.screenResized();
     services_.width = width;
     services_.height = height;
 }
@@ -187,40 +97,9 @@ void Engine::startBackgroundLoad(const std::string& name) {
     // so parsing may run off the game thread; the swap stays on it.
     background_ = std::async(kBackgroundLaunch, [this, name] {
         auto def = loader_.loadByName(name);
-        if (def && config_.pictures) config_.pictures->warmSprites(def->camera, shownSpritePictures(*def));
+        if (def) readAhead_.warmShown(*def);
         return def;
     });
-}
-
-void Engine::holdPictures() {
-#if !defined(__EMSCRIPTEN__)  // a page has no thread to read them on
-    if (!config_.pictures || !scene_) return;
-    const bool heldScene = !config_.heldScene.empty() && heldStale_ && scene_->name() != config_.heldScene;
-    if (!heldScene && !shownDef_ && !services_.scenesAhead) return;
-    if (holding_.valid() && holding_.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) return;
-    if (heldScene) heldStale_ = false;
-    std::shared_ptr<const SceneDef> shown = std::move(shownDef_);
-    shownDef_.reset();
-    std::optional<std::vector<std::string>> ahead = std::move(services_.scenesAhead);
-    services_.scenesAhead.reset();
-    if (ahead) backdropsHeld_ = !ahead->empty();
-    holding_ = std::async(std::launch::async, [this, heldScene, shown, ahead = std::move(ahead)] {
-        runBehindFrames();
-        if (shown) config_.pictures->holdSprites(shown->camera, changingSprites(*shown, *config_.registry));
-        if (ahead) {
-            std::vector<SceneSprites> scenes;
-            for (const std::string& name : *ahead) {
-                if (!loader_.knows(name)) continue;
-                auto def = loader_.loadByName(name);
-                if (def) scenes.push_back({def->camera, shownSpritePictures(*def), namedPictures(*def, *config_.registry)});
-            }
-            config_.pictures->holdBackdrops(scenes);
-        }
-        if (!heldScene) return;
-        auto def = loader_.loadByName(config_.heldScene);
-        if (def) config_.pictures->holdFullScreen(namedPictures(*def, *config_.registry));
-    });
-#endif
 }
 
 void Engine::applyPendingLoad() {
@@ -265,22 +144,15 @@ void Engine::swapIn(Result<SceneDef> def) {
     }
     services_.failedLoad.reset();
     justSwapped_ = true;
-    if (def->name == config_.heldScene) {
-        // Its pictures are taken at its first draw: wait for them if they are still being read.
-        if (holding_.valid()) holding_.wait();
-        heldStale_ = true;
-    }
+    readAhead_.comingIn(*def);
     for (const auto& w : def->warnings) services_.log->write("warning: " + w);
     scene_.reset();  // the old scene's objects and tasks go first
-    // What the old scene might have led to is let go (taken still, if it comes soon).
-    services_.scenesAhead.reset();
-    if (backdropsHeld_) services_.scenesAhead.emplace();
+    readAhead_.letGoOfScenesAhead(services_.scenesAhead);
     accumulator_ = 0;
     services_.shownGui = nullptr;  // the old scene's buttons are gone with it
     scene_ = std::make_unique<Scene>(def->name, services_);
     scene_->build(*def, *config_.registry);
-    // Kept for reading ahead what its sprites may change to, after its first frame.
-    if (config_.pictures) shownDef_ = std::make_shared<const SceneDef>(std::move(*def));
+    readAhead_.shown(std::move(*def));
 }
 
 void Engine::frame(float dt, const InputState& input) {
@@ -310,7 +182,7 @@ void Engine::frame(float dt, const InputState& input) {
     services_.shownGui = &gui_.drawList();
     sound_.endFrame(services_.timeScale);
     // Not in a scene's first frame, which has its own pictures to read.
-    if (!justSwapped_) holdPictures();
+    if (!justSwapped_) readAhead_.afterFrame(scene_->name(), services_.scenesAhead);
     justSwapped_ = false;
 }
 

@@ -14,6 +14,7 @@
 #include "platform/api/Input.hpp"
 #include "platform/engine/EngineOptions.hpp"
 #include "platform/engine/Log.hpp"
+#include "platform/engine/ReadAheadPolicy.hpp"
 #include "platform/api/Registry.hpp"
 #include "platform/api/Result.hpp"
 #include "platform/engine/Scene.hpp"
@@ -75,9 +76,6 @@ private:
     void applyPendingLoad();
     void startBackgroundLoad(const std::string& name);
     void swapIn(Result<SceneDef> def);
-    /// Reads ahead, on a thread of their own, what the scene's sprites may change to, and the
-    /// held scene's pictures when they may be gone and another scene shows.
-    void holdPictures();
 
     EngineConfig config_;
     std::unique_ptr<IntStore> ownStore_, ownSettings_;
@@ -86,14 +84,11 @@ private:
     EngineServices services_;
     Sound sound_;
     SceneLoader loader_;
+    ReadAheadPolicy readAhead_;  ///< after the loader it reads with
     Gui gui_;
     std::unique_ptr<Scene> scene_;
     std::future<Result<SceneDef>> background_;
     std::string backgroundName_;
-    std::future<void> holding_;  ///< reading the held scene's pictures
-    std::shared_ptr<const SceneDef> shownDef_;  ///< the scene swapped in, until holdPictures() reads it
-    bool backdropsHeld_ = false;  ///< pictures of scenes that may come next were asked to be held
-    bool heldStale_ = true;      ///< the held scene's pictures were taken, or never read
     bool justSwapped_ = false;   ///< a scene came in this frame
     double accumulator_ = 0;
     std::uint64_t frames_ = 0;
