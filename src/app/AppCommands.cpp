@@ -16,6 +16,7 @@
 #include "app/ExitStatus.hpp"
 #include "app/HeadlessRunner.hpp"
 #include "app/Screenshot.hpp"
+#include "app/solver/LevelCheckCommand.hpp"
 #include "app/solver/PlaytestCommand.hpp"
 #include "app/solver/SolveCommand.hpp"
 #include "app/WindowRunner.hpp"
@@ -73,6 +74,8 @@ int runApp(int argc, char** argv) {
     CLI::App* playtest = PlaytestCommand::add(app, playtestOptions);
     ContactSheetOptions sheetOptions;
     CLI::App* sheet = ContactSheet::add(app, sheetOptions);
+    LevelCheckOptions levelCheckOptions;
+    CLI::App* levelCheck = LevelCheckCommand::add(app, levelCheckOptions);
 
     try {
         app.parse(argc, argv);
@@ -83,6 +86,7 @@ int runApp(int argc, char** argv) {
     if (solve->parsed()) return SolveCommand::run(solveOptions);
     if (sheet->parsed()) return ContactSheet::run(sheetOptions);
     if (playtest->parsed()) return PlaytestCommand::run(playtestOptions);
+    if (levelCheck->parsed()) return LevelCheckCommand::run(levelCheckOptions);
 
     // CLI11's range check lets NaN through: no comparison with it is false.
     if (!std::isfinite(dt)) {
