@@ -17,25 +17,27 @@ case "${1:-}" in
 esac
 
 # The processor time beside the wall time: on a loaded machine the two tell different stories.
-children_cpu() {  # seconds of processor time the finished children of this shell have used
+children_cpu() {  # sets cpu_now: seconds of processor time this shell's finished children used
   local user sys file
-  # Asked of this shell itself: a subshell has children of its own.
+  # Asked of this shell itself, not of a subshell (which has children of its own).
   file="$(mktemp)"
   times >"$file"
   { read -r _; read -r user sys; } <"$file"
   rm -f "$file"
-  awk -v u="$user" -v s="$sys" 'function sec(t,  m) { m = t; sub(/m.*/, "", m); sub(/^[0-9]*m/, "", t); sub(/s$/, "", t); return m * 60 + t }
-    BEGIN { printf "%d", sec(u) + sec(s) }'
+  cpu_now="$(awk -v u="$user" -v s="$sys" 'function sec(t,  m) { m = t; sub(/m.*/, "", m); sub(/^[0-9]*m/, "", t); sub(/s$/, "", t); return m * 60 + t }
+    BEGIN { printf "%d", sec(u) + sec(s) }')"
 }
 took() { echo "$(($1 / 60)) min $(($1 % 60)) s"; }
 stage() {  # NAME CMD...
   local name="$1" start cpu status=0
   shift
   start="$(date +%s)"
-  cpu="$(children_cpu)"
+  children_cpu
+  cpu="$cpu_now"
   echo "== $name"
   "$@" || status=$?
-  local wall=$(($(date +%s) - start)) used=$(($(children_cpu) - cpu))
+  children_cpu
+  local wall=$(($(date +%s) - start)) used=$((cpu_now - cpu))
   if [ "$status" -ne 0 ]; then
     echo "== $name FAILED (exit status $status) after $(took "$wall")" >&2
     exit "$status"
