@@ -37,6 +37,7 @@
 #include "app/HeadlessRunner.hpp"
 #include "app/StateDump.hpp"
 #include "game/SceneCatalogue.hpp"
+#include "platform/api/BestStore.hpp"
 #include "platform/api/Gui.hpp"
 #include "platform/engine/Scene.hpp"
 #include "platform/engine/SceneDef.hpp"
@@ -87,6 +88,7 @@ inline SceneOutcome runSceneInput(std::string_view text) {
     outcome.warnings = def->warnings;
 
     MemoryStore store, settings;
+    MemoryBestStore best;
     Log log;
     log.setSink([&outcome](std::string_view line) { outcome.log.emplace_back(line); });
     // Silent, as in a headless run: nothing is played and nothing recorded.
@@ -94,6 +96,7 @@ inline SceneOutcome runSceneInput(std::string_view text) {
     EngineServices services;
     services.store = &store;
     services.settings = &settings;
+    services.best = &best;
     services.log = &log;
     services.sound = &sound;
     services.width = kScreenWidth;
