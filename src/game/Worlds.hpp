@@ -14,16 +14,32 @@ struct World {
   const char* idea;  // the prop or skill the world teaches, for the tools and the help
 };
 
-// Contiguous, in order, covering 1..100.
+// Contiguous, in order, covering 1..100. A world's first and last levels are drawn by hand
+// (scenes/levelNN.json): the first teaches the idea, with the idea as its solution, and the last
+// closes the world with everything it taught; the level generator fills the levels between.
 inline constexpr std::array<World, 7> kWorlds{{
-    {1, 14, "First Smiles", "aim and chain"},
-    {15, 28, "Stone Garden", "blocks and banks"},
-    {29, 42, "Blue Crowd", "blue faces in the way"},
-    {43, 56, "Gatehouse", "gates and pads"},
-    {57, 70, "Bounce House", "bumpers"},
-    {71, 85, "Turnstiles", "turning bars"},
-    {86, 100, "Far Side", "portals"},
+    {1, 14, "First Smiles", "aim at a face and let the faces chain"},
+    {15, 28, "Stone Garden", "blocks in the way: bank off a wall"},
+    {29, 42, "Blue Crowd", "blue faces in the way: thread the gap"},
+    {43, 56, "Gatehouse", "a gate opened by its pad: the pad first"},
+    {57, 70, "Two Camps", "two groups apart: one shot carries on to the next"},
+    {71, 85, "Narrow Ways", "corridors of blocks: shoot along the way"},
+    {86, 100, "Far Side", "everything at once, from the far side of the field"},
 }};
+
+/// The world begins here: the level that teaches its idea is drawn by hand.
+constexpr bool teachesWorld(int level) {
+  for (const World& w : kWorlds)
+    if (w.firstLevel == level) return true;
+  return false;
+}
+
+/// The world's finale, drawn by hand.
+constexpr bool closesWorld(int level) {
+  for (const World& w : kWorlds)
+    if (w.lastLevel == level) return true;
+  return false;
+}
 
 /// Index into kWorlds of the world holding level K (1..100); -1 outside.
 constexpr int worldOfLevel(int level) {

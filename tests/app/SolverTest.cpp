@@ -260,21 +260,20 @@ TEST(ShotTrials, ASnapshotPlaysEveryCandidateExactlyAsAReplayDoes) {
     }
 }
 
-/// The first level whose shipped solution takes two shots or more: its search plays shots
-/// after a shared one, where snapshots come in.
-int firstTwoShotLevel() {
+/// The levels whose shipped solutions take two shots or more, first to last among the first
+/// twenty: their searches play shots after a shared one, where snapshots come in.
+std::vector<int> twoShotLevels() {
+    std::vector<int> found;
     for (int index = 0; index < 20; ++index) {
         std::ifstream in(std::string(SMILE_SCENES_DIR) + "/solutions/" + LevelRange::sceneName(index) + ".txt");
         int releases = 0;
         for (std::string line; std::getline(in, line);) releases += line == "release";
-        if (releases >= 2) return index;
+        if (releases >= 2) found.push_back(index);
     }
-    return 0;
+    return found;
 }
 
 TEST(SolverSearch, FindsWithSnapshotsExactlyWhatReplayingFindsAndTheRunnerWinsWithIt) {
-    const int index = firstTwoShotLevel();
-    const std::string level = LevelRange::sceneName(index);
     SolverPool pool(2);
     SearchOptions options;
     options.maxShots = 4;
@@ -283,7 +282,17 @@ TEST(SolverSearch, FindsWithSnapshotsExactlyWhatReplayingFindsAndTheRunnerWinsWi
     options.checkCopies = 4;
     options.snapshotFromShots = 1;
     options.snapshots = false;
-    const SearchResult replayed = SolverSearch(level, pool, options).run();
+    // A small search may find one shot where the shipped solution takes two: the first level
+    // whose small search takes two shows the snapshots at work.
+    int index = 0;
+    std::string level;
+    SearchResult replayed;
+    for (int candidate : twoShotLevels()) {
+        index = candidate;
+        level = LevelRange::sceneName(index);
+        replayed = SolverSearch(level, pool, options).run();
+        if (replayed.script.shots.size() >= 2) break;
+    }
     options.snapshots = true;
     const SearchResult snapshot = SolverSearch(level, pool, options).run();
     ASSERT_TRUE(replayed.error.empty()) << replayed.error;

@@ -136,6 +136,47 @@ TEST_P(ShippedLevels, HaveEveryBodyInsideTheWallsAndApartAndClearOfTheHud) {
         }
 }
 
+/// A body that could come to rest under a HUD box or the pause icon would be hidden from the
+/// player: fixed walls cover each of those rectangles, at the default size and at narrower and
+/// wider screens (the camera keeps the whole field in view on every one).
+TEST_P(ShippedLevels, WallTheHudBoxesAndThePauseIconOffAtEveryAspect) {
+    const std::string name = LevelRange::sceneName(GetParam());
+    Harness h;
+    auto def = h.engine().loader().loadByName(name);
+    ASSERT_TRUE(def.ok()) << def.error().message;
+    const std::optional<WorldRect> field = fieldOf(*def);
+    ASSERT_TRUE(field) << name << " has lost a wall";
+    std::vector<Shape> walls;
+    for (const ObjectDef& o : def->objects)
+        if (o.body && !o.body->sensor && o.body->type == BodyDef::Type::Static && isWall(o.name)) walls.push_back(shapeOf(o));
+
+    h.open(name);
+    const std::pair<int, int> screens[] = {{1280, 720}, {1024, 768}, {1920, 1080}, {2560, 1080}, {1600, 1000}};
+    for (const auto& [w, hgt] : screens) {
+        h.resize(w, hgt);
+        h.frames(1);
+        int boxes = 0;
+        for (const DrawEntry& d : h.draws()) {
+            if (d.name != "score" && d.name != "shots" && d.kind != DrawKind::Button) continue;
+            ++boxes;
+            const Vec2 a = h.scene().screenToWorld(d.rect.x, d.rect.y);
+            const Vec2 b = h.scene().screenToWorld(d.rect.x + d.rect.w, d.rect.y + d.rect.h);
+            // The part of the box over the field, where a ball could roll.
+            const WorldRect r{std::max(std::min(a.x, b.x), field->left), std::min(std::max(a.x, b.x), field->right),
+                              std::max(std::min(a.y, b.y), field->bottom), std::min(std::max(a.y, b.y), field->top)};
+            if (r.left >= r.right || r.bottom >= r.top) continue;
+            const bool covered = std::any_of(walls.begin(), walls.end(), [&](const Shape& s) {
+                return s.left() <= r.left + kTouching && s.right() >= r.right - kTouching &&
+                       s.bottom() <= r.bottom + kTouching && s.top() >= r.top - kTouching;
+            });
+            EXPECT_TRUE(covered) << name << " at " << w << "x" << hgt << ": the " << d.name << " box over the field ["
+                                 << r.left << ", " << r.right << "] x [" << r.bottom << ", " << r.top
+                                 << "] is not walled off";
+        }
+        EXPECT_GE(boxes, 3) << name << " at " << w << "x" << hgt;
+    }
+}
+
 TEST_P(ShippedLevels, OpenTheirGatesFromABlockTriggerAndSlideThemInsideTheWalls) {
     const std::string name = LevelRange::sceneName(GetParam());
     Harness h;
@@ -207,6 +248,28 @@ TEST(ShippedLevelDesign, BringsInEachPropOnALevelOfItsOwnAndGivesTheFirstFacesAH
     EXPECT_GT(levels.front().headStart, 0) << "the first level's faces start with hits taken";
     EXPECT_GE(levels[0].headStartAFace(), levels[49].headStartAFace()) << "head starts shrink";
     EXPECT_GT(levels[0].headStartAFace(), levels[99].headStartAFace());
+}
+
+/// Where a level's player ball and faces start, to the hundredth.
+std::vector<std::pair<std::string, std::pair<long, long>>> layoutOf(int index) {
+    Harness h;
+    auto def = h.engine().loader().loadByName(LevelRange::sceneName(index));
+    EXPECT_TRUE(def.ok()) << def.error().message;
+    std::vector<std::pair<std::string, std::pair<long, long>>> spots;
+    if (!def.ok()) return spots;
+    for (const ObjectDef& o : def->objects)
+        if (o.body && o.body->type == BodyDef::Type::Dynamic)
+            spots.push_back({o.name, {std::lround(o.position.x * 100), std::lround(o.position.y * 100)}});
+    std::sort(spots.begin(), spots.end());
+    return spots;
+}
+
+TEST(ShippedLevelDesign, NoTwoLevelsShareALayout) {
+    std::vector<std::vector<std::pair<std::string, std::pair<long, long>>>> layouts;
+    for (int i = LevelRange::kFirstIndex; i <= LevelRange::kLastIndex; ++i) layouts.push_back(layoutOf(i));
+    for (std::size_t a = 0; a < layouts.size(); ++a)
+        for (std::size_t b = a + 1; b < layouts.size(); ++b)
+            EXPECT_NE(layouts[a], layouts[b]) << "levels " << a + 1 << " and " << b + 1 << " start alike";
 }
 
 INSTANTIATE_TEST_SUITE_P(AllHundred, ShippedLevels, ::testing::Range(LevelRange::kFirstIndex, LevelRange::kLastIndex + 1),

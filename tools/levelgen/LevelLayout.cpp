@@ -33,11 +33,7 @@ constexpr int kTriesPerObject = 400;
 constexpr int kGatheringTries = 60;
 
 /// Where things may be drawn from, world units.
-struct Area {
-    float left, right, bottom, top;
-};
-constexpr Area kPlayerStarts{-7.6f, -3.5f, -3.6f, 3.0f};  // the left: long pulls to the right stay on screen
-constexpr Area kFaceCentres{-1.0f, 6.0f, -2.8f, 2.6f};
+using Area = LevelPlan::Area;
 constexpr Area kObstacleSpots{-6.5f, 6.5f, -3.2f, 3.2f};
 constexpr Area kTriggerSpots{-7.0f, 7.0f, -3.6f, 3.6f};
 constexpr Area kFreeSpots{-8.0f, 8.0f, -4.2f, 4.2f};
@@ -166,7 +162,7 @@ private:
 
     bool placePlayer() {
         for (int i = 0; i < kTriesPerObject; ++i) {
-            const Vec2 p = rng_.in(kPlayerStarts);
+            const Vec2 p = rng_.in(plan_.playerStarts);
             Shape s = circleAt(p, LevelLayout::kPlayerRadius);
             if (!fits(s, 0, kBallGap)) continue;
             content_.player = p;
@@ -248,7 +244,7 @@ private:
         const float gather = kGatherBase + plan_.spread * kGatherBySpread;
         const float between = kFaceGapBase + kFaceGapBySpread * plan_.spread;
         for (int attempt = 0; attempt < kGatheringTries; ++attempt) {
-            const Vec2 centre = rng_.in(kFaceCentres);
+            const Vec2 centre = rng_.in(plan_.faceCentres);
             std::vector<Shape> faces;
             std::vector<Vec2> spots;
             for (int f = static_cast<int>(pocketFaces_.size()); f < plan_.tested; ++f) {

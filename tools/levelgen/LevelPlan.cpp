@@ -3,33 +3,73 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/Worlds.hpp"
 #include "level/BallGroups.hpp"
 
 namespace smile::levelgen {
 
 namespace {
 
-// Each prop is taught by a level of its own, holding that prop alone, and then comes back
-// growing by one every so many levels, up to a most.
-struct Growth {
-    int first, every, most;
-    int at(int index) const { return index < first ? 0 : std::min(most, 1 + (index - first) / every); }
+// What each world holds on the levels between its hand-drawn first and last: its own idea and
+// the ideas before it. Counts are at the world's first generated level and at its last.
+struct Span {
+    int first, last;
+    int at(float t) const { return first + static_cast<int>(std::lround(static_cast<float>(last - first) * t)); }
 };
-constexpr int kFirstStar = 2;      // level 3
-constexpr int kFirstBlock = 5;     // level 6
-constexpr int kFirstDecoy = 8;     // level 9: a blue face in the way
-constexpr int kFirstGate = 13;     // level 14
-constexpr Growth kObstacles{kFirstBlock, 30, 3};
-constexpr Growth kDecoys{kFirstDecoy, 45, 2};
+struct WorldProps {
+    Span obstacles, decoys;
+    int gateEvery;        ///< a gate on every this many levels; 0: none
+    /// The pocket holds a star, not a face: a face reached through a gate on a level between is a
+    /// shot too fine for a hand; the hand-drawn levels give it room.
+    bool gateGuardsStar;
+    bool obstaclesOnTheWay;  ///< blocks and blue faces stand right on the way to the faces
+    float spreadFrom, spreadTo;
+};
+constexpr WorldProps kWorldProps[] = {
+    {{0, 0}, {0, 0}, 0, false, false, 0.00f, 0.12f},  // First Smiles: faces alone
+    {{1, 2}, {0, 0}, 0, false, true, 0.05f, 0.20f},   // Stone Garden: blocks in the way
+    {{0, 1}, {1, 2}, 0, false, true, 0.08f, 0.22f},   // Blue Crowd: blue faces in the way
+    {{0, 1}, {0, 1}, 2, true, false, 0.10f, 0.25f},   // Gatehouse: a gate on every other level
+    {{1, 1}, {1, 1}, 4, true, false, 0.30f, 0.40f},   // Two Camps: the faces far apart
+    {{2, 3}, {0, 1}, 4, true, true, 0.15f, 0.30f},    // Narrow Ways: blocks everywhere
+    {{1, 3}, {1, 2}, 4, true, false, 0.20f, 0.40f},   // Far Side: all of it
+};
+static_assert(std::size(kWorldProps) == kWorlds.size(), "one row of props a world");
+
+// The stages of each world: player starts and face centres. A level takes its world's stages in
+// turn. The HUD's corners are walled off, so starts stay below the top corners.
+using Area = LevelPlan::Area;
+struct Stage {
+    Area player, faces;
+};
+constexpr Stage kLeftToRight{{-7.6f, -3.5f, -3.6f, 3.0f}, {-1.0f, 6.0f, -2.8f, 2.6f}};
+constexpr Stage kLowLeftToHighRight{{-7.6f, -4.0f, -3.8f, -1.0f}, {0.0f, 5.5f, -0.5f, 2.6f}};
+constexpr Stage kHighLeftToLowRight{{-7.4f, -3.0f, 0.5f, 2.8f}, {0.0f, 6.0f, -3.0f, 0.0f}};
+constexpr Stage kTopDown{{-3.0f, 2.0f, 1.8f, 3.6f}, {-4.5f, 5.0f, -3.2f, -1.2f}};
+constexpr Stage kBottomUp{{-3.0f, 3.0f, -3.8f, -2.6f}, {-4.0f, 4.0f, 0.8f, 2.8f}};
+constexpr Stage kRightToLeft{{3.5f, 7.4f, -3.0f, 2.8f}, {-6.0f, 1.0f, -2.8f, 2.6f}};
+constexpr Stage kMiddleOut{{-1.5f, 1.5f, -1.0f, 1.0f}, {-6.5f, 6.5f, -3.0f, 2.6f}};
+struct WorldStages {
+    Stage stages[3];
+    int count;
+};
+constexpr WorldStages kWorldStages[] = {
+    {{kLeftToRight, kLowLeftToHighRight, kHighLeftToLowRight}, 3},
+    {{kLowLeftToHighRight, kHighLeftToLowRight, kTopDown}, 3},
+    {{kLeftToRight, kTopDown, kRightToLeft}, 3},
+    {{kHighLeftToLowRight, kBottomUp, kLeftToRight}, 3},
+    {{kMiddleOut, kLeftToRight, kBottomUp}, 3},
+    {{kRightToLeft, kLowLeftToHighRight, kTopDown}, 3},
+    {{kRightToLeft, kBottomUp, kMiddleOut}, 3},
+};
+static_assert(std::size(kWorldStages) == kWorlds.size(), "stages for every world");
+
 constexpr int kLevelsPerGroup = 10;
 // Stars on three levels of every ten, off the way to the faces; two a level in the second half.
 constexpr int kStarLevels[] = {2, 4, 7};  // places within a group of ten
 constexpr int kTwoStarsFrom = 50;
-// A gate every sixth level once taught, so plain layouts stay in the mix; one at a time, as a
-// second pocket leaves no plan a hand can repeat. From kFirstStarPocket on, the pocket holds a
-// star instead of a face: a face to be reached through a gate is a shot too fine for a hand.
-constexpr int kGateEvery = 6;
-constexpr int kFirstStarPocket = 14;  // after the level that teaches the gate
+// From here on a gate's pocket holds a star in the worlds after the Gatehouse.
+constexpr int kFirstStarPocket = 14;
 
 // Hits the tested faces start with, on average: half of the four on the first level, falling to
 // kLastHeadStart on the last. A level that needs every face hit four times from scratch has no
@@ -52,16 +92,14 @@ constexpr int kLastBackground = 3;
 
 constexpr float kLargestFace = 0.55f, kSmallestFace = 0.45f;
 constexpr float kLiveliest = 0.65f, kDullest = 0.45f;  // face restitution, first to last level
-constexpr float kSpreadRise = 0.35f;                   // spread at the last level, before the tooth
-constexpr float kToothHeight = 0.2f;
-constexpr int kToothLength = 10;
 constexpr float kHundredths = 100;
 
 float lerp(float a, float b, float t) { return a + (b - a) * t; }
 
-bool teaches(int index) { return index == kFirstStar || index == kFirstBlock || index == kFirstDecoy || index == kFirstGate; }
 
 }  // namespace
+
+bool LevelPlan::handmade(int index) { return teachesWorld(index + 1) || closesWorld(index + 1); }
 
 LevelPlan LevelPlan::forIndex(int index) {
     LevelPlan p;
@@ -76,27 +114,32 @@ LevelPlan LevelPlan::forIndex(int index) {
     for (int f = 0; f < p.tested; ++f) p.startTouches.push_back(whole + (f < extra ? 1 : 0));
 
     const int place = index % kLevelsPerGroup;
-    if (index >= kFirstStar && std::find(std::begin(kStarLevels), std::end(kStarLevels), place) != std::end(kStarLevels))
+    if (std::find(std::begin(kStarLevels), std::end(kStarLevels), place) != std::end(kStarLevels))
         p.stars = index >= kTwoStarsFrom ? 2 : 1;
-    p.obstacles = kObstacles.at(index);
-    p.decoys = kDecoys.at(index);
-    if (index >= kFirstGate && (index - kFirstGate) % kGateEvery == 0) p.gates = 1;
-    p.gateGuardsStar = p.gates > 0 && index >= kFirstStarPocket;
-    // A teaching level holds its new prop alone.
-    p.teaching = teaches(index);
-    if (p.teaching) {
-        if (index != kFirstStar) p.stars = 0;
-        if (index != kFirstBlock) p.obstacles = 0;
-        if (index != kFirstDecoy) p.decoys = 0;
-    }
+
+    // The world's own props, growing over the levels between its first and last.
+    p.world = std::max(0, worldOfLevel(index + 1));
+    const World& w = kWorlds[static_cast<std::size_t>(p.world)];
+    const WorldProps& props = kWorldProps[p.world];
+    const int inWorld = index + 1 - w.firstLevel;  // 1 on the first generated level
+    const int between = std::max(1, w.lastLevel - w.firstLevel - 2);
+    const float along = std::clamp(static_cast<float>(inWorld - 1) / static_cast<float>(between), 0.0f, 1.0f);
+    p.obstacles = props.obstacles.at(along);
+    p.decoys = props.decoys.at(along);
+    if (props.gateEvery > 0 && inWorld % props.gateEvery == 0) p.gates = 1;
+    p.gateGuardsStar = p.gates > 0 && props.gateGuardsStar && index >= kFirstStarPocket;
+    p.teaching = props.obstaclesOnTheWay;
+    const WorldStages& stages = kWorldStages[p.world];
+    const Stage& stage = stages.stages[inWorld % stages.count];
+    p.playerStarts = stage.player;
+    p.faceCentres = stage.faces;
 
     p.background = kBackgrounds[std::min(index / kLevelsPerBackground, kLastBackground)];
     // To the hundredth, as the scene file writes it, so a face's pocket fits it exactly.
     p.faceRadius = std::round(lerp(kLargestFace, kSmallestFace, t) * kHundredths) / kHundredths;
     p.faceRestitution = lerp(kLiveliest, kDullest, t);
-    // A saw tooth over each run of ten on a rising line: every tenth opens a little easier.
-    const float tooth = static_cast<float>(index % kToothLength) / (kToothLength - 1) - 0.5f;
-    p.spread = std::clamp(t * kSpreadRise + kToothHeight * tooth, 0.0f, 1.0f);
+    // Each world loosens its faces from its first level to its last.
+    p.spread = std::clamp(lerp(props.spreadFrom, props.spreadTo, along), 0.0f, 1.0f);
 
     const int group = index / kLevelsPerGroup;
     if (index < kFirstLevels) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Math.hpp"
+
 namespace smile::levelgen {
 
 struct LevelPlan {
@@ -23,6 +25,15 @@ struct LevelPlan {
     /// The level that brings in a prop holds it alone, and where it cannot be missed: a block
     /// or a blue face right on the way to the faces.
     bool teaching = false;
+    /// Where the player ball starts and where the faces gather, world units (left, right,
+    /// bottom, top): each world sets its own stage, and a world's levels take turns among its
+    /// stages, so no two neighbours are laid out alike.
+    struct Area {
+        float left, right, bottom, top;
+    };
+    Area playerStarts{-7.6f, -3.5f, -3.6f, 3.0f};
+    Area faceCentres{-1.0f, 6.0f, -2.8f, 2.6f};
+    int world = 0;  ///< index into kWorlds
     std::string background = "bg_level1";
     float faceRadius = 0.5f;
     float faceRestitution = 0.6f;
@@ -39,6 +50,8 @@ struct LevelPlan {
     static constexpr int kLevels = 100;
     /// The plan of scene suffix `index` (0..99).
     static LevelPlan forIndex(int index);
+    /// A world's first and last levels are drawn by hand: the generator leaves them alone.
+    static bool handmade(int index);
 };
 
 }  // namespace smile::levelgen

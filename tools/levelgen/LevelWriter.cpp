@@ -107,7 +107,7 @@ std::string LevelWriter::sceneText(const LevelPlan& plan, const LevelContent& co
                            {"behaviours", {{"FirstShotHint", {{"hintHand", "hint_hand"}, {"towards", xy(content.faces.front().position)}}}}}});
 
     std::ostringstream out;
-    out << "{\n  \"prefabs\": [\"level\"],\n  \"objects\": [\n";
+    out << "{\n  \"prefabs\": [\"level\", \"hudWalls\"],\n  \"objects\": [\n";
     for (std::size_t i = 0; i < objects.size(); ++i)
         out << "    " << objects[i].dump() << (i + 1 < objects.size() ? ",\n" : "\n");
     out << "  ]\n}\n";

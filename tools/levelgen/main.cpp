@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <set>
 
 #include <CLI/CLI.hpp>
 
@@ -125,10 +126,14 @@ Choice chooseBudget(const LevelPlan& plan, const LevelTries& tries, std::uint32_
     return c;
 }
 
-Result<Choice> tune(const LevelPlan& plan, std::uint32_t firstSeed, const std::string& scenes, const SceneCheck& check) {
+/// `others`: the seeds the other levels are drawn from; a level never takes one of them, so no
+/// two levels share a layout.
+Result<Choice> tune(const LevelPlan& plan, std::uint32_t firstSeed, const std::set<std::uint32_t>& others,
+                    const std::string& scenes, const SceneCheck& check) {
     Choice best;
-    for (int a = 0; a < kSeedsPerLevel; ++a) {
-        const std::uint32_t seed = firstSeed + static_cast<std::uint32_t>(a);
+    std::uint32_t seed = firstSeed;
+    for (int a = 0; a < kSeedsPerLevel; ++a, ++seed) {
+        while (others.count(seed)) ++seed;
         if (!layoutFor(plan, seed)) continue;  // no room from this seed: the next one
         if (Status s = writeLevel(plan, seed, kTuneBudget, scenes, check); !s) return s.error();
         const auto measured = PlaytestCommand::measure({plan.index}, kTuneTries, kTuneSeed, kTuneJobs);
@@ -206,11 +211,18 @@ int run(int argc, char** argv) {
     for (int index : *chosen) {
         const LevelPlan plan = LevelPlan::forIndex(index);
         const std::string name = LevelRange::sceneName(index);
+        if (LevelPlan::handmade(index)) {
+            std::cerr << name << ": drawn by hand, left as it is\n";
+            continue;
+        }
         std::uint32_t seed = table->seedFor(index);
         int chances = table->budgetFor(index).value_or(kTuneBudget);
         float rate = -1;
         if (tuneLevels) {
-            auto tuned = tune(plan, nextSeed ? seed + seedOffset : seed, scenes, check);
+            std::set<std::uint32_t> others;
+            for (int other = 0; other < LevelPlan::kLevels; ++other)
+                if (other != index && !LevelPlan::handmade(other)) others.insert(table->seedFor(other));
+            auto tuned = tune(plan, nextSeed ? seed + seedOffset : seed, others, scenes, check);
             if (!tuned) {
                 std::cerr << tuned.error().message << '\n';
                 return kExitFailed;

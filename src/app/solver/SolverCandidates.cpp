@@ -16,10 +16,11 @@ constexpr float kPi = 3.14159265f;
 // screen allows" in that direction.
 constexpr float kFarthest = 100.0f;
 constexpr float kShortestPull = 1.5f;
-constexpr float kStraightPulls[] = {2.8f, 3.8f, 5.0f, 6.5f, 8.5f, kFarthest};
-constexpr float kCutPulls[] = {3.8f, 6.5f, kFarthest};
-constexpr float kBankPulls[] = {5.0f, 7.5f, kFarthest};
+constexpr float kStraightPulls[] = {2.8f, 3.8f, 5.0f, 6.5f, 8.5f, 10.5f, kFarthest};
+constexpr float kCutPulls[] = {3.8f, 6.5f, 9.0f, kFarthest};
+constexpr float kBankPulls[] = {5.0f, 7.5f, 10.0f, kFarthest};
 constexpr float kPadPulls[] = {3.2f, 4.2f, 5.5f, 7.5f};
+constexpr float kStarPulls[] = {3.5f, 5.5f, 8.0f};
 constexpr float kRingPulls[] = {3.5f, 6.0f, kFarthest};
 constexpr int kRingDirections = 16;
 // Where on the target the shot aims, as a share of the two radii: full, half and thin cuts.
@@ -30,7 +31,7 @@ constexpr float kButtonPixels = 6;  // kept off a button's edge
 
 class Collector {
 public:
-    explicit Collector(const GameView& v) : v_(v) {}
+    Collector(const GameView& v, Pulls pulls) : v_(v), pulls_(pulls) {}
 
     /// Shots from the player along `angle` at each pull.
     template <std::size_t N>
@@ -40,7 +41,10 @@ public:
         for (float pull : pulls) {
             const float d = std::min(pull, reach);
             if (d < kShortestPull) continue;
-            add(v_.screen.toPixel({v_.player.x + dir.x * d, v_.player.y + dir.y * d}));
+            const Vec2 p = v_.screen.toPixel({v_.player.x + dir.x * d, v_.player.y + dir.y * d});
+            const AimPixel a{static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y))};
+            if (pulls_ == Pulls::Moderate && SolverCandidates::fullPull(a, v_.screen)) continue;
+            add(a);
         }
     }
 
@@ -70,8 +74,7 @@ private:
         return std::max(t, 0.0f);
     }
 
-    void add(Vec2 p) {
-        const AimPixel a{static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y))};
+    void add(AimPixel a) {
         if (a.x < 0 || a.y < 0 || a.x >= v_.screen.width || a.y >= v_.screen.height) return;
         for (const Rect& r : v_.buttons) {
             const Rect grown{r.x - kButtonPixels, r.y - kButtonPixels, r.w + 2 * kButtonPixels, r.h + 2 * kButtonPixels};
@@ -81,6 +84,7 @@ private:
     }
 
     const GameView& v_;
+    Pulls pulls_;
     std::vector<AimPixel> out_;
 };
 
@@ -88,8 +92,13 @@ bool smiling(const BallView& b) { return b.touches >= 4; }
 
 }  // namespace
 
-std::vector<AimPixel> SolverCandidates::from(const GameView& v) {
-    Collector c(v);
+bool SolverCandidates::fullPull(AimPixel a, const ScreenMap& s) {
+    return a.x < kFullPullPixels || a.y < kFullPullPixels || a.x >= s.width - kFullPullPixels ||
+           a.y >= s.height - kFullPullPixels;
+}
+
+std::vector<AimPixel> SolverCandidates::from(const GameView& v, Pulls pulls) {
+    Collector c(v, pulls);
 
     // The tested faces still to cheer up come first, then every other face (a face knocked
     // into another counts for both).
@@ -123,6 +132,9 @@ std::vector<AimPixel> SolverCandidates::from(const GameView& v) {
             for (Vec2 image : images) c.at(image, 0, 0, kBankPulls);
         }
     }
+
+    // A star worth a shot of its own: straight at it.
+    for (Vec2 star : v.stars) c.at(star, 0, 0, kStarPulls);
 
     for (int i = 0; i < kRingDirections; ++i) c.along(2 * kPi * i / kRingDirections, kRingPulls);
     return c.take();

@@ -10,6 +10,7 @@
 #include "level/gameMnanger.hpp"
 #include "platform/api/Object.hpp"
 #include "platform/engine/Scene.hpp"
+#include "playfield/Destroyer.hpp"
 #include "playfield/DragBall.hpp"
 #include "playfield/FaceBall.hpp"
 #include "playfield/ballMove.hpp"
@@ -147,6 +148,10 @@ GameView SolverGame::view() const {
     for (const auto& o : scene.objects()) {
         if (o->destroyed()) continue;
         sliders = sliders || o->behaviour<box_Move>();
+        if (o->behaviour<Destroyer>()) {
+            const Vec3 p = o->position();
+            v.stars.push_back({p.x, p.y});
+        }
         if (o->name() == "block" && o->body() && o->body()->isSensor()) {
             const Vec3 p = o->position();
             v.trigger = Vec2{p.x, p.y};

@@ -47,6 +47,7 @@ struct GameView {
     /// Inside faces of the walls (left, right, bottom, top), when the level has the usual four.
     std::optional<Rect> field;
     std::optional<Vec2> trigger;  ///< the "block" pad, while its gates are still shut
+    std::vector<Vec2> stars;      ///< star pickups still to collect
     bool gatesShut = false;
 };
 

@@ -92,6 +92,19 @@ SolverSearch::SolverSearch(std::string level, SolverPool& pool, SearchOptions op
     : level_(std::move(level)), pool_(pool), options_(std::move(options)) {}
 
 SearchResult SolverSearch::run() {
+    SearchResult moderate = runWith(Pulls::Moderate);
+    if (!moderate.error.empty() || moderate.robust || options_.pulls == Pulls::Moderate) return moderate;
+    SearchResult full = runWith(Pulls::Full);
+    full.simulations += moderate.simulations;
+    // A blast only where it holds clearly better than the readable shot.
+    if (moderate.solved && (!full.solved || moderate.copiesWon >= full.copiesWon)) {
+        moderate.simulations = full.simulations;
+        return moderate;
+    }
+    return full;
+}
+
+SearchResult SolverSearch::runWith(Pulls pulls) {
     SearchResult result;
     auto say = [&](const std::string& line) {
         if (options_.progress) options_.progress(level_ + ": " + line);
@@ -154,7 +167,7 @@ SearchResult SolverSearch::run() {
     for (int depth = 1; depth <= maxShots; ++depth) {
         children.clear();
         for (std::size_t n = 0; n < beam.size(); ++n)
-            for (AimPixel aim : SolverCandidates::from(beam[n].last.view))
+            for (AimPixel aim : SolverCandidates::from(beam[n].last.view, pulls))
                 children.push_back({static_cast<int>(n), aim, std::vector<ShotOutcome>(static_cast<std::size_t>(allCopies))});
         std::vector<std::size_t> all(children.size());
         for (std::size_t c = 0; c < all.size(); ++c) all[c] = c;

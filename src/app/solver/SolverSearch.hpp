@@ -13,12 +13,16 @@
 // wins on most of the jittered copies; the first depth with such a win gives the fewest shots
 // this search finds. Without one, the search goes one shot deeper, then keeps the win that held
 // on most copies.
+//
+// The search first keeps the pointer off the screen's edge, as a person reading the layout
+// would; only a level with no holding win that way is searched again with pulls to the edge.
 
 #include <cstdint>
 #include <functional>
 #include <string>
 
 #include "app/solver/ShotTrials.hpp"
+#include "app/solver/SolverCandidates.hpp"
 #include "app/solver/SolverPool.hpp"
 #include "app/solver/SolverScript.hpp"
 
@@ -36,6 +40,9 @@ struct SearchOptions {
     bool snapshots = true;
     int snapshotFromShots = ShotTrials::kSnapshotFromShots;
     std::uint64_t seed = kSeed;
+    /// Moderate: never a pull to the screen's edge. Full: such pulls too, but only when the
+    /// moderate search found no win that holds.
+    Pulls pulls = Pulls::Full;
     /// One line per step, called from the searching thread.
     std::function<void(const std::string&)> progress;
 };
@@ -62,6 +69,8 @@ public:
     SearchResult run();
 
 private:
+    SearchResult runWith(Pulls pulls);
+
     std::string level_;
     SolverPool& pool_;
     SearchOptions options_;
