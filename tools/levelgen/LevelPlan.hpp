@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Math.hpp"
+#include "platform/api/Math.hpp"
 
 namespace smile::levelgen {
 
