@@ -15,7 +15,7 @@ struct Jitter {
 
 class ShotJitter {
 public:
-    static constexpr int kAimPixels = 8;   ///< a hand's miss: the aim moves at most this far, unless a copy says otherwise
+    static constexpr int kAimPixels = 3;   ///< the aim moves at most this far, unless a copy says otherwise
     static constexpr int kMostExtraWait = 60;
 
     /// Copy `copy` of a sequence: one jitter per shot, and one more for the frames after the

@@ -6,6 +6,7 @@
 #include "app/solver/Bytes.hpp"
 #include "app/solver/ForkedRun.hpp"
 #include "app/solver/SolverWorker.hpp"
+#include "app/solver/RobustReplay.hpp"
 #include "app/solver/ShotJitter.hpp"
 #include "playfield/Destroyer.hpp"
 
@@ -77,13 +78,17 @@ std::optional<ShotOutcome> decode(const std::string& in) {
     return o;
 }
 
+// The search judges its shots as a hand plays them: the misses the robust replays hold the
+// shipped solutions to.
+constexpr int kMissPixels = RobustReplay::kHandPixels;
+
 }  // namespace
 
 ShotTrials::ShotTrials(std::string level, std::uint64_t seed, bool snapshots, int snapshotFrom)
     : level_(std::move(level)), seed_(seed), snapshots_(snapshots && ForkedRun::available()), snapshotFrom_(snapshotFrom) {}
 
 Status ShotTrials::prepare(SolverGame& game, const std::vector<Shot>& earlier, int copy) const {
-    const ShotJitter jitter(seed_, copy);
+    const ShotJitter jitter(seed_, copy, kMissPixels);
     if (Status s = game.start(level_); !s) return s;
     game.frames(SolverScript::kLeadFrames + jitter.at(0).extraWait);
     for (std::size_t i = 0; i < earlier.size(); ++i) {
@@ -95,7 +100,7 @@ Status ShotTrials::prepare(SolverGame& game, const std::vector<Shot>& earlier, i
 }
 
 ShotOutcome ShotTrials::shoot(SolverGame& game, AimPixel aim, int shotIndex, int copy) const {
-    const Jitter j = ShotJitter(seed_, copy).at(shotIndex);
+    const Jitter j = ShotJitter(seed_, copy, kMissPixels).at(shotIndex);
     game.shoot(aim.x + j.dx, aim.y + j.dy);
     ShotOutcome o;
     int n = 0;

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "app/solver/ShotJitter.hpp"
+#include "app/solver/RobustReplay.hpp"
 
 namespace smile {
 
@@ -26,7 +26,7 @@ constexpr int kRingDirections = 16;
 // Where on the target the shot aims, as a share of the two radii: full, half and thin cuts.
 constexpr float kHalfCut = 0.45f, kThinCut = 0.85f;
 constexpr float kPadCut = 0.2f;  // the pad is small: aim at its middle and just off it
-constexpr float kEdgePixels = ShotJitter::kAimPixels + 2;  // a missed aim stays on the screen
+constexpr float kEdgePixels = RobustReplay::kHandPixels + 2;  // a missed aim stays on the screen
 constexpr float kButtonPixels = 6;  // kept off a button's edge
 
 class Collector {
