@@ -16,12 +16,14 @@ foreach(k RANGE 0 99)
   set(file "${SOLUTIONS_DIR}/level${k}.txt")
   if(EXISTS "${file}")
     file(STRINGS "${file}" lines REGEX "^[ \t]*(move|release)")
-    set(x "")
+    # A release before any move is aimed where the pointer starts, the screen's corner.
+    set(x "0")
+    set(y "0")
     foreach(line IN LISTS lines)
-      if(line MATCHES "^[ \t]*move[ \t]+(-?[0-9]+)[ \t]+(-?[0-9]+)")
+      if(line MATCHES "^[ \t]*move[ \t]+(-?[0-9]+(\\.[0-9]+)?)[ \t]+(-?[0-9]+(\\.[0-9]+)?)")
         set(x "${CMAKE_MATCH_1}")
-        set(y "${CMAKE_MATCH_2}")
-      elseif(line MATCHES "^[ \t]*release" AND NOT x STREQUAL "")
+        set(y "${CMAKE_MATCH_3}")
+      elseif(line MATCHES "^[ \t]*release")
         string(APPEND shots "{${x}, ${y}}, ")
         math(EXPR count "${count} + 1")
       endif()
@@ -37,7 +39,7 @@ namespace smile {
 
 namespace {
 // The last entry only keeps the array from being empty.
-constexpr SolutionShot kShots[] = {${shots}{0, 0}};
+constexpr SolutionShot kShots[] = {${shots}{0.0f, 0.0f}};
 }  // namespace
 
 const std::span<const SolutionShot> kSolutionShots{kShots, ${count}};

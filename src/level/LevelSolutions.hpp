@@ -12,7 +12,7 @@ namespace smile {
 
 /// Aim pixel of one shot, on a screen of the solutions' size.
 struct SolutionShot {
-    int x = 0, y = 0;
+    float x = 0, y = 0;
 };
 inline constexpr int kSolutionScreenWidth = 1280;
 inline constexpr int kSolutionScreenHeight = 720;

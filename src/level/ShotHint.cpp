@@ -67,8 +67,7 @@ void ShotHint::onGui(Gui& gui) {
     const auto shot = nextShot(*level_, ball->chances - shared::DragBall::chance);
     if (!shot) return;
 
-    const Vec2 aim = scene().screenToWorldOn(static_cast<float>(shot->x), static_cast<float>(shot->y),
-                                             kSolutionScreenWidth, kSolutionScreenHeight);
+    const Vec2 aim = scene().screenToWorldOn(shot->x, shot->y, kSolutionScreenWidth, kSolutionScreenHeight);
     const Vec2 from = scene().worldToScreen(player->position());
     const Vec2 to = scene().worldToScreen({aim.x, aim.y, 0});
     const float H = static_cast<float>(gui.height());

@@ -2,9 +2,11 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "app/HeadlessRunner.hpp"
 #include "app/LevelRange.hpp"
 #include "level/LevelRating.hpp"
 #include "level/LevelSolutions.hpp"
@@ -45,21 +47,21 @@ TEST(LevelRating, ParIsTheShippedSolutionsShotCount) {
     for (int index = LevelRange::kFirstIndex; index <= LevelRange::kLastIndex; ++index) {
         const std::string name = LevelRange::sceneName(index);
         std::ifstream in(std::string(SMILE_SCENES_DIR) + "/solutions/" + name + ".txt");
-        int releases = 0;
-        std::string lastMove;
-        std::vector<std::string> aims;
-        for (std::string line; std::getline(in, line);) {
-            if (line.rfind("move ", 0) == 0) lastMove = line.substr(5);
-            if (line == "release") {
-                ++releases;
-                aims.push_back(lastMove);
-            }
+        auto script = parseScript(in);
+        ASSERT_TRUE(script) << name;
+        SolutionShot pointer;
+        std::vector<SolutionShot> aims;
+        for (const ScriptCommand& c : *script) {
+            if (c.kind == ScriptCommand::Kind::Move) pointer = {c.x, c.y};
+            if (c.kind == ScriptCommand::Kind::Release) aims.push_back(pointer);
         }
         const int level = index + 1;
-        ASSERT_EQ(levelPar(level), releases) << name;
+        ASSERT_EQ(levelPar(level), static_cast<int>(aims.size())) << name;
         const auto shots = solutionShots(level);
-        for (std::size_t n = 0; n < shots.size(); ++n)
-            EXPECT_EQ(std::to_string(shots[n].x) + " " + std::to_string(shots[n].y), aims[n]) << name << " shot " << n;
+        for (std::size_t n = 0; n < shots.size(); ++n) {
+            EXPECT_EQ(shots[n].x, aims[n].x) << name << " shot " << n;
+            EXPECT_EQ(shots[n].y, aims[n].y) << name << " shot " << n;
+        }
     }
     EXPECT_EQ(levelPar(0), 0);
     EXPECT_EQ(levelPar(kLastLevel + 1), 0);
