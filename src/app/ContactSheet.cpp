@@ -5,15 +5,20 @@
 
 #include <cmath>
 #include <cstdint>
-#include <utility>
+#include <fstream>
 #include <iostream>
+#include <optional>
+#include <utility>
 
 #include <CLI/CLI.hpp>
 
 #include "app/ExitStatus.hpp"
+#include "app/HeadlessRunner.hpp"
 #include "app/LevelRange.hpp"
 #include "app/solver/PlaytestCommand.hpp"
 #include "app/solver/SolverGame.hpp"
+#include "game/Worlds.hpp"
+#include "platform/sdl/AssetDir.hpp"
 #include "platform/sdl/OffscreenRenderer.hpp"
 #include "platform/sdl/PngFile.hpp"
 #include "platform/sdl/SdlPtr.hpp"
@@ -27,10 +32,41 @@ constexpr int kShrink = 4;  // 1280x720 frames become 320x180 thumbnails
 constexpr int kGap = 6;     // pixels between thumbnails
 constexpr Uint32 kFormat = SDL_PIXELFORMAT_ARGB8888;
 constexpr Uint32 kSheetBackground = 0xFF202020;
-const Rect kCaption{44, 630, 900, 72};  // in frame pixels, over the bottom-left corner
+const Rect kCaption{44, 636, 1140, 66};  // in frame pixels, over the bottom-left corner
+const Rect kModelsCaption{44, 570, 1140, 66};  // the player models' rates, just above it
 constexpr float kCaptionShadow = 4;
-constexpr float kCaptionTextSize = 0.8f;  // of the caption's height
+constexpr float kCaptionTextSize = 0.7f;  // of the caption's height
 constexpr Color kCaptionDark{20, 20, 20, 255}, kCaptionLight{255, 255, 255, 255};
+
+/// The shots of the level's shipped solution (its `release` lines), when it has one.
+std::optional<int> parOf(int index) {
+    std::ifstream in(scenesDir() + "/solutions/" + LevelRange::sceneName(index) + ".txt");
+    if (!in) return std::nullopt;
+    auto script = parseScript(in);
+    if (!script) return std::nullopt;
+    int shots = 0;
+    for (const ScriptCommand& c : *script) shots += c.kind == ScriptCommand::Kind::Release;
+    return shots;
+}
+
+std::string percentWon(const LevelTries& l) {
+    if (!l.error.empty() || l.tries.empty()) return "-";
+    return std::to_string(std::lround(100.0 * l.wins() / static_cast<double>(l.tries.size()))) + "%";
+}
+
+/// "2px 80%  12px 60%  power 40%  random 3%" for level `n` of the measured models: the careful
+/// aimer by its aim error, the others by name.
+std::string modelsLine(const std::vector<ModelChoice>& models, const std::vector<std::vector<LevelTries>>& byModel,
+                       std::size_t n) {
+    std::string line;
+    for (std::size_t m = 0; m < models.size(); ++m) {
+        const std::string who = models[m].kind == ModelKind::Careful
+                                    ? std::to_string(std::lround(models[m].aimErrorPixels)) + "px"
+                                    : models[m].label();
+        line += (line.empty() ? "" : "  ") + who + " " + percentWon(byModel[m][n]);
+    }
+    return line;
+}
 
 /// Averages each kShrink x kShrink block of `frame` into one pixel of `sheet` at (x0, y0).
 void shrinkInto(const SDL_Surface& frame, SDL_Surface& sheet, int x0, int y0) {
@@ -62,6 +98,8 @@ CLI::App* ContactSheet::add(CLI::App& app, ContactSheetOptions& o) {
     cmd->add_option("--tries", o.tries, "Player-model tries a level for the win rate (default 40, 0: none)")
         ->check(CLI::Range(0, 10000));
     cmd->add_option("--seed", o.seed, "Seed of the player model's tries (default 1, as playtest)");
+    cmd->add_option("--seeds", o.seeds,
+                    "Seeds of the compared models' tries (careful 2 and 12 px, power, random): report (default), tune or run");
     return cmd;
 }
 
@@ -82,8 +120,25 @@ int ContactSheet::run(const ContactSheetOptions& o) {
     }
     SDL_FillRect(sheet.get(), nullptr, kSheetBackground);
 
+    auto seeds = PlayerModels::parseSeeds(o.seeds);
+    if (!seeds) {
+        std::cerr << seeds.error().message << '\n';
+        return kExitBadInput;
+    }
     std::vector<LevelTries> played;
-    if (o.tries > 0) played = PlaytestCommand::measure(*levels, o.tries, o.seed, PlaytestCommand::kMostJobs);
+    const std::vector<ModelChoice> models = PlaytestCommand::comparedModels();
+    std::vector<std::vector<LevelTries>> byModel;
+    if (o.tries > 0) {
+        played = PlaytestCommand::measure(*levels, o.tries, o.seed, PlaytestCommand::kMostJobs);
+        for (const ModelChoice& m : models) {
+            TrySet set;
+            set.model = m;
+            set.seeds = *seeds;
+            set.runSeed = o.seed;
+            set.tries = o.tries;
+            byModel.push_back(PlaytestCommand::measure(*levels, set, PlaytestCommand::kMostJobs));
+        }
+    }
 
     Log log;
     log.setSink([](std::string_view line) { std::cerr << line << '\n'; });
@@ -97,21 +152,26 @@ int ContactSheet::run(const ContactSheetOptions& o) {
         }
         game.frames(1);
         DrawList draws = game.engine().drawList();
+        const int index = (*levels)[n];
+        const std::optional<int> par = parOf(index);
+        std::string text = name + "  world " + std::to_string(worldOfLevel(index + 1) + 1) + "  " +
+                           std::to_string(shared::DragBall::chance) + " shots  par " + (par ? std::to_string(*par) : "-");
+        if (!played.empty() && played[n].error.empty() && !played[n].tries.empty()) text += "  won " + percentWon(played[n]);
+        std::vector<std::pair<Rect, std::string>> lines{{kCaption, text}};
+        if (!byModel.empty()) lines.push_back({kModelsCaption, modelsLine(models, byModel, static_cast<std::size_t>(n))});
         // Dark under light, a little apart, reads on every background.
-        for (const auto& [shift, color] : {std::pair{kCaptionShadow, kCaptionDark}, std::pair{0.0f, kCaptionLight}}) {
-            DrawEntry caption;
-            caption.kind = DrawKind::Label;
-            caption.name = "caption";
-            caption.rect = {kCaption.x + shift, kCaption.y + shift, kCaption.w, kCaption.h};
-            caption.text = name + "   " + std::to_string(shared::DragBall::chance) + " shots";
-            if (!played.empty() && played[n].error.empty() && !played[n].tries.empty())
-                caption.text += "   won " + std::to_string(std::lround(100.0 * played[n].wins() /
-                                                                      static_cast<double>(played[n].tries.size()))) + "%";
-            caption.label.size = kCaptionTextSize;
-            caption.label.color = color;
-            caption.label.align = TextAlign::Left;
-            draws.push_back(caption);
-        }
+        for (const auto& [rect, line] : lines)
+            for (const auto& [shift, color] : {std::pair{kCaptionShadow, kCaptionDark}, std::pair{0.0f, kCaptionLight}}) {
+                DrawEntry caption;
+                caption.kind = DrawKind::Label;
+                caption.name = "caption";
+                caption.rect = {rect.x + shift, rect.y + shift, rect.w, rect.h};
+                caption.text = line;
+                caption.label.size = kCaptionTextSize;
+                caption.label.color = color;
+                caption.label.align = TextAlign::Left;
+                draws.push_back(caption);
+            }
         renderer.render(game.engine().scene(), draws, SolverGame::kWidth, SolverGame::kHeight);
         const SDL_Surface* frame = renderer.pixels();
         if (!frame) {

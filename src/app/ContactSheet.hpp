@@ -1,10 +1,13 @@
 #pragma once
-// `smileshot contact-sheet FILE.png [--levels 0-99] [--columns 10] [--tries 40] [--seed 1]`
+// `smileshot contact-sheet FILE.png [--levels 0-99] [--columns 10] [--tries 40] [--seed 1]
+//                          [--seeds report]`
 //
 // One PNG with a thumbnail of every chosen level as its first frame looks at 1280x720 (HUD
-// included), drawn by the off-screen renderer, each labelled with its scene name, its budget
-// and how often the player model wins it (the tries of `smileshot playtest` with the same
-// seed; --tries 0 leaves the win rate out). For looking over the whole game at once.
+// included), drawn by the off-screen renderer, each labelled with its scene name, its world,
+// its budget, its par (the shots of its shipped solution) and how often the player model wins
+// it (the tries of `smileshot playtest` with the same seed), and above that the win rates of
+// the compared models (`playtest --compare` with the same seeds); --tries 0 leaves the win
+// rates out. For looking over the whole game at once.
 
 #include <cstdint>
 #include <string>
@@ -21,6 +24,7 @@ struct ContactSheetOptions {
     int columns = 10;
     int tries = 40;
     std::uint32_t seed = 1;
+    std::string seeds = "report";  ///< of the compared models' tries
 };
 
 class ContactSheet {
