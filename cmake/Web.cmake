@@ -38,26 +38,60 @@ foreach(lib ${WEB_LIBS})
 endforeach()
 target_link_libraries(smileshot PRIVATE ${WEB_LINK_LIBS} idbfs.js)
 
+# What the main menu and the first page of levels need is packaged with the program; the rest
+# follows in a second package the page fetches once the menu is drawn.
+find_program(SMILE_NODE NAMES node nodejs REQUIRED)
+set(WEB_ART_FIRST "${CMAKE_BINARY_DIR}/art-first")
+set(WEB_ART_REST "${CMAKE_BINARY_DIR}/art-rest")
+set(WEB_ART_SPLIT "${CMAKE_BINARY_DIR}/art-split.stamp")
+set(WEB_MENU_SCENES Main_Menu levelSelection setting store loadLevels)
+list(TRANSFORM WEB_MENU_SCENES PREPEND "${CMAKE_SOURCE_DIR}/scenes/")
+list(TRANSFORM WEB_MENU_SCENES APPEND ".json")
+add_custom_command(
+  OUTPUT "${WEB_ART_SPLIT}"
+  COMMAND "${SMILE_NODE}" "${CMAKE_SOURCE_DIR}/scripts/web/split-art.mjs" "${SMILE_WEB_ART}" "${CMAKE_SOURCE_DIR}/scenes"
+          "${WEB_ART_FIRST}" "${WEB_ART_REST}"
+  COMMAND ${CMAKE_COMMAND} -E touch "${WEB_ART_SPLIT}"
+  DEPENDS "${CMAKE_SOURCE_DIR}/scripts/web/split-art.mjs" "${SMILE_WEB_ART}/.stamp" ${WEB_MENU_SCENES}
+  COMMENT "Splitting the web art: the menus' first")
+add_custom_target(web_art_split DEPENDS "${WEB_ART_SPLIT}")
+add_dependencies(smileshot web_art_split)
+set_property(TARGET smileshot APPEND PROPERTY LINK_DEPENDS "${WEB_ART_SPLIT}")
+set(WEB_REST "${CMAKE_BINARY_DIR}/smileshot-rest")
+add_custom_command(
+  OUTPUT "${WEB_REST}.data" "${WEB_REST}.js"
+  COMMAND "${EMSCRIPTEN_ROOT_PATH}/tools/file_packager" "${WEB_REST}.data" --preload "${WEB_ART_REST}@${SMILE_WEB_ASSETS}"
+          "--js-output=${WEB_REST}.js" >/dev/null
+  DEPENDS "${WEB_ART_SPLIT}"
+  WORKING_DIRECTORY "${CMAKE_BINARY_DIR}"
+  COMMENT "Packaging the rest of the web art")
+add_custom_target(web_rest DEPENDS "${WEB_REST}.data" "${WEB_REST}.js")
+
 target_link_options(smileshot PRIVATE
   -fexceptions
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sTOTAL_STACK=1MB
-  -sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString'] -sEXIT_RUNTIME=0
+  # The rest package's loader, a script of its own, reaches the file system through these.
+  -sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString','addRunDependency','removeRunDependency','FS_createPath','FS_createDataFile','FS_createPreloadedFile']
+  -sEXIT_RUNTIME=0
   -sFORCE_FILESYSTEM=1
   # SDL's audio code calls these page helpers by name.
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library-funcs.json"
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
-  "SHELL:--preload-file ${SMILE_WEB_ART}@${SMILE_WEB_ASSETS}"
+  "SHELL:--preload-file ${WEB_ART_FIRST}@${SMILE_WEB_ASSETS}"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/scenes@${SMILE_WEB_SCENES}"
   "SHELL:--preload-file ${SMILE_WEB_FONT}@${SMILE_WEB_FONT}")
 set_target_properties(smileshot PROPERTIES SUFFIX ".js")
+# A link may leave the program as it was and change only its data package: each link is marked.
+set(WEB_LINKED "${CMAKE_BINARY_DIR}/smileshot.linked")
+add_custom_command(TARGET smileshot POST_BUILD COMMAND ${CMAKE_COMMAND} -E touch "${WEB_LINKED}" BYPRODUCTS "${WEB_LINKED}")
 
 # What a server publishes, alone in site/ (the build folder beside it holds the build's own files).
-find_program(SMILE_NODE NAMES node nodejs REQUIRED)
 set(WEB_SITE "${CMAKE_BINARY_DIR}/site")
 add_custom_command(
   OUTPUT "${WEB_SITE}/index.html"
   COMMAND "${SMILE_NODE}" "${CMAKE_SOURCE_DIR}/scripts/web/site.mjs" "${CMAKE_BINARY_DIR}" "${SMILE_WEB_ICONS}" "${WEB_SITE}"
-  DEPENDS smileshot "${CMAKE_SOURCE_DIR}/scripts/web/site.mjs" "${CMAKE_SOURCE_DIR}/web/index.html"
+  DEPENDS smileshot web_rest "${WEB_REST}.data" "${WEB_REST}.js" "${WEB_LINKED}"
+          "${CMAKE_SOURCE_DIR}/scripts/web/site.mjs" "${CMAKE_SOURCE_DIR}/web/index.html"
           "${CMAKE_SOURCE_DIR}/web/sw.js" "${SMILE_WEB_ICONS}/512x512/apps/smileshot.png"
   COMMENT "Writing the site")
 add_custom_target(site ALL DEPENDS "${WEB_SITE}/index.html")

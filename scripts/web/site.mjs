@@ -74,6 +74,9 @@ page = replaceOnce(page, 'src="smileshot.js"', `src="${files['smileshot.js']}"`)
 page = replaceOnce(page, '<link rel="icon" href="data:,">',
   `<link rel="icon" href="${icons[0].src}">\n<link rel="manifest" href="${manifestName}">`);
 page = replaceOnce(page, 'const smileFiles = {};', `const smileFiles = ${JSON.stringify(files)};`);
+// What the first frame waits for, as the progress bar counts it.
+const sizes = Object.fromEntries(['smileshot.wasm', 'smileshot.data'].map((n) => [n, fs.statSync(path.join(buildDir, n)).size]));
+page = replaceOnce(page, 'const smileSizes = {};', `const smileSizes = ${JSON.stringify(sizes)};`);
 put('index.html', page);
 
 // The service worker: a cache named after what it holds, filled on install.

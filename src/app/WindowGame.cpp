@@ -94,6 +94,7 @@ Status WindowGame::open(const WindowOptions& options) {
     setup.pictures = &window_->pictures();
     game_ = std::make_unique<Game>(setup);
     if (Status s = game_->start(firstScene); !s) return fail(kExitBadScene, s.error().message);
+    if (options.filesArriving) game_->engine().holdBackgroundLoads(true);
 
     last_ = SDL_GetPerformanceCounter();
     return Ok{};
@@ -102,6 +103,11 @@ Status WindowGame::open(const WindowOptions& options) {
 Engine& WindowGame::engine() { return game_->engine(); }
 
 bool WindowGame::finished() const { return window_->quitRequested() || (canQuit_ && game_->quitRequested()); }
+
+void WindowGame::filesArrived() {
+    window_->filesArrived();
+    game_->engine().holdBackgroundLoads(false);
+}
 
 void WindowGame::fullscreenChanged(bool on) {
     if ((settings_->get(kFullscreenKey) != 0) != on) settings_->set(kFullscreenKey, on ? 1 : 0);

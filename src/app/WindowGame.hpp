@@ -55,6 +55,8 @@ public:
     void askPause() { pauseAsked_ = true; }
     /// The page's fullscreen changed outside the game (the browser left it): the setting follows.
     void fullscreenChanged(bool on);
+    /// The rest of the game's files are there (see WindowOptions::filesArriving).
+    void filesArrived();
 
     /// Valid after a successful open().
     Engine& engine();

@@ -20,6 +20,9 @@ struct WindowOptions {
     std::function<void()> onStoreCommit;
     /// Off in a page: there is nothing to quit to, so the game's own quit is not honoured.
     bool canQuit = true;
+    /// The game's files are not all there yet (a page fetches the levels' behind its menus):
+    /// levels wait on the loading screen until filesArrived().
+    bool filesArriving = false;
     /// Where the page switches fullscreen itself (a browser grants it only within a tap, so the
     /// window's own request would wait for the next one). Empty: the window switches.
     std::function<void(bool on)> switchFullscreen;

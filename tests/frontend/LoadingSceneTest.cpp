@@ -151,6 +151,18 @@ TEST_F(LoadingSceneTest, LoadCompletesWhileTheGameClockStandsStill) {
     EXPECT_EQ(sceneName(), "level37");
 }
 
+TEST_F(LoadingSceneTest, ALevelWaitsOnTheLoadingScreenWhileThePlatformsFilesAreStillArriving) {
+    engine->holdBackgroundLoads(true);
+    openLoadingScreen(1);
+    frames(300);  // longer than a stuck loading screen is given
+    EXPECT_EQ(sceneName(), "loadLevels");
+    expectLoadingPictureCoversTheScreen();
+    engine->holdBackgroundLoads(false);
+    frames(1);
+    EXPECT_EQ(sceneName(), "level00");
+    EXPECT_TRUE(lines.empty()) << lines.front();
+}
+
 TEST_F(LoadingSceneTest, ChangingTheNumberAfterCreationDoesNotChangeTheLoad) {
     openLoadingScreen(11);
     levelSelection::levelLoadNumber = 50;

@@ -23,7 +23,7 @@ const root = path.resolve(rootArg);
 fs.mkdirSync(shotsDir, { recursive: true });
 
 const solutionScreen = [1280, 720];
-const targets = { firstFrameMs: 1000, downloadBytes: 8 * 1024 * 1024, fps: 55, longestStallMs: 1000,
+const targets = { firstFrameMs: 1000, downloadBytes: 2.5 * 1024 * 1024, fps: 55, longestStallMs: 1000,
                   slowFirstFrameMs: 30000, slowFps: 30 };
 // A phone on a mobile network, as the slow profile: a quarter of this machine's processor.
 const slowPhone = { cpu: 4, latencyMs: 150, bytesPerSecond: 1.6e6 / 8 };
@@ -37,7 +37,7 @@ const check = (what, ok, figure, timing = false) => {
 // --- a file server on loopback serving the site's precompressed copies, counting what it sends ---
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.png': 'image/png',
                 '.webmanifest': 'application/manifest+json' };
-const server = { bytesSent: 0, compress: true, offline: false };
+const server = { bytesSent: 0, restBytes: 0, compress: true };
 const httpServer = http.createServer((req, res) => {
   let name = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
   if (name.endsWith('/')) name += 'index.html';
@@ -61,6 +61,7 @@ const httpServer = http.createServer((req, res) => {
   }
   const bytes = fs.readFileSync(body);
   server.bytesSent += bytes.length;
+  if (/^\/smileshot-rest\./.test(name)) server.restBytes += bytes.length;
   res.writeHead(200, headers);
   res.end(bytes);
 });
@@ -108,7 +109,11 @@ function phoneAutoplayRule() {
 async function open(browser, viewport, { beforeLoad } = {}) {
   const page = await browser.newPage();
   page.on('pageerror', (e) => failures.push(`page error: ${e.message}`));
-  page.on('console', (m) => { if (m.type() === 'error' || process.env.SMILE_WEB_VERBOSE) console.log(`console: ${m.text()}`); });
+  page.on('console', (m) => {
+    if (m.type() === 'error' || process.env.SMILE_WEB_VERBOSE) console.log(`console: ${m.text()}`);
+    // Everything drawn must have arrived: a level waits for the rest of the files.
+    if (m.text().includes('missing asset')) failures.push(`drawn before it arrived: ${m.text()}`);
+  });
   await page.setViewport(viewport);
   // A watchdog in the page: the longest gap between two animation frames once the game runs.
   await page.evaluateOnNewDocument(() => {
@@ -124,7 +129,7 @@ async function open(browser, viewport, { beforeLoad } = {}) {
   });
   await page.evaluateOnNewDocument(phoneAutoplayRule);
   if (beforeLoad) await beforeLoad(page);
-  server.bytesSent = 0;
+  server.bytesSent = server.restBytes = 0;
   await page.goto(url, { waitUntil: 'domcontentloaded' });
   await page.waitForFunction(() => window.Module && Module.smileFrame > 2, { timeout: 90000 });
   return page;
@@ -189,10 +194,14 @@ try {
   // 1. A desktop-sized page: the main menu's first frame, its download, its frame rate.
   let page = await open(browser, desktop);
   const firstFrame = await page.evaluate(() => Module.smileFirstFrameAt);
-  const download = server.bytesSent;
   await waitForDraw(page, 'play');
+  // What the menu waited for: everything but the rest, which is only asked for once it shows.
+  const download = server.bytesSent - server.restBytes;
+  await page.waitForFunction(() => Module.smileRestPending === false, { timeout: 30000 });
+  const rest = server.restBytes;
   check('main menu first frame after navigation', firstFrame <= targets.firstFrameMs, `${firstFrame.toFixed(0)} ms`, true);
-  check('download before the first frame (compressed)', download <= targets.downloadBytes, `${(download / 1048576).toFixed(2)} MB`);
+  check('download before the menu (compressed)', download <= targets.downloadBytes,
+        `${(download / 1048576).toFixed(2)} MB, then ${(rest / 1048576).toFixed(2)} MB behind it`);
   const menuFps = await fps(page);
   check('main menu frames a second', menuFps >= targets.fps, menuFps.toFixed(1), true);
   await shot(page, '1-menu-desktop');
@@ -319,7 +328,9 @@ try {
   await page.setOfflineMode(false);
   await page.close();
 
-  // 4. A first load on a slow phone (a fresh profile, compressed copies), and a level there.
+  // 4. A first load on a slow phone (a fresh profile; SMILE_WEB_UNCOMPRESSED=1: no compressed
+  // copies), and a level there, tapped at once: it waits for the rest of the files.
+  server.compress = process.env.SMILE_WEB_UNCOMPRESSED !== '1';
   const context = await browser.createBrowserContext();
   const slowStart = Date.now();
   page = await open(context, phone, {
@@ -329,15 +340,19 @@ try {
       await c.send('Network.enable');
       await c.send('Network.emulateNetworkConditions', { offline: false, latency: slowPhone.latencyMs,
         downloadThroughput: slowPhone.bytesPerSecond, uploadThroughput: slowPhone.bytesPerSecond });
+      setTimeout(() => shot(p, '11-slow-loading').catch(() => {}), 4000);
     },
   });
   const slowFirst = await page.evaluate(() => Module.smileFirstFrameAt);
-  check('first frame on the slow phone', slowFirst <= targets.slowFirstFrameMs, `${(slowFirst / 1000).toFixed(1)} s (${((Date.now() - slowStart) / 1000).toFixed(1)} s with the browser)`, true);
+  check(`first frame on the slow phone${server.compress ? '' : ' (uncompressed)'}`, slowFirst <= targets.slowFirstFrameMs,
+        `${(slowFirst / 1000).toFixed(1)} s (${((Date.now() - slowStart) / 1000).toFixed(1)} s with the browser)`, true);
   await tapDraw(page, 'play');
   await waitForDraw(page, 'level01', 60000);
   await waitFrames(page, 10);
   await tapDraw(page, 'level01');
-  await waitForDraw(page, 'pauseIcon', 60000);
+  const tapped = Date.now();
+  await waitForDraw(page, 'pauseIcon', 90000);
+  console.log(`        level 1 tapped at once came in ${((Date.now() - tapped) / 1000).toFixed(1)} s later (the rest of the files)`);
   await waitFrames(page, 30);
   await page.evaluate(() => { window.smileLongestStall = 0; });
   const slowFps = await fps(page);

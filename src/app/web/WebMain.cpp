@@ -36,7 +36,11 @@ void step() {
     }
     flushIfCommitted();
     // What the page's tests read: frames drawn, and when the first one was.
-    if (++framesShown == 1) EM_ASM(Module.smileFirstFrameAt = performance.now(););
+    if (++framesShown == 1) {
+        EM_ASM(Module.smileFirstFrameAt = performance.now(););
+        // The rest of the files are fetched once the menu shows, never ahead of it.
+        EM_ASM(Module.smileFirstFrameShown && Module.smileFirstFrameShown(););
+    }
     EM_ASM({ Module.smileFrame = $0; }, framesShown);
 }
 
@@ -52,6 +56,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void smileWebStart(int width, int height) {
     options.onStoreCommit = [] { committed = true; };
     // A page has nothing to quit to.
     options.canQuit = false;
+    options.filesArriving = EM_ASM_INT({ return Module.smileRestPending ? 1 : 0; }) != 0;
     options.switchFullscreen = [](bool on) { EM_ASM({ Module.smileSetFullscreen($0); }, on); };
     auto* opening = new smile::WindowGame;
     if (smile::Status s = opening->open(options); !s) {
@@ -66,12 +71,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE void smileWebStart(int width, int height) {
 }
 
 // What the page tells the game: its back button, the player gone (a hidden page, a phone held
-// upright), and the fullscreen it has now.
+// upright), the rest of its files arrived, and the fullscreen it has now.
 extern "C" EMSCRIPTEN_KEEPALIVE void smileWebBack() {
     if (game) game->askBack();
 }
 extern "C" EMSCRIPTEN_KEEPALIVE void smileWebPause() {
     if (game) game->askPause();
+}
+extern "C" EMSCRIPTEN_KEEPALIVE void smileWebFilesArrived() {
+    if (game) game->filesArrived();
 }
 extern "C" EMSCRIPTEN_KEEPALIVE void smileWebFullscreenChanged(int on) {
     if (game) game->fullscreenChanged(on != 0);

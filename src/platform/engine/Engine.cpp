@@ -128,7 +128,7 @@ void Engine::applyPendingLoad() {
             return;
         }
     }
-    if (background_.valid()) {
+    if (background_.valid() && !holdBackground_) {
         const bool ready = config_.waitForBackgroundLoads ||
                            background_.wait_for(std::chrono::seconds(0)) != std::future_status::timeout;
         if (ready) swapIn(background_.get());

@@ -61,6 +61,9 @@ public:
     const Scene* scene() const { return scene_.get(); }
     const DrawList& drawList() const { return gui_.drawList(); }
     bool quitRequested() const { return services_.quitRequested; }
+    /// While held, a scene read in the background does not come in: the platform's files are
+    /// still arriving (a page's second download), and the scene asking for it stays meanwhile.
+    void holdBackgroundLoads(bool hold) { holdBackground_ = hold; }
     std::uint64_t frameCount() const { return frames_; }
     double gameTime() const { return services_.gameTime; }
     float timeScale() const { return services_.timeScale; }
@@ -90,6 +93,7 @@ private:
     std::future<Result<SceneDef>> background_;
     std::string backgroundName_;
     bool justSwapped_ = false;   ///< a scene came in this frame
+    bool holdBackground_ = false;
     double accumulator_ = 0;
     std::uint64_t frames_ = 0;
 };

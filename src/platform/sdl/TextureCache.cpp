@@ -548,6 +548,11 @@ void TextureCache::endUndrawnFrame() {
     endFrame();
 }
 
+void TextureCache::forgetMissing() {
+    std::lock_guard lock(mutex_);
+    missing_.clear();
+}
+
 void TextureCache::clear() {
     copies_.clear();
     std::lock_guard lock(mutex_);

@@ -317,6 +317,12 @@ void Window::setFullscreen(bool on) {
     forgetShownFrame();
 }
 
+void Window::filesArrived() {
+    draw_->dropTextures();
+    draw_->textures().forgetMissing();
+    forgetShownFrame();
+}
+
 PictureWarmer& Window::pictures() { return draw_->pictures(); }
 
 bool Window::fullscreen() const {

@@ -59,6 +59,9 @@ public:
     void present(const Scene* scene, const DrawList& draws);
 
     void setFullscreen(bool on);
+    /// More of the game's files have arrived (a page's second download): pictures drawn as
+    /// missing before are read again.
+    void filesArrived();
     bool fullscreen() const;
     /// Current output size in pixels, at least 1 each (also while minimised).
     int width() const { return width_; }

@@ -1,0 +1,61 @@
+// Splits the web art into what the first screens need and the rest, so a page draws its main menu
+// before the whole game has arrived: the pictures the menu scenes name (of the levels' pages, the
+// first as a first visit shows it) and the menus' sounds go first; everything a level needs
+// follows behind it. A player who has got further has the game cached by then.
+// Usage: node split-art.mjs ART_DIR SCENES_DIR FIRST_DIR REST_DIR
+import fs from 'node:fs';
+import path from 'node:path';
+
+const [artDir, scenesDir, firstDir, restDir] = process.argv.slice(2);
+if (!artDir || !scenesDir || !firstDir || !restDir) {
+  console.error('usage: node split-art.mjs ART_DIR SCENES_DIR FIRST_DIR REST_DIR');
+  process.exit(2);
+}
+
+// The scenes a player reaches before any level, and what of them shows before a page is turned.
+const kMenuScenes = ['Main_Menu', 'levelSelection', 'setting', 'store', 'loadLevels'];
+// A first visit has level 1 open; the rest of its page shows the locked button.
+const kOpenAtFirstVisit = 1;
+const kFirstPage = 1;
+// Named in the code rather than the scenes: the tap of every button, the page turn, the menus' music.
+const kMenuSounds = ['tap', 'page', 'music_menu'];
+
+const named = new Set();
+for (const scene of kMenuScenes) {
+  const text = fs.readFileSync(path.join(scenesDir, `${scene}.json`), 'utf8');
+  for (const [, name] of text.matchAll(/"([A-Za-z0-9_]+)"/g)) named.add(name);
+}
+// A button's other looks go with it.
+const kLooks = /_(hover|pressed)$/;
+const laterPage = (name) => {
+  const level = /^btn_level(\d+)$/.exec(name);
+  if (level) return Number(level[1]) > kOpenAtFirstVisit;
+  const page = /^selection_page(\d+)$/.exec(name);
+  return page ? Number(page[1]) > kFirstPage : false;
+};
+const first = (file) => {
+  const name = path.basename(file, path.extname(file)).replace(kLooks, '');
+  if (path.dirname(file) === 'sounds') return kMenuSounds.includes(name);
+  return named.has(name) && !laterPage(name);
+};
+
+const files = [];
+const walk = (dir) => {
+  for (const entry of fs.readdirSync(path.join(artDir, dir), { withFileTypes: true })) {
+    const file = path.join(dir, entry.name);
+    if (entry.isDirectory()) walk(file);
+    else if (!entry.name.startsWith('.')) files.push(file);
+  }
+};
+walk('');
+const sizes = { first: 0, rest: 0 };
+for (const dir of [firstDir, restDir]) fs.rmSync(dir, { recursive: true, force: true });
+for (const file of files.sort()) {
+  const part = first(file) ? 'first' : 'rest';
+  const to = path.join(part === 'first' ? firstDir : restDir, file);
+  fs.mkdirSync(path.dirname(to), { recursive: true });
+  fs.copyFileSync(path.join(artDir, file), to);
+  sizes[part] += fs.statSync(to).size;
+}
+const mb = (n) => (n / 1048576).toFixed(2);
+console.log(`web art: ${mb(sizes.first)} MB first, ${mb(sizes.rest)} MB behind it`);
