@@ -21,7 +21,8 @@ constexpr double kRingRadius = 0.8;      // of the picture's half size
 constexpr double kRingWidth = 0.13;
 constexpr double kSegmentGapDegrees = 16;
 constexpr double kNotGoalRadius = 0.76;
-constexpr double kNotGoalWidth = 0.045;
+constexpr double kNotGoalWidth = 0.05;
+constexpr double kNotGoalEdge = 0.045;  // the dark edge's width beyond the dash, both sides
 constexpr int kNotGoalDashes = 16;
 constexpr double kEmptyStarInner = 0.5;
 
@@ -100,7 +101,11 @@ void paintNotGoalRing(const Canvas& canvas) {
     cairo_set_dash(cr, &dash, 1, 0);
     cairo_new_path(cr);
     circle(cr, c, c, r);
-    setColor(cr, withAlpha(kSlotGrey, 0.75));
+    // Light dashes in a dark edge: the one reads on the night sky, the other on a pale day.
+    setColor(cr, withAlpha(kInk, 0.85));
+    cairo_set_line_width(cr, c * (kNotGoalWidth + kNotGoalEdge));
+    cairo_stroke_preserve(cr);
+    setColor(cr, withAlpha(kCream, 0.95));
     cairo_set_line_width(cr, c * kNotGoalWidth);
     cairo_stroke(cr);
     cairo_restore(cr);
