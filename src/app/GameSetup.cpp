@@ -13,6 +13,7 @@
 #include "playfield/box_Move.hpp"
 #include "playfield/changeSprites.hpp"
 #include "playfield/particleDestroy.hpp"
+#include "playfield/HitPop.hpp"
 
 // level
 #include "level/FirstShotHint.hpp"
@@ -40,6 +41,7 @@ void registerBehaviours(BehaviourRegistry& registry) {
     registry.add<Destroyer>();
     registry.add<box_Move>();
     registry.add<particleDestroy>();
+    registry.add<HitPop>();
     registry.add<Bumper>();
     registry.add<Breakable>();
     registry.add<Portal>();

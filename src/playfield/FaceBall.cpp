@@ -15,6 +15,8 @@ constexpr std::int32_t kSmileCount = 1;  // published count at the last stage
 constexpr std::int32_t kStageFromCount = 5;  // stage = 5 - count
 constexpr const char* kHitSoundPrefix = "hit";  // "hit1" .. "hit4", rising with the stage
 constexpr const char* kSmileSound = "smile";
+const Template kHitPopTemplate{"", "hitPop"};  // the level prefab's; a scene without it shows none
+constexpr Vec3 kHitPopAbove{0, 0.6f, 0};
 
 // The stage table: touches -> flag raised, face shown, published count.
 struct Stage {
@@ -62,7 +64,10 @@ void FaceBall::start() {
 
 void FaceBall::onContact(Object& other) {
     const std::int32_t before = count;
+    const std::int32_t touchesBefore = touches;
     countHit(other.tag());
+    // Only a hit that lights another segment of the ring shows its "+1".
+    if (touches > touchesBefore) scene().instantiate(kHitPopTemplate, object().position() + kHitPopAbove);
 
     // Any contact, counted or not, raises the flag of the current touches: a scene's start value
     // shows on the first contact of any kind.

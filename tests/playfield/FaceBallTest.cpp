@@ -7,6 +7,7 @@
 
 #include "playfield/ballMove.hpp"
 #include "playfield/changeSprites.hpp"
+#include "playfield/HitPop.hpp"
 #include "playfield/particleDestroy.hpp"
 #include "../support/Harness.hpp"
 
@@ -27,6 +28,7 @@ protected:
     }
     std::string shown(const std::string& name) { return h.object(name)->spriteRenderer()->shown.field; }
     std::size_t effects() { return h.all<particleDestroy>().size(); }
+    std::size_t pops() { return h.all<HitPop>().size(); }
 };
 
 TEST_F(FaceBallTest, CreationShowsPresentAndPublishesNoStage) {
@@ -127,6 +129,58 @@ TEST_F(FaceBallTest, BallsTaggedContactBurstsChangeSpritesOnlyAtItsSmile) {
     EXPECT_EQ(effects(), 2u);
     EXPECT_EQ(face("cool").touches, 4);
     EXPECT_EQ(shown("cool"), "smile");
+}
+
+TEST_F(FaceBallTest, EveryHitThatLightsARingSegmentShowsAPlusOneAndNoOtherContactDoes) {
+    struct Case {
+        const char* face;
+        std::int32_t touches;  ///< before the contact
+        const char* other;
+        std::size_t pops;
+    };
+    const Case cases[] = {
+        {"warm", 0, "player", 1},
+        {"warm", 3, "otherBall", 1},  // a yellow face counts other balls
+        {"warm", 0, "wall", 0},
+        {"warm", 4, "player", 0},     // held at the smile: bursts, lights nothing
+        {"warm", 7, "player", 0},     // a start value above four comes down, lights nothing
+        {"cool", 0, "player", 1},
+        {"cool", 2, "otherBall", 0},  // a blue face pushed into a ball: no hit
+        {"cool", 4, "otherBall", 0},  // its burst at the smile is no hit either
+        {"cool", 1, "wall", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.face) + " at " + std::to_string(c.touches) + " touched by " + c.other);
+        SetUp();
+        face(c.face).touches = c.touches;
+        touch(c.face, c.other);
+        EXPECT_EQ(pops(), c.pops);
+        for (HitPop* p : h.all<HitPop>()) {
+            const Vec3 at = h.object(c.face)->position();
+            EXPECT_EQ(p->object().position().x, at.x);
+            EXPECT_GT(p->object().position().y, at.y) << "above the face";
+        }
+    }
+}
+
+TEST_F(FaceBallTest, APlusOnePopsUpRisesFadesAndLeaves) {
+    touch("warm", "player");
+    ASSERT_EQ(pops(), 1u);
+    Object& pop = h.all<HitPop>().front()->object();
+    const SpriteRenderer& sprite = *pop.spriteRenderer();
+    const float startY = pop.position().y;
+    h.frames(1);
+    EXPECT_LT(sprite.size.x, 1.2f) << "it pops up from smaller";
+    h.seconds(0.2);
+    EXPECT_FLOAT_EQ(sprite.size.x, 1.2f);
+    EXPECT_EQ(sprite.tint.a, 255);
+    const float midY = pop.position().y;
+    EXPECT_GT(midY, startY);
+    h.seconds(0.3);
+    EXPECT_GT(pop.position().y, midY);
+    EXPECT_LT(sprite.tint.a, 255) << "fading";
+    h.seconds(0.3);
+    EXPECT_EQ(pops(), 0u) << "gone after its lifetime";
 }
 
 TEST_F(FaceBallTest, AllShowsHappyAndFreezesOnlyItsOwnClass) {

@@ -175,6 +175,7 @@ void addProgressMarks(Table& t) {
         t.add("goal_ring" + std::to_string(filled), kSmallSprite, kSmallSprite, 0,
               [filled](const Canvas& c) { paintGoalRing(c, filled); });
     t.add("goal_none", kSmallSprite, kSmallSprite, 0, paintNotGoalRing);
+    t.add("pop_plus1", kSmallSprite, kSmallSprite / 2, 0, paintHitPop);
     t.add("rating_lit", kSmallSprite, kSmallSprite, 0, [](const Canvas& c) { paintRatingMark(c, true); });
     t.add("rating_dim", kSmallSprite, kSmallSprite, 0, [](const Canvas& c) { paintRatingMark(c, false); });
     t.add("hint_dot", kParticleSize, kParticleSize, 0, paintHintDot);

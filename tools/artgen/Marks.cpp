@@ -8,6 +8,7 @@
 #include "Palette.hpp"
 #include "Props.hpp"
 #include "Shapes.hpp"
+#include "Text.hpp"
 
 namespace artgen {
 
@@ -25,6 +26,8 @@ constexpr double kNotGoalWidth = 0.05;
 constexpr double kNotGoalEdge = 0.045;  // the dark edge's width beyond the dash, both sides
 constexpr int kNotGoalDashes = 16;
 constexpr double kEmptyStarInner = 0.5;
+constexpr double kHitPopTextHeight = 0.62;  // of the picture's height, rim and drop inside it
+constexpr double kHitPopTextWidth = 0.86;
 
 double radians(double degrees) { return degrees * std::numbers::pi / 180; }
 
@@ -109,6 +112,13 @@ void paintNotGoalRing(const Canvas& canvas) {
     cairo_set_line_width(cr, c * kNotGoalWidth);
     cairo_stroke(cr);
     cairo_restore(cr);
+}
+
+void paintHitPop(const Canvas& canvas) {
+    const double W = canvas.width(), H = canvas.height();
+    TextStyle t = heading(H, kHitPopTextHeight, kGold);
+    t.maxWidth = W * kHitPopTextWidth;
+    drawText(canvas.cr(), "+1", W / 2, H / 2, t);
 }
 
 void paintRatingMark(const Canvas& canvas, bool lit) {

@@ -16,8 +16,10 @@ void paintTileStar(const Canvas& canvas, bool lit);
 void paintFinishedBadge(const Canvas& canvas);
 /// The ring around a tested face ball, `filled` of its segments lit (hits counted so far).
 void paintGoalRing(const Canvas& canvas, int filled);
-/// The faint dashed ring around a face ball the level does not test.
+/// The dashed ring around a face ball the level does not test.
 void paintNotGoalRing(const Canvas& canvas);
+/// The "+1" that rises from a face ball at each counted hit.
+void paintHitPop(const Canvas& canvas);
 /// One mark of a won level's rating: a gold smile medal, lit, or its dim empty place.
 void paintRatingMark(const Canvas& canvas, bool lit);
 /// The hint's ghost aim line: one faint dot, and the faint ring where the pointer goes.

@@ -197,7 +197,7 @@ void paintHelpWindow(const Canvas& canvas) {
     // Four hits, five faces.
     const double rowY = H * 0.235;
     TextStyle lead = prose(H, 0.034);
-    drawText(cr, "Four hits turn a face into a smile:", W * 0.5, H * 0.168, lead);
+    drawText(cr, "Four hits turn a face into a smile (its ring counts them, +1 each):", W * 0.5, H * 0.168, lead);
     const Expression stages[] = {Expression::Present, Expression::VeryAngry, Expression::Angry,
                                  Expression::Cry, Expression::Smile};
     for (int i = 0; i < 5; ++i) {
@@ -219,7 +219,7 @@ void paintHelpWindow(const Canvas& canvas) {
     };
     const Rule rules[] = {
         {"Drag from your ball to aim, then let go to shoot. A longer pull is a stronger shot.", 0},
-        {"Make every yellow face smile before your shots run out. Some start with hits taken.", 1},
+        {"Make every yellow face smile before your shots run out. Its ring counts the hits, some taken before you start.", 1},
         {"Each star you collect is worth 100 points.", 2},
         {"Blue faces never need to smile: they are in the way, and they bounce.", 3},
         {"Touch the green pad to move the sliding blocks.", 4},
