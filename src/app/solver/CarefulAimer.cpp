@@ -27,6 +27,9 @@ constexpr float kThinnestCut = 0.7f;    // cosine of the widest cut angle tried 
 constexpr float kCaromReach = 4.0f;     // world units: a longer carom is worth less
 constexpr float kCaromCarry = 0.5f;     // the pull also covers this share of the face-to-face way
 constexpr float kBestShare = 0.75f;     // the best-scored target, else another by score
+// A bank: a face with no clear way, reached off one of the field's walls; worth less than a
+// straight hit of the same length.
+constexpr float kBankShare = 0.5f;
 // The pull: a little past the target, never too short to move the ball.
 constexpr float kPullPast = 1.8f;       // of the way to go
 constexpr float kLeastPull = 4.0f;      // world units
@@ -130,6 +133,33 @@ void addCaroms(const GameView& v, const BallView& a, const std::vector<BallView>
     }
 }
 
+/// The one-wall banks to face `f` whose two legs are clear: the ball's centre meets the wall
+/// where the line to the face's mirror image in that wall crosses it.
+void addBanks(const GameView& v, const BallView& f, const std::vector<Box>& boxes, const std::vector<Disc>& avoid,
+              std::vector<Goal>& out) {
+    if (!v.field) return;
+    const Rect& r = *v.field;
+    const float ball = v.playerRadius;
+    struct Wall {
+        bool vertical;
+        float at;  ///< x of a vertical wall's line for the ball's centre, else y
+    };
+    const Wall walls[] = {{true, r.x + ball}, {true, r.x + r.w - ball}, {false, r.y + ball}, {false, r.y + r.h - ball}};
+    for (const Wall& w : walls) {
+        const Vec2 mirror = w.vertical ? Vec2{2 * w.at - f.position.x, f.position.y} : Vec2{f.position.x, 2 * w.at - f.position.y};
+        const float from = w.vertical ? v.player.x : v.player.y, to = w.vertical ? mirror.x : mirror.y;
+        if (std::fabs(to - from) < 1e-4f) continue;
+        const float t = (w.at - from) / (to - from);
+        if (t <= 0 || t >= 1) continue;
+        const Vec2 bank{v.player.x + (mirror.x - v.player.x) * t, v.player.y + (mirror.y - v.player.y) * t};
+        if (bank.x < r.x || bank.x > r.x + r.w || bank.y < r.y || bank.y > r.y + r.h) continue;
+        if (!clearWay(v.player, bank, 0, ball, boxes, avoid) || !clearWay(bank, f.position, f.radius, ball, boxes, avoid))
+            continue;
+        const float way = norm(minus(bank, v.player)) + norm(minus(f.position, bank));
+        out.push_back({bank, way, kBankShare / std::max(way, ball)});
+    }
+}
+
 std::vector<Goal> goals(const GameView& v, const Scene& scene) {
     const std::vector<Box> boxes = solidBoxes(scene);
     std::vector<BallView> needy;
@@ -147,6 +177,7 @@ std::vector<Goal> goals(const GameView& v, const Scene& scene) {
     for (const BallView& b : needy) {
         if (!clearWay(v.player, b.position, b.radius, v.playerRadius, boxes, avoid)) {
             someShut = true;
+            addBanks(v, b, boxes, avoid, clear);
             continue;
         }
         plain(b.position);

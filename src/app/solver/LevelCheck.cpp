@@ -1,6 +1,7 @@
 #include "app/solver/LevelCheck.hpp"
 
 #include <cstdio>
+#include <utility>
 
 #include "game/Worlds.hpp"
 
@@ -17,6 +18,15 @@ std::string percent(double share) {
     char text[16];
     std::snprintf(text, sizeof text, "%.0f%%", 100 * share);
     return text;
+}
+
+/// Two shares side by side, with a decimal when whole per cents would read the same.
+std::pair<std::string, std::string> apart(double a, double b) {
+    if (percent(a) != percent(b)) return {percent(a), percent(b)};
+    char x[16], y[16];
+    std::snprintf(x, sizeof x, "%.1f%%", 100 * a);
+    std::snprintf(y, sizeof y, "%.1f%%", 100 * b);
+    return {x, y};
 }
 
 /// The mean of a figure over levels first..last, when any of them has it.
@@ -60,15 +70,19 @@ void checkWorlds(const std::vector<LevelFigures>& levels, std::vector<std::strin
                           " of their replays at 8 px (at least " + percent(LevelCheck::kSolutionWorldLeast) + ")");
         const auto steady = meanOver(levels, &LevelFigures::steady, world.firstLevel, world.lastLevel);
         const auto shaky = meanOver(levels, &LevelFigures::shaky, world.firstLevel, world.lastLevel);
-        if (steady && shaky && *steady < *shaky)
-            out.push_back(worldName(w) + ": the careful aimer wins " + percent(*steady) + " at 2 px but " + percent(*shaky) +
+        if (steady && shaky && *steady < *shaky) {
+            const auto [a, b] = apart(*steady, *shaky);
+            out.push_back(worldName(w) + ": the careful aimer wins " + a + " at 2 px but " + b +
                           " at 12 px (a steadier hand must not win less)");
+        }
     }
     const auto steady = meanOver(levels, &LevelFigures::steady, 1, kLastLevel);
     const auto shaky = meanOver(levels, &LevelFigures::shaky, 1, kLastLevel);
-    if (steady && shaky && *steady < *shaky)
-        out.push_back("all levels: the careful aimer wins " + percent(*steady) + " at 2 px but " + percent(*shaky) +
+    if (steady && shaky && *steady < *shaky) {
+        const auto [a, b] = apart(*steady, *shaky);
+        out.push_back("all levels: the careful aimer wins " + a + " at 2 px but " + b +
                       " at 12 px (a steadier hand must not win less)");
+    }
     const auto lateSteady = meanOver(levels, &LevelFigures::steady, kLateFirstLevel, kLastLevel);
     const auto lateShaky = meanOver(levels, &LevelFigures::shaky, kLateFirstLevel, kLastLevel);
     if (lateSteady && lateShaky && *lateSteady < *lateShaky + LevelCheck::kClearlyMore)
