@@ -3,6 +3,8 @@
 // finds exactly what replaying finds, a person's misses are drawn the same way every time, and
 // `solve --verify` refuses a script that does not win.
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -149,6 +151,28 @@ TEST(SolverCandidates, AreOnScreenOffTheButtonsAndEachOnce) {
             EXPECT_FALSE(r.contains(static_cast<float>(a.x), static_cast<float>(a.y))) << a.x << "," << a.y;
         for (std::size_t j = i + 1; j < aims.size(); ++j) EXPECT_FALSE(aims[i] == aims[j]) << a.x << "," << a.y;
     }
+}
+
+TEST(SolverCandidates, AimStraightIntoPortalsAndLaunchPads) {
+    SolverGame game;
+    ASSERT_TRUE(game.start("level50").ok());
+    game.frames(1);
+    GameView view = game.view();
+    EXPECT_TRUE(view.throughs.empty()) << "the shipped level has none";
+    const std::vector<AimPixel> without = SolverCandidates::from(view);
+    const Vec2 portal{view.player.x + 3, view.player.y + 4.2f};
+    view.throughs.push_back(portal);
+    const std::vector<AimPixel> with = SolverCandidates::from(view);
+    // New aims, each on the line from the ball to the portal's centre.
+    const Vec2 from = view.screen.toPixel(view.player), to = view.screen.toPixel(portal);
+    const float want = std::atan2(to.y - from.y, to.x - from.x);
+    int added = 0;
+    for (const AimPixel a : with) {
+        if (std::find(without.begin(), without.end(), a) != without.end()) continue;
+        ++added;
+        EXPECT_NEAR(std::atan2(a.y - from.y, a.x - from.x), want, 0.02) << a.x << "," << a.y;
+    }
+    EXPECT_GE(added, 3);
 }
 
 TEST(ShotJitter, CopiesAreSmallMissesDrawnTheSameEveryTime) {

@@ -21,6 +21,7 @@ constexpr float kCutPulls[] = {3.8f, 6.5f, 9.0f, kFarthest};
 constexpr float kBankPulls[] = {5.0f, 7.5f, 10.0f, kFarthest};
 constexpr float kPadPulls[] = {3.2f, 4.2f, 5.5f, 7.5f};
 constexpr float kStarPulls[] = {3.5f, 5.5f, 8.0f};
+constexpr float kThroughPulls[] = {3.5f, 5.5f, 8.0f, kFarthest};
 constexpr float kRingPulls[] = {3.5f, 6.0f, kFarthest};
 constexpr int kRingDirections = 16;
 // Where on the target the shot aims, as a share of the two radii: full, half and thin cuts.
@@ -135,6 +136,9 @@ std::vector<AimPixel> SolverCandidates::from(const GameView& v, Pulls pulls) {
 
     // A star worth a shot of its own: straight at it.
     for (Vec2 star : v.stars) c.at(star, 0, 0, kStarPulls);
+    // Into a portal or onto a launch pad: what the shot meets lies beyond, where the face
+    // aims above cannot see it.
+    for (Vec2 through : v.throughs) c.at(through, 0, 0, kThroughPulls);
 
     for (int i = 0; i < kRingDirections; ++i) c.along(2 * kPi * i / kRingDirections, kRingPulls);
     return c.take();

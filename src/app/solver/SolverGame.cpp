@@ -13,6 +13,8 @@
 #include "playfield/Destroyer.hpp"
 #include "playfield/DragBall.hpp"
 #include "playfield/FaceBall.hpp"
+#include "playfield/LaunchPad.hpp"
+#include "playfield/Portal.hpp"
 #include "playfield/ballMove.hpp"
 #include "playfield/box_Move.hpp"
 
@@ -151,6 +153,10 @@ GameView SolverGame::view() const {
         if (o->behaviour<Destroyer>()) {
             const Vec3 p = o->position();
             v.stars.push_back({p.x, p.y});
+        }
+        if (o->behaviour<Portal>() || o->behaviour<LaunchPad>()) {
+            const Vec3 p = o->position();
+            v.throughs.push_back({p.x, p.y});
         }
         if (o->name() == "block" && o->body() && o->body()->isSensor()) {
             const Vec3 p = o->position();

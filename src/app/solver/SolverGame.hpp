@@ -48,6 +48,7 @@ struct GameView {
     std::optional<Rect> field;
     std::optional<Vec2> trigger;  ///< the "block" pad, while its gates are still shut
     std::vector<Vec2> stars;      ///< star pickups still to collect
+    std::vector<Vec2> throughs;   ///< portals and launch pads: a ball sent in goes on from elsewhere
     bool gatesShut = false;
 };
 
