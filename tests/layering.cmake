@@ -3,7 +3,7 @@
 # through SceneContext: no game file reaches the engine's side, directly or through another
 # header. The game folders include only downwards:
 #   game (the shared names) < playfield < level;  game < frontend;  game < ads < level, frontend
-# and no two classes of one folder (game or platform) include each other.
+# and no two classes of one folder include each other.
 #   cmake -DSRC=<src folder> -P layering.cmake
 cmake_minimum_required(VERSION 3.20)
 if(NOT SRC)
@@ -61,12 +61,8 @@ foreach(file IN LISTS files)
   endforeach()
 endforeach()
 
-# Two classes of one folder, in the game or the platform, that include each other: each class is
-# its .hpp and .cpp together.
+# Two classes of one folder that include each other: each class is its .hpp and .cpp together.
 foreach(file IN LISTS files)
-  if(NOT file MATCHES "${game_folders}" AND NOT file MATCHES "${platform_folder}")
-    continue()
-  endif()
   string(REGEX REPLACE "\\.(hpp|cpp)$" "" class "${file}")
   string(REGEX REPLACE "/[^/]*$" "" folder "${file}")
   foreach(inc IN LISTS includes_${file})

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "app/ExitStatus.hpp"
-#include "app/WindowRunner.hpp"
+#include "app/WindowOptions.hpp"
 #include "platform/api/Input.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/api/Result.hpp"

@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "app/solver/Bytes.hpp"
-#include "app/solver/ShotTrials.hpp"
 
 #if defined(__linux__)
 #define SMILE_HAS_WORKER 1
@@ -118,7 +117,7 @@ thread_local std::unique_ptr<Helper> helper;
 
 }  // namespace
 
-int SolverWorker::serve(int in, int out) {
+int SolverWorker::serve(int in, int out, const Batch& play) {
     for (;;) {
         auto request = readMessage(in);
         if (!request) return 0;
@@ -143,9 +142,7 @@ int SolverWorker::serve(int in, int out) {
             aims.push_back(a);
         }
         if (!r.done()) return 1;
-        std::string reply;
-        ShotTrials(level, seed, true).playForked(earlier, copy, aims, reply);
-        if (!sendMessage(out, reply)) return 1;
+        if (!sendMessage(out, play(level, seed, copy, earlier, aims))) return 1;
     }
 }
 

@@ -9,6 +9,7 @@
 // built from the same objects as the game, so its outcomes are the game's.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,8 +24,11 @@ public:
     /// The helper's file name, looked for beside the running program.
     static constexpr const char* kProgram = "smileshot-solver-worker";
 
-    /// The helper's loop: a request on `in`, its reply on `out`, until `in` ends. Exit status.
-    static int serve(int in, int out);
+    /// Plays one batch in the helper: ShotTrials::playForked's bytes for it.
+    using Batch = std::function<std::string(const std::string& level, std::uint64_t seed, int copy,
+                                            const std::vector<Shot>& earlier, const std::vector<AimPixel>& aims)>;
+    /// The helper's loop: a request on `in`, `play`'s reply on `out`, until `in` ends. Exit status.
+    static int serve(int in, int out, const Batch& play);
 
     /// ShotTrials::playForked's bytes for this batch, played by this thread's helper; nothing
     /// when there is no helper.

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/solver/ShotTrials.hpp"
 #include "app/solver/SolverWorker.hpp"
 
 // The game finds its scenes beside the program through SDL's base path, the one SDL call the
@@ -26,4 +27,13 @@ extern "C" char* SDL_GetBasePath() {
 
 extern "C" void SDL_free(void* p) { std::free(p); }
 
-int main() { return smile::SolverWorker::serve(STDIN_FILENO, STDOUT_FILENO); }
+int main() {
+    return smile::SolverWorker::serve(STDIN_FILENO, STDOUT_FILENO,
+                                      [](const std::string& level, std::uint64_t seed, int copy,
+                                         const std::vector<smile::Shot>& earlier,
+                                         const std::vector<smile::AimPixel>& aims) {
+                                          std::string reply;
+                                          smile::ShotTrials(level, seed, true).playForked(earlier, copy, aims, reply);
+                                          return reply;
+                                      });
+}
