@@ -158,6 +158,7 @@ void addProps(Table& t) {
               [k](const Canvas& c) { paintBreakable(c, k); });
     t.add("portal_blue", kSmallSprite, kSmallSprite, 0, [](const Canvas& c) { paintPortal(c, kPortalBlue); });
     t.add("mover", 512, 128, 0, paintMover);
+    t.add("mover_v", 128, 512, 0, paintMoverUpright);
     t.add("spinner", 512, 64, 0, paintSpinner);
     // Eight throws, every eighth of a turn from east, counter-clockwise.
     constexpr const char* kCompass[] = {"e", "ne", "n", "nw", "w", "sw", "s", "se"};

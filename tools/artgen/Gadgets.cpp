@@ -232,6 +232,16 @@ void paintMoverShape(cairo_t* cr, double x, double y, double w, double h) {
 
 void paintMover(const Canvas& canvas) { paintMoverShape(canvas.cr(), 0, 0, canvas.width(), canvas.height()); }
 
+void paintMoverUpright(const Canvas& canvas) {
+    cairo_t* cr = canvas.cr();
+    cairo_save(cr);
+    // A quarter turn: the plank's length runs up the picture.
+    cairo_translate(cr, 0, canvas.height());
+    cairo_rotate(cr, -kPi / 2);
+    paintMoverShape(cr, 0, 0, canvas.height(), canvas.width());
+    cairo_restore(cr);
+}
+
 void paintLaunchPadShape(cairo_t* cr, double cx, double cy, double r, double angle) {
     const double o = r * 0.07;
     cairo_save(cr);

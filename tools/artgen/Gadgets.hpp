@@ -24,6 +24,8 @@ void paintPortalShape(cairo_t* cr, double cx, double cy, double r, Color glow);
 
 /// A moving platform: a steel plank with chevrons pointing both ways along it.
 void paintMover(const Canvas& canvas);
+/// The same plank standing upright, for platforms that go up and down.
+void paintMoverUpright(const Canvas& canvas);
 void paintMoverShape(cairo_t* cr, double x, double y, double w, double h);
 
 /// A launch pad: a green spring pad with a big arrow the way it throws, `angle` in radians
