@@ -10,9 +10,10 @@ constexpr std::string_view kLevelPrefix = "level";
 constexpr std::size_t kLevelDigits = 2;
 constexpr int kDecimal = 10;
 
-// Every scene that is not a level. The two sandboxes are developer scenes that no button loads.
-constexpr std::array<std::string_view, 7> kNamedScenes = {
-    kMainMenuScene, kSelectionScene, kLoadingScene, kSettingScene, kStoreScene, "sandbox", "playfield",
+// Every scene that is not a level. The three sandboxes are developer scenes that no button loads
+// ("props" holds one of every prop to try by hand).
+constexpr std::array<std::string_view, 8> kNamedScenes = {
+    kMainMenuScene, kSelectionScene, kLoadingScene, kSettingScene, kStoreScene, "sandbox", "playfield", "props",
 };
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }

@@ -30,7 +30,7 @@ TEST(SceneCatalogue, OnlyExactLevelNamesAreLevels) {
 
 TEST(SceneCatalogue, KnowsEveryGameSceneAndNothingElse) {
     for (const char* name : {"Main_Menu", "levelSelection", "loadLevels", "setting", "store", "sandbox",
-                             "playfield", "level00", "level42", "level99"})
+                             "playfield", "props", "level00", "level42", "level99"})
         EXPECT_TRUE(isCatalogueScene(name)) << name;
     for (const char* name : {"main_menu", "Setting", "level100", "level5", "../Main_Menu", "prefabs/level",
                              "Main_Menu.json", ""})
