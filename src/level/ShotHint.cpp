@@ -63,7 +63,10 @@ void ShotHint::onGui(Gui& gui) {
     Object* player = scene().findWithTag(kPlayerTag);
     const DragBall* ball = player ? player->behaviour<DragBall>() : nullptr;
     if (!ball) return;
-    if (const Body* body = player->body(); body && std::hypot(body->velocity().x, body->velocity().y) > kRestSpeed) return;
+    if (const Body* body = player->body()) {
+        const Vec2 v = body->velocity();
+        if (std::hypot(v.x, v.y) > kRestSpeed) return;
+    }
     const auto shot = nextShot(*level_, ball->chances - shared::DragBall::chance);
     if (!shot) return;
 
@@ -75,7 +78,7 @@ void ShotHint::onGui(Gui& gui) {
     const float length = std::sqrt(dx * dx + dy * dy);
     const int dots = std::clamp(static_cast<int>(length / (H * kDotSpacing)), 1, kMostDots);
     const float dot = H * kDotSize;
-    // From the ball's edge outwards; the last dot lies under the target.
+    // From one step out of the ball; the last step's dot would lie under the target.
     for (int n = 1; n < dots; ++n) {
         const float t = static_cast<float>(n) / dots;
         gui.picture(hintDot, {from.x + dx * t - dot / 2, from.y + dy * t - dot / 2, dot, dot});

@@ -2,14 +2,17 @@
 // The level manager, one per level scene. Every frame it works out the level number from the
 // scene name, raises the stored progress once the level is won, opens the exit dialog while
 // escape is held, tests the level's face balls and starts the win or lose sequence. Every GUI
-// pass it draws the HUD, the win panel, the lose panel and the exit dialog, in that order.
+// pass it draws the HUD, the win panel, the lose panel and the exit dialog, in that order; the
+// win panel also shows the win's marks (level/LevelRating.hpp) and, on the last level's first
+// win, its ending (level/LevelEnding.hpp).
 //
 // Scene needs: `balls` listing at least the face balls the level's ball group tests (an entry
 // that is missing or carries no ballMove counts as not cleared), an object tagged "Player" for
 // the exit dialog's "no", and every texture and style below.
 //
 // Store keys: "SavedLevel" (highest level won, only raised) and gameMnanger::ScoreString (total
-// score). Every win raises the level's best stars in the best table (game/LevelStars.hpp).
+// score). Every win raises the level's best stars and marks in the best table
+// (game/LevelStars.hpp).
 
 #include <array>
 #include <cstdint>
