@@ -68,6 +68,8 @@ void SettingMenu::drawSwitch(Gui& gui, Switch& s, Rect r) {
     if (!gui.button(s.looks[s.on ? kOn : kOff], r)) return;
     s.on = !s.on;
     scene().settings().set(s.key, s.on ? kOn : kOff);
+    // The button's own tap came while sounds were still off: turning them on taps now.
+    if (s.on && s.key == Sound::kSoundKey) scene().sound().play(Gui::kTapSound, 1.0f, SoundGroup::Interface);
 }
 
 }  // namespace smile

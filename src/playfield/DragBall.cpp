@@ -24,9 +24,10 @@ constexpr std::int32_t kOneShotRefund = 1;  // exit dialog's "no"
 constexpr std::int32_t kRequested = 1;
 constexpr const char* kBlockName = "block";
 constexpr const char* kShotSound = "shot";
-// The shot sounds louder the longer the pull: from kSoftestShot at no pull to full at this Length.
-constexpr float kFullPullLength = 10.0f;
-constexpr float kSoftestShot = 0.35f;
+// The shot sounds louder the longer the pull: from kSoftestShot at no pull to full at this Length
+// (a long pull across the field). Even the softest stands clearly out of the level's music.
+constexpr float kFullPullLength = 4.0f;
+constexpr float kSoftestShot = 0.75f;
 
 float shotVolume(float length) {
     const float pull = std::clamp(length / kFullPullLength, 0.0f, 1.0f);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -183,6 +184,20 @@ TEST_F(WindowSoundTest, SwitchesTurnedOffOnTheSettingsScreenSilenceTheNextRun) {
     EXPECT_EQ(heard.peak, 0);
 }
 
+// With the music off, only the switch's tap can be heard: turning sounds on taps, and so does
+// turning them off, the tap playing out before the silence.
+TEST_F(WindowSoundTest, TheSoundSwitchTapsAudiblyTurnedOnAndTurnedOff) {
+    for (std::int32_t soundBefore : {0, 1}) {
+        SCOPED_TRACE(soundBefore ? "turned off" : "turned on");
+        keepSettings(soundBefore, 0);
+        open("setting");
+        run(std::chrono::milliseconds(200));
+        clickDrawn("sound");
+        run(std::chrono::milliseconds(300));
+        EXPECT_GT(close().peak, kAudible);
+    }
+}
+
 TEST_F(WindowSoundTest, WithoutAnAudioDeviceTheGamePlaysSilentAndSaysSoOnce) {
     ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     const std::string printed = open("level00");
@@ -253,6 +268,55 @@ TEST_F(WindowSoundTest, ABurstOfEveryEffectOverTheMusicDoesNotClip) {
     const Heard heard = listen(dir_.file(kAudioFile));
     EXPECT_GT(heard.peak, kAudible);
     EXPECT_LT(heard.peak, kFullScale) << "the mix clipped";
+}
+
+/// Root mean square of the 16-bit samples of a raw file from byte `from` on, over `seconds`
+/// of 48 kHz stereo.
+double rmsOf(const std::string& path, std::uintmax_t from, double seconds) {
+    std::ifstream in(path, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(from & ~std::uintmax_t{3}));
+    const std::size_t samples = static_cast<std::size_t>(seconds * MixerOutput::kRate) * 2;
+    std::vector<char> bytes(samples * 2);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    const std::size_t got = static_cast<std::size_t>(in.gcount()) / 2;
+    double sum = 0;
+    for (std::size_t i = 0; i < got; ++i) {
+        const auto v = static_cast<std::int16_t>(static_cast<unsigned char>(bytes[2 * i]) |
+                                                 (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
+        sum += static_cast<double>(v) * v;
+    }
+    return got ? std::sqrt(sum / got) : 0;
+}
+
+// The shot, soft or hard, stands clearly out of the level's music: over its first moments the
+// mix is at least twice as loud (6 dB) as the music alone just before.
+TEST_F(WindowSoundTest, TheShotIsHeardClearlyAboveTheLevelMusic) {
+    constexpr double kClearlyAbove = 2.0;
+    constexpr double kMusicWindow = 0.6, kShotWindow = 0.12;
+    for (float pull : {60.0f, 400.0f}) {
+        SCOPED_TRACE("a pull of " + std::to_string(static_cast<int>(pull)) + " px");
+        open("level00");
+        run(std::chrono::milliseconds(1500));  // past the music's fade-in
+        const std::string file = dir_.file(kAudioFile);
+        Object* player = game_->engine().scene()->findWithTag("Player");
+        ASSERT_NE(player, nullptr);
+        const Vec2 at = game_->engine().scene()->worldToScreen(player->position());
+        const std::uintmax_t before = std::filesystem::file_size(file);
+        click(at.x + pull, at.y);
+        const std::uintmax_t shotAt = std::filesystem::file_size(file);
+        run(std::chrono::milliseconds(600));
+        close();
+        const std::uintmax_t musicBytes = static_cast<std::uintmax_t>(kMusicWindow * MixerOutput::kRate) * 4;
+        ASSERT_GT(before, musicBytes);
+        const double music = rmsOf(file, before - musicBytes, kMusicWindow);
+        // The shot starts somewhere in the device's next buffers: the loudest stretch after it.
+        double shot = 0;
+        for (std::uintmax_t from = shotAt; from < shotAt + MixerOutput::kRate; from += 1024)
+            shot = std::max(shot, rmsOf(file, from, kShotWindow));
+        RecordProperty("shotOverMusicAtPull" + std::to_string(static_cast<int>(pull)), std::to_string(shot / music));
+        EXPECT_GT(music, kAudible) << "the music plays";
+        EXPECT_GE(shot / music, kClearlyAbove) << "music " << music << ", shot " << shot;
+    }
 }
 
 TEST_F(WindowSoundTest, AMissingSoundFileIsSilentAndLoggedOnce) {

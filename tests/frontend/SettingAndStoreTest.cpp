@@ -108,6 +108,25 @@ TEST(SettingAndStore, SoundAndMusicSwitchesAreKeptAndSilenceFromTheNextFrame) {
     }
 }
 
+TEST(SettingAndStore, EverySwitchTapsWhenTurnedEitherWayTheSoundSwitchToo) {
+    for (const char* key : {kFullscreenKey, Sound::kSoundKey, Sound::kMusicKey}) {
+        SCOPED_TRACE(key);
+        Harness h;
+        h.open("setting");
+        h.frames(1);
+        h.engine().sound().takeStarted();
+        // Sound and music start on, fullscreen off: two taps turn each away and back.
+        for (int tap = 0; tap < 2; ++tap) {
+            const DrawEntry* button = std::string(key) != kFullscreenKey ? h.draw(key)
+                                      : h.draw("fullscreenOff") ? h.draw("fullscreenOff")
+                                                                : h.draw("fullscreenOn");
+            ASSERT_NE(button, nullptr);
+            h.click(button->rect);
+            EXPECT_EQ(h.engine().sound().takeStarted(), std::vector<std::string>{"tap"}) << "tap " << tap + 1;
+        }
+    }
+}
+
 TEST(SettingAndStore, TheSoundSwitchesShowTheKeptChoiceUnderTheirOwnNames) {
     for (auto [kept, look] : {std::pair{0, "btn_sound_off"}, std::pair{1, "btn_sound_on"}}) {
         Harness h;

@@ -55,7 +55,8 @@ TEST(Sound, TurningASwitchAppliesAtTheEndOfTheFrame) {
     settings.set(Sound::kSoundKey, 0);
     sound.endFrame(kRunning);
     EXPECT_EQ(out.music, (std::vector<std::string>{"music_level", ""}));
-    EXPECT_EQ(out.stopped, (std::vector<SoundGroup>{SoundGroup::Level, SoundGroup::Interface}));
+    EXPECT_EQ(out.stopped, (std::vector<SoundGroup>{SoundGroup::Level}))
+        << "the level's sounds stop; a tap that confirmed the switch plays out";
     sound.play("tap", 1, SoundGroup::Interface);
     EXPECT_TRUE(out.played.empty());
 
@@ -98,7 +99,7 @@ TEST(Sound, ASwitchTurnedInAnyKindOfSettingsStoreIsNoticedAtTheFrameEnd) {
         EXPECT_EQ(out.music.back(), "");
         settings->set(Sound::kSoundKey, 0);
         sound.endFrame(kRunning);
-        EXPECT_EQ(out.stopped, (std::vector<SoundGroup>{SoundGroup::Level, SoundGroup::Interface}));
+        EXPECT_EQ(out.stopped, (std::vector<SoundGroup>{SoundGroup::Level}));
         settings->set(Sound::kMusicKey, 1);
         settings->set(Sound::kSoundKey, 1);
         sound.endFrame(kRunning);

@@ -25,12 +25,17 @@ Buffer pluck(double hz, double seconds, double decay, double brightness = 0.25) 
 }  // namespace
 
 Buffer shot() {
-    constexpr double kLength = 0.32;
-    // The thump: a low sine dropping fast, as a ball leaves a rubber band.
+    constexpr double kLength = 0.34;
+    // The thump: a low sine dropping fast, as a ball leaves a rubber band. It lasts long enough
+    // to stand out of the music, which plays in the same low register.
     Buffer b = tone({.startHz = 190, .endHz = 55, .glideSeconds = 0.12, .seconds = kLength, .attack = 0.002,
-                     .decay = 0.07});
+                     .decay = 0.12});
+    // The snap of the band, above the music's notes.
+    mixInto(b, tone({.wave = Wave::Triangle, .startHz = 900, .endHz = 420, .glideSeconds = 0.05, .seconds = 0.16,
+                     .attack = 0.001, .decay = 0.045}),
+            0, 0.45f);
     // The puff of air: a noise band sweeping down.
-    mixInto(b, noise({.seconds = 0.22, .attack = 0.004, .decay = 0.05, .startHz = 3200, .endHz = 500, .q = 1.4,
+    mixInto(b, noise({.seconds = 0.26, .attack = 0.004, .decay = 0.08, .startHz = 3200, .endHz = 500, .q = 1.4,
                       .seed = 11}),
             0, 1.6f);
     return b;

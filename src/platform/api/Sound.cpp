@@ -68,10 +68,8 @@ void Sound::endFrame(float timeScale) {
     const bool effects = unchanged ? effectsWereOn_ : effectsOn();
     const bool music = unchanged ? musicWasOn_ : musicOn();
     if (output_) {
-        if (effectsWereOn_ && !effects) {
-            output_->stop(SoundGroup::Level);
-            output_->stop(SoundGroup::Interface);
-        }
+        // Interface sounds are short taps: the one that confirms the switch itself plays out.
+        if (effectsWereOn_ && !effects) output_->stop(SoundGroup::Level);
         if (musicWasOn_ != music) output_->playMusic(music ? music_ : std::string());
     }
     effectsWereOn_ = effects;

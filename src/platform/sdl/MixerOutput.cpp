@@ -19,8 +19,9 @@ constexpr int kNoChannel = -1;
 constexpr int kLoopForever = -1;
 // Effects are written peaking at -4 dBFS (0.63) and the music at -18 dBFS (0.13): two effects
 // at this share of full volume over the music stay under full scale (2 x 0.63 x 0.65 + 0.13).
+// The music sits 2 dB lower still, so a shot, however soft, stands out of it.
 constexpr float kEffectsVolume = 0.65f;
-constexpr float kMusicVolume = 1.0f;
+constexpr float kMusicVolume = 0.8f;
 constexpr int kMusicFadeInMs = 400;
 constexpr const char* kSoundFolder = "/sounds/";
 constexpr const char* kExtension = ".wav";
