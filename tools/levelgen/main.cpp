@@ -23,7 +23,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <regex>
 #include <set>
+#include <sstream>
 
 #include <CLI/CLI.hpp>
 
@@ -45,11 +47,12 @@ using namespace smile::levelgen;
 constexpr int kSeedTries = 50;             // layouts tried from one seed before giving up
 constexpr std::uint32_t kSeedStep = 1000;  // the next seed tried, so tries never meet another level's
 
-// Tuning. The player model plays with its own seed, not the one the README's run uses, so that
-// run is a fresh measurement rather than the one the budgets were fitted to.
+// Tuning. The careful aimer plays the tuning seed set, not the reporting set the README's run
+// uses, so that run is a fresh measurement rather than the one the budgets were fitted to; the
+// second look plays seeds of neither set.
 constexpr int kTuneBudget = 12;         // shots a level is measured with: the most it may give
 constexpr int kTuneTries = 100;
-constexpr std::uint32_t kTuneSeed = 1000;
+constexpr float kTuneAimError = PlayerModels::kCarefulDefaultError;
 constexpr std::uint32_t kCheckSeed = 2000;
 constexpr int kTuneJobs = 4;
 constexpr int kSeedsPerLevel = 10;      // layouts measured before the closest is taken
@@ -78,6 +81,15 @@ std::optional<int> solutionShots(const std::string& path, std::string& why) {
     int shots = 0;
     for (const ScriptCommand& c : *script) shots += c.kind == ScriptCommand::Kind::Release;
     return shots;
+}
+
+/// The tries a budget is fitted to: the careful aimer on the tuning seeds.
+TrySet tuneTries() {
+    TrySet set;
+    set.model = {ModelKind::Careful, kTuneAimError};
+    set.seeds = SeedSet::Tune;
+    set.tries = kTuneTries;
+    return set;
 }
 
 /// The layout of the plan from `seed`, trying a few seeds further on when it finds no room.
@@ -136,7 +148,7 @@ Result<Choice> tune(const LevelPlan& plan, std::uint32_t firstSeed, const std::s
         while (others.count(seed)) ++seed;
         if (!layoutFor(plan, seed)) continue;  // no room from this seed: the next one
         if (Status s = writeLevel(plan, seed, kTuneBudget, scenes, check); !s) return s.error();
-        const auto measured = PlaytestCommand::measure({plan.index}, kTuneTries, kTuneSeed, kTuneJobs);
+        const auto measured = PlaytestCommand::measure({plan.index}, tuneTries(), kTuneJobs);
         if (!measured.front().error.empty()) return Error{measured.front().error};
         const Choice c = chooseBudget(plan, measured.front(), seed);
         if (c.distance < best.distance) best = c;
@@ -148,13 +160,53 @@ Result<Choice> tune(const LevelPlan& plan, std::uint32_t firstSeed, const std::s
     for (;;) {
         if (Status s = writeLevel(plan, best.seed, best.budget, scenes, check); !s) return s.error();
         if (best.budget >= kTuneBudget) break;
-        const auto again = PlaytestCommand::measure({plan.index}, kTuneTries, kCheckSeed, kTuneJobs);
+        TrySet check = tuneTries();
+        check.seeds = SeedSet::Run;
+        check.runSeed = kCheckSeed;
+        const auto again = PlaytestCommand::measure({plan.index}, check, kTuneJobs);
         if (!again.front().error.empty()) return Error{again.front().error};
         const float rate = static_cast<float>(again.front().wins()) / static_cast<float>(kTuneTries);
         if (rate >= plan.winFloor) break;
         ++best.budget;
     }
     return best;
+}
+
+/// Writes the budget into a hand-drawn level's scene, leaving the rest of the file as it is.
+Status setBudget(const std::string& path, int chances) {
+    std::ifstream in(path);
+    if (!in) return Error{path + ": cannot read"};
+    std::ostringstream all;
+    all << in.rdbuf();
+    const std::regex budget(R"("DragBall":\{"chances":[0-9]+\})");
+    std::string text = all.str();
+    if (!std::regex_search(text, budget)) return Error{path + ": no \"DragBall\":{\"chances\":N} to tune"};
+    text = std::regex_replace(text, budget, "\"DragBall\":{\"chances\":" + std::to_string(chances) + "}");
+    std::ofstream out(path, std::ios::trunc);
+    out << text;
+    out.close();
+    if (!out) return Error{path + ": cannot write"};
+    return Ok{};
+}
+
+/// A hand-drawn level keeps its layout: only its budget is fitted, as a generated level's is.
+Result<Choice> tuneBudget(const LevelPlan& plan, const std::string& scenes, const SceneCheck& check) {
+    const std::string name = LevelRange::sceneName(plan.index);
+    const std::string path = (std::filesystem::path(scenes) / (name + ".json")).string();
+    if (Status s = setBudget(path, kTuneBudget); !s) return s.error();
+    const auto measured = PlaytestCommand::measure({plan.index}, tuneTries(), kTuneJobs);
+    if (!measured.front().error.empty()) return Error{measured.front().error};
+    Choice c = chooseBudget(plan, measured.front(), 0);
+    // Never below the shots of the intended solution.
+    std::string why;
+    const auto par = solutionShots((std::filesystem::path(scenes) / "solutions" / (name + ".txt")).string(), why);
+    if (par && *par > c.budget) {
+        c.budget = *par;
+        c.rate = static_cast<float>(measured.front().winsWithin(c.budget)) / static_cast<float>(measured.front().tries.size());
+    }
+    if (Status s = setBudget(path, c.budget); !s) return s.error();
+    if (Status s = check.level(name); !s) return s.error();
+    return c;
 }
 
 int run(int argc, char** argv) {
@@ -212,7 +264,17 @@ int run(int argc, char** argv) {
         const LevelPlan plan = LevelPlan::forIndex(index);
         const std::string name = LevelRange::sceneName(index);
         if (LevelPlan::handmade(index)) {
-            std::cerr << name << ": drawn by hand, left as it is\n";
+            if (!tuneLevels) {
+                std::cerr << name << ": drawn by hand, left as it is\n";
+                continue;
+            }
+            auto tuned = tuneBudget(plan, scenes, check);
+            if (!tuned) {
+                std::cerr << tuned.error().message << '\n';
+                return kExitFailed;
+            }
+            std::cerr << name << ": drawn by hand, " << tuned->budget << " shots, won " << std::lround(tuned->rate * 100)
+                      << "% (target " << std::lround(plan.winTarget * 100) << "%)\n";
             continue;
         }
         std::uint32_t seed = table->seedFor(index);
