@@ -22,9 +22,9 @@ inline constexpr std::array<World, 7> kWorlds{{
     {15, 28, "Stone Garden", "blocks in the way: bank off a wall"},
     {29, 42, "Blue Crowd", "blue faces in the way: thread the gap"},
     {43, 56, "Gatehouse", "a gate opened by its pad: the pad first"},
-    {57, 70, "Two Camps", "two groups apart: one shot carries on to the next"},
-    {71, 85, "Narrow Ways", "corridors of blocks: shoot along the way"},
-    {86, 100, "Far Side", "everything at once, from the far side of the field"},
+    {57, 70, "Bounce House", "bumpers kick the ball on: aim at the bumper"},
+    {71, 85, "Far Doors", "portals: shoot into one, come out of the other"},
+    {86, 100, "Ice Works", "ice blocks break after some hits: clear the way first"},
 }};
 
 /// The world begins here: the level that teaches its idea is drawn by hand.

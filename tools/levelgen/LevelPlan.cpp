@@ -30,9 +30,9 @@ constexpr WorldProps kWorldProps[] = {
     {{1, 2}, {0, 0}, 0, false, true, 0.05f, 0.20f},   // Stone Garden: blocks in the way
     {{0, 1}, {1, 2}, 0, false, true, 0.08f, 0.22f},   // Blue Crowd: blue faces in the way
     {{0, 1}, {0, 1}, 2, true, false, 0.10f, 0.25f},   // Gatehouse: a gate on every other level
-    {{1, 1}, {1, 1}, 4, true, false, 0.30f, 0.40f},   // Two Camps: the faces far apart
-    {{2, 3}, {0, 1}, 4, true, true, 0.15f, 0.30f},    // Narrow Ways: blocks everywhere
-    {{1, 3}, {1, 2}, 4, true, false, 0.20f, 0.40f},   // Far Side: all of it
+    {{1, 1}, {1, 1}, 4, true, false, 0.30f, 0.40f},   // Bounce House: the faces far apart
+    {{2, 3}, {0, 1}, 4, true, true, 0.15f, 0.30f},    // Far Doors: blocks everywhere
+    {{1, 3}, {1, 2}, 4, true, false, 0.20f, 0.40f},   // Ice Works: all of it
 };
 static_assert(std::size(kWorldProps) == kWorlds.size(), "one row of props a world");
 

@@ -47,12 +47,12 @@ using namespace smile::levelgen;
 constexpr int kSeedTries = 50;             // layouts tried from one seed before giving up
 constexpr std::uint32_t kSeedStep = 1000;  // the next seed tried, so tries never meet another level's
 
-// Tuning. The careful aimer plays the tuning seed set, not the reporting set the README's run
+// Tuning. The person model plays the tuning seed set, not the reporting set the README's run
 // uses, so that run is a fresh measurement rather than the one the budgets were fitted to; the
-// second look plays seeds of neither set.
+// second look plays seeds of neither set. (Budgets fitted to the careful aimer at 2 px left it
+// winning less than at 12 px: the tightest budget rewards a lucky scatter.)
 constexpr int kTuneBudget = 12;         // shots a level is measured with: the most it may give
 constexpr int kTuneTries = 100;
-constexpr float kTuneAimError = PlayerModels::kCarefulDefaultError;
 constexpr std::uint32_t kCheckSeed = 2000;
 constexpr int kTuneJobs = 4;
 constexpr int kSeedsPerLevel = 10;      // layouts measured before the closest is taken
@@ -83,10 +83,10 @@ std::optional<int> solutionShots(const std::string& path, std::string& why) {
     return shots;
 }
 
-/// The tries a budget is fitted to: the careful aimer on the tuning seeds.
+/// The tries a budget is fitted to: the person model on the tuning seeds.
 TrySet tuneTries() {
     TrySet set;
-    set.model = {ModelKind::Careful, kTuneAimError};
+    set.model = {ModelKind::Person, 0};
     set.seeds = SeedSet::Tune;
     set.tries = kTuneTries;
     return set;
