@@ -135,7 +135,11 @@ async function open(browser, viewport, { beforeLoad } = {}) {
   return page;
 }
 
-const draws = async (page) => JSON.parse(await page.evaluate(() => Module.UTF8ToString(Module._smileWebDraws())));
+const draws = async (page) => (await drawsAndScreen(page)).draws;
+// The last frame's draw list with the size it was laid out at: the drawing buffer may change
+// size (fewer pixels where frames fall short) between that frame and a tap.
+const drawsAndScreen = async (page) => page.evaluate(() =>
+  ({ draws: JSON.parse(Module.UTF8ToString(Module._smileWebDraws())), screen: Module.smileScreen }));
 const drawn = async (page, name) => (await draws(page)).some((d) => d.name === name);
 const frame = (page) => page.evaluate(() => Module.smileFrame);
 async function waitFrames(page, n) {
@@ -151,17 +155,20 @@ async function waitForDraw(page, name, timeoutMs = 20000) {
     await new Promise((r) => setTimeout(r, 100));
   }
 }
-// Game pixels (the canvas's drawing buffer) to page pixels.
-async function toPage(page, x, y) {
-  const box = await page.evaluate(() => {
-    const c = Module.canvas, r = c.getBoundingClientRect();
-    return [r.left, r.top, r.width / c.width, r.height / c.height];
-  });
+// Game pixels of a frame laid out at `screen` to page pixels.
+async function toPage(page, x, y, screen) {
+  const box = await page.evaluate((s) => {
+    const r = Module.canvas.getBoundingClientRect();
+    return [r.left, r.top, r.width / s[0], r.height / s[1]];
+  }, screen);
   return [box[0] + x * box[2], box[1] + y * box[3]];
 }
 async function tapDraw(page, name, { mouse = false } = {}) {
-  const d = await waitForDraw(page, name);
-  const [x, y] = await toPage(page, d.rect[0] + d.rect[2] / 2, d.rect[1] + d.rect[3] / 2);
+  await waitForDraw(page, name);
+  const { draws: list, screen } = await drawsAndScreen(page);
+  const d = list.find((e) => e.name === name);
+  if (!d) throw new Error(`"${name}" went before it could be tapped`);
+  const [x, y] = await toPage(page, d.rect[0] + d.rect[2] / 2, d.rect[1] + d.rect[3] / 2, screen);
   if (mouse) await page.mouse.click(x, y);
   else await page.touchscreen.tap(x, y);
 }
@@ -182,8 +189,7 @@ async function playSolution(page) {
     if (cmd === 'move') pointer = [Number(a), Number(b)];
     else if (cmd === 'release') {
       // Solutions are written for the headless runner's 1280x720 screen.
-      const [w, h] = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
-      const [x, y] = await toPage(page, (pointer[0] * w) / solutionScreen[0], (pointer[1] * h) / solutionScreen[1]);
+      const [x, y] = await toPage(page, pointer[0], pointer[1], solutionScreen);
       await page.touchscreen.tap(x, y);
     } else if (cmd === 'frames') await waitFrames(page, Number(a));
   }
@@ -245,7 +251,8 @@ try {
   await waitFrames(page, 30);
   await shot(page, '5-level1-phone');
   const levelFps = await fps(page);
-  check('level frames a second', levelFps >= targets.fps, levelFps.toFixed(1), true);
+  const ratio = await page.evaluate(() => window.devicePixelRatio);
+  check('level frames a second', levelFps >= targets.fps, `${levelFps.toFixed(1)} at ${ratio} pixels a page pixel`, true);
   await playSolution(page);
   await waitFrames(page, 5);
   await waitForDraw(page, 'gameWin', 30000);
@@ -357,7 +364,9 @@ try {
   await page.evaluate(() => { window.smileLongestStall = 0; });
   const slowFps = await fps(page);
   const slowStall = await page.evaluate(() => window.smileLongestStall);
-  check('level frames a second at a quarter of the processor', slowFps >= targets.slowFps, `${slowFps.toFixed(1)}, longest gap ${slowStall.toFixed(0)} ms`, true);
+  const slowRatio = await page.evaluate(() => window.devicePixelRatio);
+  check('level frames a second at a quarter of the processor', slowFps >= targets.slowFps,
+        `${slowFps.toFixed(1)} at ${slowRatio} pixels a page pixel, longest gap ${slowStall.toFixed(0)} ms`, true);
   await context.close();
 } catch (e) {
   failures.push(String(e.stack || e));

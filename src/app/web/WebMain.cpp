@@ -41,7 +41,9 @@ void step() {
         // The rest of the files are fetched once the menu shows, never ahead of it.
         EM_ASM(Module.smileFirstFrameShown && Module.smileFirstFrameShown(););
     }
-    EM_ASM({ Module.smileFrame = $0; }, framesShown);
+    // And the size that frame was laid out at, which the drawing buffer may have left since.
+    const smile::Engine& engine = game->engine();
+    EM_ASM({ Module.smileFrame = $0; Module.smileScreen = Array.of($1, $2); }, framesShown, engine.width(), engine.height());
 }
 
 }  // namespace
