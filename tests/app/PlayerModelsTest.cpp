@@ -15,7 +15,9 @@
 #include "app/solver/PlayerModels.hpp"
 #include "app/solver/PlaytestCommand.hpp"
 #include "app/solver/SolverGame.hpp"
+#include "app/solver/SolverPool.hpp"
 #include "app/solver/WorldTable.hpp"
+#include "../support/Harness.hpp"
 
 namespace smile {
 namespace {
@@ -102,6 +104,32 @@ TEST(PlayerModels, TheCarefulAimersMissStaysWithinItsAimError) {
             EXPECT_GT(widest, px / 2) << px << " px";
         }
     }
+}
+
+// Three faces in a pocket whose roof has a gap a launch pad throws through, the pad level with
+// the ball: no straight way, no bank. The careful aimer's first shot goes into the pad.
+TEST(PlayerModels, TheCarefulAimerShootsIntoALaunchPadThrownAtAFace) {
+    const LevelScene pocket{"level00", test::fixture("app/relay/level00.json")};
+    Vec2 ball;
+    {
+        SolverGame game;
+        ASSERT_TRUE(game.start(pocket).ok());
+        const GameView v = game.view();
+        ball = v.screen.toPixel(v.player);
+    }
+    TrySet set;
+    set.model = careful(2);
+    set.seeds = SeedSet::Report;
+    set.tries = 10;
+    SolverPool pool(2);
+    const LevelTries aimed = PlaytestCommand::measureLevel(pocket, 0, set, pool);
+    ASSERT_TRUE(aimed.error.empty()) << aimed.error;
+    for (const TryOutcome& t : aimed.tries) {
+        ASSERT_FALSE(t.intended.empty());
+        EXPECT_GT(t.intended.front().x, ball.x);
+        EXPECT_NEAR(t.intended.front().y, ball.y, 1.0f) << "the first shot goes level, into the pad";
+    }
+    EXPECT_GE(aimed.wins(), 8);
 }
 
 TEST(PlayerModels, ThePowerShooterAlwaysPullsToTheScreensEdge) {

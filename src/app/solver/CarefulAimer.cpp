@@ -10,6 +10,8 @@
 #include "playfield/Destroyer.hpp"
 #include "playfield/DragBall.hpp"
 #include "playfield/FaceBall.hpp"
+#include "playfield/LaunchPad.hpp"
+#include "playfield/Portal.hpp"
 
 namespace smile {
 
@@ -30,6 +32,8 @@ constexpr float kBestShare = 0.75f;     // the best-scored target, else another 
 // A bank: a face with no clear way, reached off one of the field's walls; worth less than a
 // straight hit of the same length.
 constexpr float kBankShare = 0.5f;
+// A relay: a launch pad thrown at a face, or a portal whose partner sends the ball on at one.
+constexpr float kRelayShare = 0.7f;
 // The pull: a little past the target, never too short to move the ball.
 constexpr float kPullPast = 1.8f;       // of the way to go
 constexpr float kLeastPull = 4.0f;      // world units
@@ -133,6 +137,53 @@ void addCaroms(const GameView& v, const BallView& a, const std::vector<BallView>
     }
 }
 
+/// A prop that sends the ball on: where it comes out, and which way (a unit vector); a pad
+/// throws at its own speed, a portal keeps the ball's.
+struct Relay {
+    Vec2 enter, exit, dir;
+    bool keepsSpeed = false;
+};
+
+std::vector<Relay> relays(const Scene& scene, Vec2 player) {
+    std::vector<Relay> out;
+    for (const auto& o : scene.objects()) {
+        if (o->destroyed()) continue;
+        const Vec2 at{o->position().x, o->position().y};
+        if (const LaunchPad* pad = o->behaviour<LaunchPad>()) {
+            const float speed = norm(pad->launch);
+            if (speed > 0) out.push_back({at, at, {pad->launch.x / speed, pad->launch.y / speed}, false});
+        } else if (const Portal* portal = o->behaviour<Portal>(); portal && !portal->partner.ids.empty()) {
+            const ObjectId partnerId = portal->partner.ids.front();
+            const Object* partner = nullptr;
+            for (const auto& other : scene.objects())
+                if (other->id() == partnerId && !other->destroyed()) partner = other.get();
+            const Vec2 in = minus(at, player);
+            const float length = norm(in);
+            if (partner && length > 1e-4f)
+                out.push_back({at, {partner->position().x, partner->position().y}, {in.x / length, in.y / length}, true});
+        }
+    }
+    return out;
+}
+
+/// Shots into a relay that sends the ball on into a needy face by a clear way.
+void addRelays(const GameView& v, const Scene& scene, const std::vector<BallView>& needy, const std::vector<Box>& boxes,
+               const std::vector<Disc>& avoid, std::vector<Goal>& out) {
+    const float ball = v.playerRadius;
+    for (const Relay& r : relays(scene, v.player)) {
+        if (!clearWay(v.player, r.enter, 0, ball, boxes, avoid)) continue;
+        for (const BallView& f : needy) {
+            const Vec2 to = minus(f.position, r.exit);
+            const float along = to.x * r.dir.x + to.y * r.dir.y;
+            const float across = std::fabs(to.x * r.dir.y - to.y * r.dir.x);
+            if (along <= 0 || across > f.radius + ball) continue;
+            if (!clearWay(r.exit, f.position, f.radius, ball, boxes, avoid)) continue;
+            const float way = norm(minus(r.enter, v.player)) + (r.keepsSpeed ? along : 0);
+            out.push_back({r.enter, way, kRelayShare / std::max(norm(minus(r.enter, v.player)) + along, ball)});
+        }
+    }
+}
+
 /// The one-wall banks to face `f` whose two legs are clear: the ball's centre meets the wall
 /// where the line to the face's mirror image in that wall crosses it.
 void addBanks(const GameView& v, const BallView& f, const std::vector<Box>& boxes, const std::vector<Disc>& avoid,
@@ -183,6 +234,7 @@ std::vector<Goal> goals(const GameView& v, const Scene& scene) {
         plain(b.position);
         addCaroms(v, b, needy, boxes, avoid, clear);
     }
+    addRelays(v, scene, needy, boxes, avoid, clear);
     if (v.trigger && someShut && clearWay(v.player, *v.trigger, 0, v.playerRadius, boxes, avoid)) plain(*v.trigger);
     // A star only with shots to spare: more than the faces still to cheer up.
     if (shared::DragBall::chance > static_cast<int>(needy.size()))
