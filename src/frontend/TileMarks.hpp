@@ -11,9 +11,12 @@ namespace smile {
 
 class Gui;
 
+/// The part of a button's rectangle its picture shows: the larger buttons leave more of their
+/// left to the button beside them.
+Rect tileFace(Rect tile, bool largeButtons);
 /// `rating` of 1 to 3 marks lit; nothing for 0 (a level never won) or without art.
-void drawTileRating(Gui& gui, const Texture& lit, const Texture& dim, int rating, Rect tile);
+void drawTileRating(Gui& gui, const Texture& lit, const Texture& dim, int rating, Rect face);
 /// The pennant of world `number` (1-based), standing on the button's top left corner.
-void drawWorldFlag(Gui& gui, const Texture& flag, const LabelStyle& font, int number, Rect tile);
+void drawWorldFlag(Gui& gui, const Texture& flag, const LabelStyle& font, int number, Rect face);
 
 }  // namespace smile

@@ -327,7 +327,7 @@ void levelSelection::drawMarks(Gui& gui, int level, Rect tile) {
         for (int n = 0; n < pickups; ++n)
             gui.picture(n < lit ? starLit : starEmpty, {left + n * step, top, size, size});
     }
-    drawTileRating(gui, ratingLit, ratingDim, rating_[level], tile);
+    drawTileRating(gui, ratingLit, ratingDim, rating_[level], tileFace(tile, l > kLastTableAPage));
     if (finished[level] && !levelFinished.asset.empty()) {
         const float size = tile.h * kFinishedMarkSize;
         gui.picture(levelFinished, {tile.x + tile.w - size - tile.h * kFinishedMarkRight,
@@ -342,7 +342,7 @@ void levelSelection::drawWorldStarts(Gui& gui, int first, int last, int W, int H
         const int K = kWorlds[w].firstLevel;
         if (K < first || K > last) continue;
         drawWorldFlag(gui, isWorldFinished(w) ? worldFinished : worldStart, worldFont, w + 1,
-                      place(buttons, K - first, W, H));
+                      tileFace(place(buttons, K - first, W, H), &buttons == &kButtonsB));
     }
 }
 
