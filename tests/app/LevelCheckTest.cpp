@@ -8,10 +8,12 @@
 #include <gtest/gtest.h>
 
 #include "app/solver/LevelCheck.hpp"
+#include "app/solver/LevelCheckCommand.hpp"
 #include "app/solver/PlaytestCommand.hpp"
 #include "app/solver/SolverGame.hpp"
 #include "app/solver/SolverPool.hpp"
 #include "../support/Harness.hpp"
+#include "../support/TempFiles.hpp"
 
 namespace smile {
 namespace {
@@ -94,6 +96,37 @@ TEST(LevelCheck, CatchesAFixtureLevelThatARandomShooterWins) {
     const auto failures = LevelCheck::failures({f});
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_TRUE(mentions(failures, "level 21:", "random shooter")) << failures.front();
+}
+
+TEST(LevelCheck, TheCommandRefusesBadOptionsAndFailsALevelWithoutASolution) {
+    LevelCheckOptions bad;
+    bad.seeds = "both";
+    EXPECT_EQ(LevelCheckCommand::run(bad), 2);
+    bad = {};
+    bad.levels = "100";
+    EXPECT_EQ(LevelCheckCommand::run(bad), 2);
+
+    const test::TempDir empty;
+    LevelCheckOptions o;
+    o.levels = "0";
+    o.tries = 2;
+    o.replays = 1;
+    o.solutions = empty.path();
+    EXPECT_EQ(LevelCheckCommand::run(o), 1) << "no solution to replay is a failure, not a pass";
+}
+
+TEST(LevelCheck, PlaytestRefusesAModelItDoesNotKnowAndAnAimErrorAModelDoesNotTake) {
+    PlaytestOptions o;
+    o.levels = "0";
+    o.tries = 1;
+    o.model = "sniper";
+    EXPECT_EQ(PlaytestCommand::run(o), 2);
+    o.model = "random";
+    o.aimError = 3;
+    EXPECT_EQ(PlaytestCommand::run(o), 2);
+    o.model = "careful";
+    o.seeds = "everything";
+    EXPECT_EQ(PlaytestCommand::run(o), 2);
 }
 
 }  // namespace
