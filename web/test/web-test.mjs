@@ -1,7 +1,8 @@
 // Plays the web site (build-web/site) in headless Chromium with the autoplay rule of a phone:
 // the main menu draws and escape held there keeps it; fullscreen starts in the tap that asks and
 // the switch follows the browser's; on a phone-sized touch screen a player taps PLAY (the sound
-// starts in that tap), opens level 1 and plays its shipped solution by touch to the win panel;
+// starts in that tap), opens level 1, pauses and resumes it, and plays its shipped solution by
+// touch to the win panel;
 // after a browser restart with the same profile, level 2 is open, back goes to the game's own
 // back, a hidden page and a phone turned upright pause the level and silence it, the page is
 // installable and starts offline; and a first load on a slow phone's CPU and network.
@@ -253,6 +254,15 @@ try {
   const levelFps = await fps(page);
   const ratio = await page.evaluate(() => window.devicePixelRatio);
   check('level frames a second', levelFps >= targets.fps, `${levelFps.toFixed(1)} at ${ratio} pixels a page pixel`, true);
+  // Paused and resumed by touch first: a tap on a button never moves the ball, and the budget
+  // comes back as it was, so the solution still wins from where the level put the ball.
+  await tapDraw(page, 'pauseIcon');
+  await waitForDraw(page, 'resume');
+  await waitFrames(page, 10);
+  await shot(page, '5b-paused-phone');
+  await tapDraw(page, 'resume');
+  await waitFrames(page, 30);
+  check('a pause and resume by touch leave the level as it was', !(await drawn(page, 'pauseMenu')), 'resumed');
   await playSolution(page);
   await waitFrames(page, 5);
   await waitForDraw(page, 'gameWin', 30000);
