@@ -45,6 +45,7 @@ constexpr int kMostBackOffs = 20;
 
 struct Box {
     Vec2 centre, half;
+    float angle = 0;  ///< radians, counter-clockwise (a turning bar as it stands now)
 };
 
 struct Disc {
@@ -69,7 +70,7 @@ std::vector<Box> solidBoxes(const Scene& scene) {
         if (o->behaviour<FaceBall>() || o->behaviour<DragBall>() || o->name().rfind("wall", 0) == 0) continue;
         const Vec3 p = o->position();
         const Vec2 size = {o->spriteRenderer()->size.x, o->spriteRenderer()->size.y};
-        boxes.push_back({{p.x, p.y}, {size.x / 2, size.y / 2}});
+        boxes.push_back({{p.x, p.y}, {size.x / 2, size.y / 2}, o->body()->angle()});
     }
     return boxes;
 }
@@ -86,8 +87,12 @@ bool needsHits(const BallView& b) { return b.tested && b.touches < kLastTouch; }
 
 /// Distance from `p` to the box, 0 inside.
 float distanceToBox(Vec2 p, const Box& b) {
-    const float dx = std::max(std::fabs(p.x - b.centre.x) - b.half.x, 0.0f);
-    const float dy = std::max(std::fabs(p.y - b.centre.y) - b.half.y, 0.0f);
+    // In the box's own frame.
+    const float c = std::cos(b.angle), s = std::sin(b.angle);
+    const Vec2 r = minus(p, b.centre);
+    const float x = c * r.x + s * r.y, y = -s * r.x + c * r.y;
+    const float dx = std::max(std::fabs(x) - b.half.x, 0.0f);
+    const float dy = std::max(std::fabs(y) - b.half.y, 0.0f);
     return std::hypot(dx, dy);
 }
 
