@@ -1,6 +1,7 @@
 # The tables counted from the level files whenever one of them changes, generated sources of the
-# game's library (SMILE_STAR_TABLE): the star pickups per level, from the level scenes, and the
-# shipped solutions' shots per level, from scenes/solutions/.
+# game's libraries: the star pickups per level, from the level scenes (SMILE_PICKUP_TABLE, the
+# shared names'), and the shipped solutions' shots per level, from scenes/solutions/
+# (SMILE_SOLUTION_TABLE, the level's); SMILE_STAR_TABLE is both.
 file(GLOB LEVEL_SCENE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/scenes/level[0-9][0-9].json
      ${CMAKE_SOURCE_DIR}/scenes/prefabs/*.json)
 set(SMILE_PICKUP_TABLE ${CMAKE_BINARY_DIR}/generated/LevelStarPickups.cpp)
