@@ -18,6 +18,7 @@
 #include "app/Screenshot.hpp"
 #include "app/solver/LevelCheckCommand.hpp"
 #include "app/solver/PlaytestCommand.hpp"
+#include "app/solver/ProveCommand.hpp"
 #include "app/solver/SolveCommand.hpp"
 #include "app/WindowRunner.hpp"
 #include "platform/api/Result.hpp"
@@ -76,6 +77,8 @@ int runApp(int argc, char** argv) {
     CLI::App* sheet = ContactSheet::add(app, sheetOptions);
     LevelCheckOptions levelCheckOptions;
     CLI::App* levelCheck = LevelCheckCommand::add(app, levelCheckOptions);
+    ProveOptions proveOptions;
+    CLI::App* prove = ProveCommand::add(app, proveOptions);
 
     try {
         app.parse(argc, argv);
@@ -87,6 +90,7 @@ int runApp(int argc, char** argv) {
     if (sheet->parsed()) return ContactSheet::run(sheetOptions);
     if (playtest->parsed()) return PlaytestCommand::run(playtestOptions);
     if (levelCheck->parsed()) return LevelCheckCommand::run(levelCheckOptions);
+    if (prove->parsed()) return ProveCommand::run(proveOptions);
 
     // CLI11's range check lets NaN through: no comparison with it is false.
     if (!std::isfinite(dt)) {

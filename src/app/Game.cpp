@@ -57,6 +57,11 @@ Status Game::startFile(const std::string& path) {
     return engine_->loadSceneFile(path);
 }
 
+Status Game::startText(std::string_view text, const std::string& file, const std::string& name) {
+    carryOverOnce();
+    return engine_->loadSceneText(text, file, name);
+}
+
 void Game::carryOverOnce() {
     if (carriedOver_) return;
     carriedOver_ = true;

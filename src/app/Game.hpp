@@ -15,6 +15,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/api/DrawList.hpp"
@@ -52,6 +53,8 @@ public:
     Status start(const std::string& name);
     /// The same for a scene file given directly (not through the catalogue).
     Status startFile(const std::string& path);
+    /// The same for scene text, the scene named `name` (a player's level); errors name `file`.
+    Status startText(std::string_view text, const std::string& file, const std::string& name);
 
     void move(float x, float y);
     void press();

@@ -12,8 +12,8 @@ constexpr int kDecimal = 10;
 
 // Every scene that is not a level. The three sandboxes are developer scenes that no button loads
 // ("props" holds one of every prop to try by hand).
-constexpr std::array<std::string_view, 8> kNamedScenes = {
-    kMainMenuScene, kSelectionScene, kLoadingScene, kSettingScene, kStoreScene, "sandbox", "playfield", "props",
+constexpr std::array<std::string_view, 9> kNamedScenes = {
+    kMainMenuScene, kSelectionScene, kLoadingScene, kSettingScene, kStoreScene, kEditorScene, "sandbox", "playfield", "props",
 };
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }

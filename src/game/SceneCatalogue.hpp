@@ -17,6 +17,11 @@ constexpr const char* kSelectionScene = "levelSelection";
 constexpr const char* kLoadingScene = "loadLevels";
 constexpr const char* kSettingScene = "setting";
 constexpr const char* kStoreScene = "store";
+/// The level editor (a catalogue scene like the menus).
+constexpr const char* kEditorScene = "Level_Editor";
+/// The name a player's own level plays under: never a file name, never in the catalogue (its
+/// text comes from the editor or a level file). Its rules test every face its `balls` lists.
+constexpr const char* kPlayerLevelScene = "My_Level";
 
 // The two music loops: one under every menu screen, one under every level. The loading screen
 // keeps whichever is playing.

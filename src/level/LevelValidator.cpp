@@ -59,7 +59,8 @@ std::vector<std::string> LevelValidator::problems(const SceneContext& scene, con
     auto report = [&](const std::string& what) { found.push_back(file + ": " + what); };
 
     const std::optional<int> level = levelNumberFromScene(scene.name());
-    if (!level) {
+    const bool playerLevel = scene.name() == kPlayerLevelScene;
+    if (!level && !playerLevel) {
         report("scene '" + scene.name() + "' is not a level (level00 .. level99)");
         return found;
     }
@@ -78,11 +79,13 @@ std::vector<std::string> LevelValidator::problems(const SceneContext& scene, con
     }
 
     const ObjectList balls = ballsOf(*managerOf(*managers.front()));
-    const BallGroup group = *BallGroups::ofLevel(*level);
-    const std::size_t tested = BallGroups::testedBalls(group);
     const std::string field = "object '" + managers.front()->name() + "': field 'gameMnanger.balls'";
     const std::size_t entries = balls.ids.size();
-    if (entries < tested)
+    const BallGroup group = level ? *BallGroups::ofLevel(*level) : BallGroup::FourBall;
+    // A player's level tests every entry it lists, and needs one at least.
+    const std::size_t tested = level ? BallGroups::testedBalls(group) : entries;
+    if (playerLevel && entries == 0) report(field + " lists no face: a level needs one at least");
+    if (level && entries < tested)
         report(field + " has " + std::to_string(entries) + " entries, but level " + std::to_string(*level) +
                " (" + groupName(group) + " group) tests " + std::to_string(tested));
 

@@ -155,10 +155,13 @@ void gameMnanger::start() {
     level_ = levelNumberFromScene(scene().name());
     const std::optional<BallGroup> group = level_ ? BallGroups::ofLevel(*level_) : std::nullopt;
     tested_ = group ? std::optional<std::size_t>(BallGroups::testedBalls(*group)) : std::nullopt;
+    // A player's own level has no number: every face it lists is a goal, and it keeps no progress.
+    const bool playerLevel = scene().name() == kPlayerLevelScene;
+    if (playerLevel) tested_ = balls.ids.size();
     markGoals(tested_.value_or(0));
     // A level its rules cannot judge (a short `balls` list ...) still plays, but can never be won:
     // say why once, naming the file the way the loader does.
-    if (level_)
+    if (level_ || playerLevel)
         for (const std::string& problem : LevelValidator::problems(scene(), "scenes/" + scene().name() + ".json"))
             scene().log("level check: " + problem);
 }

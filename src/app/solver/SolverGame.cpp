@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "app/LevelRange.hpp"
 #include "game/SceneCatalogue.hpp"
@@ -23,6 +25,7 @@ namespace smile {
 namespace {
 
 constexpr float kDefaultRadius = 0.5f;
+constexpr std::string_view kSceneFileEnding = ".json";
 
 const gameMnanger* levelManager(const Scene& scene) {
     for (const auto& o : scene.objects())
@@ -65,6 +68,8 @@ SolverGame::SolverGame() : game_(runnerScreen()) {}
 SolverGame::~SolverGame() = default;
 
 Status SolverGame::start(const std::string& name) {
+    // The solver's threads and its helper name a level by one string: a scene file's ends so.
+    if (name.size() > kSceneFileEnding.size() && name.ends_with(kSceneFileEnding)) return startFile(name);
     if (Status s = game_.start(name); !s) return s;
     level_ = levelNumberFromScene(name).value_or(0);
     if (auto group = BallGroups::ofLevel(level_)) tested_ = static_cast<int>(BallGroups::testedBalls(*group));
@@ -74,9 +79,23 @@ Status SolverGame::start(const std::string& name) {
 LevelScene LevelScene::catalogue(int index) { return {LevelRange::sceneName(index), {}}; }
 
 Status SolverGame::startFile(const std::string& path) {
+    const std::string stem = std::filesystem::path(path).stem().string();
+    if (!levelNumberFromScene(stem)) return startPlayerLevel(path);
     if (Status s = game_.startFile(path); !s) return s;
-    level_ = levelNumberFromScene(std::filesystem::path(path).stem().string()).value_or(0);
+    level_ = levelNumberFromScene(stem).value_or(0);
     if (auto group = BallGroups::ofLevel(level_)) tested_ = static_cast<int>(BallGroups::testedBalls(*group));
+    return Ok{};
+}
+
+Status SolverGame::startPlayerLevel(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return Error{path + ": cannot read the file"};
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (Status s = game_.startText(text.str(), path, kPlayerLevelScene); !s) return s;
+    level_ = 0;
+    playerLevel_ = true;
+    if (const gameMnanger* m = levelManager(*game_.engine().scene())) tested_ = static_cast<int>(m->balls.ids.size());
     return Ok{};
 }
 
@@ -91,6 +110,7 @@ void SolverGame::frames(int n) { game_.frames(n); }
 bool SolverGame::winStarted() const { return shared::gameMnanger::gameOver && shared::DragBall::end == shared::DragBall::kEndPressed; }
 
 bool SolverGame::progressStored() const {
+    if (playerLevel_) return shared::gameMnanger::gameEnd;  // it keeps no progress
     return shared::gameMnanger::gameEnd && level_ > 0 && game_.store().get(kSavedLevelKey) == level_;
 }
 

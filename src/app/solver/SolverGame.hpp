@@ -72,9 +72,12 @@ public:
     SolverGame(const SolverGame&) = delete;
     SolverGame& operator=(const SolverGame&) = delete;
 
-    /// Creates the catalogue scene `name`, as the runner does at the script's first `frames`.
+    /// Creates the catalogue scene `name`, as the runner does at the script's first `frames`;
+    /// a name ending ".json" is a scene file (startFile).
     Status start(const std::string& name);
-    /// The same for a scene file, played as the level its file name gives ("level20.json").
+    /// The same for a scene file, played as the level its file name gives ("level20.json"); a
+    /// file not named so is a player's own level (kPlayerLevelScene: every listed face tested,
+    /// no progress kept, the win panel its win).
     Status startFile(const std::string& path);
     Status start(const LevelScene& level) { return level.file.empty() ? start(level.name) : startFile(level.file); }
     /// `move X Y`, `press`, `release`: the shot goes into the next frame.
@@ -94,13 +97,17 @@ public:
     bool gatesOpened() const;
     int testedBalls() const { return tested_; }
     int levelNumber() const { return level_; }
+    bool playerLevel() const { return playerLevel_; }
     GameView view() const;
 
     Engine& engine() { return game_.engine(); }
 
 private:
+    Status startPlayerLevel(const std::string& path);
+
     Game game_;
     int level_ = 0;
+    bool playerLevel_ = false;
     int tested_ = 0;
 };
 

@@ -93,6 +93,7 @@ SolverSearch::SolverSearch(std::string level, SolverPool& pool, SearchOptions op
 
 SearchResult SolverSearch::run() {
     SearchResult moderate = runWith(Pulls::Moderate);
+    if (options_.cancelled && options_.cancelled()) moderate.error = "cancelled";
     if (!moderate.error.empty() || moderate.robust || options_.pulls == Pulls::Moderate) return moderate;
     SearchResult full = runWith(Pulls::Full);
     full.simulations += moderate.simulations;
@@ -122,7 +123,7 @@ SearchResult SolverSearch::runWith(Pulls pulls) {
             result.error = s.error().message;
             return result;
         }
-        if (Status s = LevelValidator::check(*game.engine().scene(), "scenes/" + level_ + ".json"); !s) {
+        if (Status s = LevelValidator::check(*game.engine().scene(), level_.ends_with(".json") ? level_ : "scenes/" + level_ + ".json"); !s) {
             result.error = s.error().message;
             return result;
         }
@@ -165,6 +166,10 @@ SearchResult SolverSearch::runWith(Pulls pulls) {
     std::optional<std::pair<std::vector<Shot>, int>> fallback;
     std::optional<int> firstWin;
     for (int depth = 1; depth <= maxShots; ++depth) {
+        if (options_.cancelled && options_.cancelled()) {
+            result.error = "cancelled";
+            return result;
+        }
         children.clear();
         for (std::size_t n = 0; n < beam.size(); ++n)
             for (AimPixel aim : SolverCandidates::from(beam[n].last.view, pulls))

@@ -45,6 +45,8 @@ struct SearchOptions {
     Pulls pulls = Pulls::Full;
     /// One line per step, called from the searching thread.
     std::function<void(const std::string&)> progress;
+    /// Asked before each step: true ends the search with the error "cancelled".
+    std::function<bool()> cancelled;
 };
 
 struct SearchResult {

@@ -82,6 +82,13 @@ Status Engine::loadSceneFile(const std::string& path) {
     return Ok{};
 }
 
+Status Engine::loadSceneText(std::string_view text, const std::string& file, const std::string& name) {
+    auto def = loader_.parse(text, file, name);
+    if (!def) return def.error();
+    swapIn(std::move(def));
+    return Ok{};
+}
+
 void Engine::resize(int width, int height) {
     width = std::max(width, 1);
     height = std::max(height, 1);

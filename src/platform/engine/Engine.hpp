@@ -7,6 +7,7 @@
 #include <future>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/api/BestStore.hpp"
 #include "platform/api/DrawList.hpp"
@@ -49,6 +50,8 @@ public:
     Status loadSceneNow(const std::string& name);
     /// Loads a scene file now (not through the catalogue), replacing the current scene.
     Status loadSceneFile(const std::string& path);
+    /// The same for scene text, the scene named `name` (errors name `file`).
+    Status loadSceneText(std::string_view text, const std::string& file, const std::string& name);
 
     /// Runs one frame of `dt` seconds of real time with the given input.
     void frame(float dt, const InputState& input);
