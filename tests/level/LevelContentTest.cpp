@@ -12,6 +12,7 @@
 
 #include "app/LevelRange.hpp"
 #include "platform/engine/SceneDef.hpp"
+#include "platform/internal/FieldJson.hpp"
 #include "../support/Harness.hpp"
 
 namespace smile {
@@ -191,7 +192,7 @@ TEST_P(ShippedLevels, OpenTheirGatesFromABlockTriggerAndSlideThemInsideTheWalls)
         for (const BehaviourDef& b : o.behaviours) {
             if (b.className != "box_Move") continue;
             ++gates;
-            const float x = b.fields.at("endPos")[0].get<float>(), y = b.fields.at("endPos")[1].get<float>();
+            const float x = b.fields->json.at("endPos")[0].get<float>(), y = b.fields->json.at("endPos")[1].get<float>();
             Shape end = shapeOf(o);
             end.c = {x, y};
             const bool inside = end.left() >= field->left - kTouching && end.right() <= field->right + kTouching &&
@@ -227,7 +228,7 @@ Props propsOf(int index) {
             p.gate = p.gate || b.className == "box_Move";
             if (b.className != "ballMove") continue;
             ++p.faces;
-            if (b.fields.contains("touches")) p.headStart += b.fields.at("touches").get<int>();
+            if (b.fields->json.contains("touches")) p.headStart += b.fields->json.at("touches").get<int>();
         }
     }
     return p;

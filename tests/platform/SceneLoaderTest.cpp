@@ -231,9 +231,9 @@ TEST_F(SceneLoaderTest, PrefabObjectsComeFirstAndSceneObjectsMergeIntoThem) {
     EXPECT_EQ(gm.tag, "Manager");
     ASSERT_EQ(gm.behaviours.size(), 1u);
     EXPECT_EQ(gm.behaviours[0].className, "Probe");
-    EXPECT_EQ(gm.behaviours[0].fields["chances"], 7);
-    EXPECT_EQ(gm.behaviours[0].fields["speed"], 2.5);
-    EXPECT_EQ(gm.behaviours[0].fields["balls"], (nlohmann::json{"ball1", "ball2"}));
+    EXPECT_EQ(gm.behaviours[0].fields->json["chances"], 7);
+    EXPECT_EQ(gm.behaviours[0].fields->json["speed"], 2.5);
+    EXPECT_EQ(gm.behaviours[0].fields->json["balls"], (nlohmann::json{"ball1", "ball2"}));
 
     // The camera merges too: size from the scene, the rest from the prefab.
     EXPECT_EQ(def.camera.orthographicSize, 5);

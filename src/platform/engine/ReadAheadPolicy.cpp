@@ -78,7 +78,7 @@ std::vector<SpritePicture> changingSprites(const SceneDef& def, const BehaviourR
         SpriteFields collect(named);
         for (const BehaviourDef& bd : o.behaviours) {
             std::unique_ptr<Behaviour> b = registry.create(bd.className);
-            if (b && applyFields(*b, bd.fields, def.file, nullptr)) b->bindFields(collect);
+            if (b && bd.fields && applyFields(*b, bd.fields->json, def.file, nullptr)) b->bindFields(collect);
         }
         const Vec2 size = o.sprite ? o.sprite->size : Vec2{0, 0};
         const Color tint = o.sprite ? o.sprite->tint : Color{};
@@ -96,7 +96,7 @@ std::vector<std::string> namedPictures(const SceneDef& def, const BehaviourRegis
     for (const ObjectDef& o : def.objects)
         for (const BehaviourDef& bd : o.behaviours) {
             std::unique_ptr<Behaviour> b = registry.create(bd.className);
-            if (b && applyFields(*b, bd.fields, def.file, nullptr)) b->bindFields(collect);
+            if (b && bd.fields && applyFields(*b, bd.fields->json, def.file, nullptr)) b->bindFields(collect);
         }
     return pictures;
 }

@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/api/Math.hpp"
 #include "platform/api/Object.hpp"
 #include "platform/api/Registry.hpp"
@@ -43,9 +41,11 @@ struct SpriteDef {
     Color tint{};
 };
 
+struct FieldValues;  // the file's JSON, in platform/internal/FieldJson.hpp
+
 struct BehaviourDef {
     std::string className;
-    nlohmann::json fields = nlohmann::json::object();  ///< as the file has them
+    std::shared_ptr<const FieldValues> fields;  ///< as the file has them; set by the loader
     /// An instance with the fields applied and validated, set by the loader; every object built
     /// from this definition gets a copy, so no field is read from JSON twice.
     std::shared_ptr<const Behaviour> prototype;

@@ -23,6 +23,11 @@
 
 namespace smile {
 
+/// A behaviour's fields as its scene file gives them (BehaviourDef::fields).
+struct FieldValues {
+    nlohmann::json json = nlohmann::json::object();
+};
+
 /// Sets every bound field of `b` from `fields` (a JSON object). A Required field that is missing,
 /// or any field of the wrong type, is an error: one line, `where: field 'Class.name': problem`.
 /// Unknown fields are appended to `warnings` (when given) and otherwise ignored. The designer

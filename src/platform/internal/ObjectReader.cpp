@@ -261,7 +261,7 @@ private:
             for (auto b = j->begin(); b != j->end(); ++b) {
                 BehaviourDef bd;
                 bd.className = b.key();
-                bd.fields = Json(b.value());
+                bd.fields = std::make_shared<const FieldValues>(FieldValues{Json(b.value())});
                 checkBehaviour(bd, where, isTemplate, warnings, refs);
                 def.behaviours.push_back(std::move(bd));
             }
@@ -286,7 +286,7 @@ private:
                         std::vector<std::string>& warnings, std::vector<Reference>& refs) {
         std::unique_ptr<Behaviour> b = registry_.create(bd.className);
         if (!b) failWith(where + ": behaviour " + q(bd.className) + ": unknown class");
-        Status applied = applyFields(*b, bd.fields, where, &warnings);
+        Status applied = applyFields(*b, bd.fields->json, where, &warnings);
         if (!applied) failWith(applied.error().message);
         if (std::optional<FieldProblem> p = b->checkFields())
             failWith(where + ": field " + q(bd.className + "." + p->field) + ": " + p->problem);
