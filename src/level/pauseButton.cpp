@@ -1,5 +1,7 @@
 #include "level/pauseButton.hpp"
 
+#include <algorithm>
+
 #include "ads/AdListener.hpp"
 #include "game/SceneCatalogue.hpp"
 #include "platform/api/Gui.hpp"
@@ -32,6 +34,12 @@ constexpr PauseLayout kPauseLayout{
     .store = [](int W, int H) { return Rect{W / 2 + W / 4.3f, H / 2 + H / 3.4f, W / 4.5f, H / 6.5f}; },
 };
 
+// On a phone the icon is given at least a thumb's side, grown from its bottom-right corner.
+Rect thumbSized(Rect r, float side) {
+    const float w = std::max(r.w, side), h = std::max(r.h, side);
+    return {r.x + r.w - w, r.y + r.h - h, w, h};
+}
+
 }  // namespace
 
 void pauseButton::bindFields(FieldBinder& b) {
@@ -57,7 +65,8 @@ void pauseButton::onGui(Gui& gui) {
     // panel's main-menu button, handled first, covers it there: its art shows only where it can
     // take a tap, and a pause the platform asks for leaves that panel be.
     if (pausingGame) {
-        const bool tapped = gui.buttonBeneathOthers(pauseIcon, kPauseLayout.icon(W, H), kPauseSound);
+        const bool tapped = gui.buttonBeneathOthers(pauseIcon, thumbSized(kPauseLayout.icon(W, H), gui.leastTouchSide()),
+                                                    kPauseSound);
         if (tapped || (scene().input().pauseAsked && !isPause && !shared::gameMnanger::gameLooses)) {
             if (tapped) {
                 shared::DragBall::count = kRefundRequested;

@@ -278,6 +278,26 @@ TEST(PauseMenu, APauseAskedUnderTheExitDialogOpensNothing) {
     EXPECT_EQ(h.draw("pauseMenu"), nullptr);
 }
 
+TEST(PauseMenu, OnAPhoneTheIconGrowsToAThumbsSideFromItsCornerAndTakesTapsThere) {
+    Harness h(HarnessOptions{.width = 693, .height = 390});  // a phone's page, in its own pixels
+    loadSixFaces(h, "level00");
+    h.frames(1);
+    const Rect table = drawnRect(h, "pauseIcon");
+    constexpr float kThumb = 56;
+    h.engine().setLeastTouchSide(kThumb);
+    h.frames(1);
+    const Rect grown = drawnRect(h, "pauseIcon");
+    EXPECT_FLOAT_EQ(grown.w, std::max(table.w, kThumb));
+    EXPECT_FLOAT_EQ(grown.h, std::max(table.h, kThumb));
+    EXPECT_FLOAT_EQ(grown.x + grown.w, table.x + table.w) << "the corner stays where the table puts it";
+    EXPECT_FLOAT_EQ(grown.y + grown.h, table.y + table.h);
+    ASSERT_GT(grown.w * grown.h, table.w * table.h);
+
+    // A tap on the grown part, outside the table's rectangle, pauses.
+    h.click(grown.x + 1, grown.y + 1);
+    EXPECT_TRUE(pauseButton::isPause);
+}
+
 TEST(PauseMenu, IconAndMenuFollowTheTableAtEveryScreenSize) {
     const std::pair<int, int> sizes[] = {{1280, 720}, {720, 1280}, {1366, 767}};
     const std::pair<const char*, const char*> elements[] = {

@@ -25,7 +25,7 @@ fs.mkdirSync(shotsDir, { recursive: true });
 
 const solutionScreen = [1280, 720];
 const targets = { firstFrameMs: 1000, downloadBytes: 2.5 * 1024 * 1024, fps: 55, longestStallMs: 1000,
-                  slowFirstFrameMs: 30000, slowFps: 30 };
+                  slowFirstFrameMs: 30000, slowFps: 30, thumbPagePixels: 48 };
 // A phone on a mobile network, as the slow profile: a quarter of this machine's processor.
 const slowPhone = { cpu: 4, latencyMs: 150, bytesPerSecond: 1.6e6 / 8 };
 const strictTiming = process.env.SMILE_WEB_STRICT === '1';
@@ -251,6 +251,12 @@ try {
   await waitForDraw(page, 'pauseIcon', 30000);
   await waitFrames(page, 30);
   await shot(page, '5-level1-phone');
+  // A thumb's target: the pause icon in page pixels.
+  const { draws: levelDraws, screen: levelScreen } = await drawsAndScreen(page);
+  const icon = levelDraws.find((d) => d.name === 'pauseIcon');
+  const iconSide = await page.evaluate((r, s) => Math.min(r[2] * Module.canvas.getBoundingClientRect().width / s[0],
+                                                          r[3] * Module.canvas.getBoundingClientRect().height / s[1]), icon.rect, levelScreen);
+  check('the pause icon takes a thumb on a phone', iconSide >= targets.thumbPagePixels, `${iconSide.toFixed(0)} page pixels`);
   const levelFps = await fps(page);
   const ratio = await page.evaluate(() => window.devicePixelRatio);
   check('level frames a second', levelFps >= targets.fps, `${levelFps.toFixed(1)} at ${ratio} pixels a page pixel`, true);

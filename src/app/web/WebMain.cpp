@@ -2,6 +2,7 @@
 // animation frames.
 
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include <atomic>
 #include <iostream>
@@ -10,10 +11,15 @@
 #include "app/StateDump.hpp"
 #include "app/WindowGame.hpp"
 #include "platform/engine/Engine.hpp"
+#include "platform/sdl/Window.hpp"
 
 namespace {
 
 constexpr const char* kSaveDir = "/save";
+// In page pixels, which a phone makes about a 160th of an inch: text no smaller than this, and
+// the pause icon no smaller than a thumb.
+constexpr float kLeastTextPagePixels = 13;
+constexpr float kLeastTouchPagePixels = 56;
 
 smile::WindowGame* game = nullptr;
 int framesShown = 0;
@@ -27,7 +33,15 @@ void flushIfCommitted() {
     EM_ASM(Module.smileFlush(););
 }
 
+// The drawing buffer's pixels a page pixel may change (fewer where frames fall short).
+void keepPhoneSizes() {
+    const auto perPagePixel = static_cast<float>(emscripten_get_device_pixel_ratio());
+    game->window().setLeastTextPixels(kLeastTextPagePixels * perPagePixel);
+    game->engine().setLeastTouchSide(kLeastTouchPagePixels * perPagePixel);
+}
+
 void step() {
+    keepPhoneSizes();
     if (!game->step()) {
         emscripten_cancel_main_loop();
         flushIfCommitted();

@@ -48,6 +48,10 @@ public:
     void setOnTop(bool on) { onTop_ = on; }
     void label(const LabelStyle& style, Rect r, std::string_view text);
 
+    /// The least side, in pixels, of a button meant for a thumb (on a phone's screen); 0: none.
+    void setLeastTouchSide(float pixels) { leastTouchSide_ = pixels; }
+    float leastTouchSide() const { return leastTouchSide_; }
+
     /// The last pass's entries, complete once endFrame() has been called.
     const DrawList& drawList() const { return draws_; }
 
@@ -63,6 +67,7 @@ private:
     int nextId_ = 0;        ///< button counter within the current pass
     int activeId_ = -1;     ///< button holding the current press, or -1
     bool onTop_ = false;
+    float leastTouchSide_ = 0;
     bool pressPending_ = false;    ///< this frame's press not yet taken by a button
     bool releasePending_ = false;  ///< this frame's release not yet handled
     bool frameStarted_ = false;

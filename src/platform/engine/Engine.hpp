@@ -67,6 +67,8 @@ public:
     /// While held, a scene read in the background does not come in: the platform's files are
     /// still arriving (a page's second download), and the scene asking for it stays meanwhile.
     void holdBackgroundLoads(bool hold) { holdBackground_ = hold; }
+    /// See Gui::setLeastTouchSide.
+    void setLeastTouchSide(float pixels) { gui_.setLeastTouchSide(pixels); }
     std::uint64_t frameCount() const { return frames_; }
     double gameTime() const { return services_.gameTime; }
     float timeScale() const { return services_.timeScale; }

@@ -333,7 +333,8 @@ void SdlRenderer::drawEntry(const DrawEntry& d, SDL_FRect screen) {
 void SdlRenderer::drawLabel(const DrawEntry& entry) {
     const LabelStyle& style = entry.label;
     if (entry.text.empty()) return;
-    const float wanted = style.screenSize > 0 ? style.screenSize * static_cast<float>(screen_.h) : style.size * entry.rect.h;
+    const float laidOut = style.screenSize > 0 ? style.screenSize * static_cast<float>(screen_.h) : style.size * entry.rect.h;
+    const float wanted = laidOut > 0 ? std::max(laidOut, leastText_) : laidOut;
     if (!std::isfinite(wanted) || wanted <= 0) return;
     const int pixels = static_cast<int>(
         std::lround(std::clamp(wanted, static_cast<float>(kMinFontPixels), static_cast<float>(kMaxFontPixels))));

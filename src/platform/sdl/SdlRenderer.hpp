@@ -30,6 +30,9 @@ public:
     void render(const Scene* scene, const DrawList& draws, int width, int height) override;
     /// Forgets every texture, for when SDL reports that the device lost them.
     void dropTextures();
+    /// The least height text is drawn at, in pixels (a phone's screen keeps it readable whatever
+    /// size the layout gives it); 0: none.
+    void setLeastTextPixels(float pixels) { leastText_ = pixels; }
     /// What is drawn onto may no longer hold the last frame: the next is drawn in full.
     void redrawNext() { last_.valid = false; }
     /// The last render() drew; false when it left the frame as the one before, which the
@@ -44,6 +47,7 @@ public:
     const TextCache& texts() const { return texts_; }
 
 private:
+    float leastText_ = 0;
     struct SpriteDraw {
         const std::string* asset;
         SDL_FRect rect;

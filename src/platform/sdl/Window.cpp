@@ -317,6 +317,8 @@ void Window::setFullscreen(bool on) {
     forgetShownFrame();
 }
 
+void Window::setLeastTextPixels(float pixels) { draw_->setLeastTextPixels(pixels); }
+
 void Window::filesArrived() {
     draw_->dropTextures();
     draw_->textures().forgetMissing();

@@ -62,6 +62,8 @@ public:
     /// More of the game's files have arrived (a page's second download): pictures drawn as
     /// missing before are read again.
     void filesArrived();
+    /// See SdlRenderer::setLeastTextPixels.
+    void setLeastTextPixels(float pixels);
     bool fullscreen() const;
     /// Current output size in pixels, at least 1 each (also while minimised).
     int width() const { return width_; }
