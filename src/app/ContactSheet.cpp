@@ -5,20 +5,17 @@
 
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <iostream>
-#include <optional>
 #include <utility>
 
 #include <CLI/CLI.hpp>
 
 #include "app/ExitStatus.hpp"
-#include "app/HeadlessRunner.hpp"
 #include "app/LevelRange.hpp"
 #include "app/solver/PlaytestCommand.hpp"
 #include "app/solver/SolverGame.hpp"
 #include "game/Worlds.hpp"
-#include "platform/sdl/AssetDir.hpp"
+#include "level/LevelSolutions.hpp"
 #include "platform/sdl/OffscreenRenderer.hpp"
 #include "platform/sdl/PngFile.hpp"
 #include "platform/sdl/SdlPtr.hpp"
@@ -37,17 +34,6 @@ const Rect kModelsCaption{44, 570, 1140, 66};  // the player models' rates, just
 constexpr float kCaptionShadow = 4;
 constexpr float kCaptionTextSize = 0.7f;  // of the caption's height
 constexpr Color kCaptionDark{20, 20, 20, 255}, kCaptionLight{255, 255, 255, 255};
-
-/// The shots of the level's shipped solution (its `release` lines), when it has one.
-std::optional<int> parOf(int index) {
-    std::ifstream in(scenesDir() + "/solutions/" + LevelRange::sceneName(index) + ".txt");
-    if (!in) return std::nullopt;
-    auto script = parseScript(in);
-    if (!script) return std::nullopt;
-    int shots = 0;
-    for (const ScriptCommand& c : *script) shots += c.kind == ScriptCommand::Kind::Release;
-    return shots;
-}
 
 std::string percentWon(const LevelTries& l) {
     if (!l.error.empty() || l.tries.empty()) return "-";
@@ -153,9 +139,9 @@ int ContactSheet::run(const ContactSheetOptions& o) {
         game.frames(1);
         DrawList draws = game.engine().drawList();
         const int index = (*levels)[n];
-        const std::optional<int> par = parOf(index);
+        const int par = levelPar(index + 1);
         std::string text = name + "  world " + std::to_string(worldOfLevel(index + 1) + 1) + "  " +
-                           std::to_string(shared::DragBall::chance) + " shots  par " + (par ? std::to_string(*par) : "-");
+                           std::to_string(shared::DragBall::chance) + " shots  par " + (par > 0 ? std::to_string(par) : "-");
         if (!played.empty() && played[n].error.empty() && !played[n].tries.empty()) text += "  won " + percentWon(played[n]);
         std::vector<std::pair<Rect, std::string>> lines{{kCaption, text}};
         if (!byModel.empty()) lines.push_back({kModelsCaption, modelsLine(models, byModel, static_cast<std::size_t>(n))});

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <iomanip>
 #include <iostream>
 #include <sstream>
 
@@ -15,6 +16,7 @@
 #include "app/solver/RobustReplay.hpp"
 #include "app/solver/SolverPool.hpp"
 #include "app/solver/WorldTable.hpp"
+#include "level/LevelSolutions.hpp"
 #include "platform/sdl/AssetDir.hpp"
 
 namespace smile {
@@ -111,6 +113,7 @@ int LevelCheckCommand::run(const LevelCheckOptions& o) {
         }
     }
     const std::vector<ModelChoice> models = PlaytestCommand::comparedModels();
+    std::vector<int> budgets(figures.size(), 0);
     // In comparedModels' order.
     std::optional<double> LevelFigures::*const slots[] = {&LevelFigures::steady, &LevelFigures::shaky, &LevelFigures::power,
                                                          &LevelFigures::random};
@@ -125,6 +128,7 @@ int LevelCheckCommand::run(const LevelCheckOptions& o) {
                       << (l.error.empty() ? cell("won", shareOf(l)) : "FAILED: " + l.error) << '\n';
         });
         for (std::size_t i = 0; i < tries.size(); ++i) {
+            budgets[i] = tries[i].budget;
             if (!tries[i].error.empty()) problems.push_back("level " + std::to_string(tries[i].index + 1) + ": " + tries[i].error);
             figures[i].*slots[m] = shareOf(tries[i]);
         }
@@ -132,9 +136,11 @@ int LevelCheckCommand::run(const LevelCheckOptions& o) {
 
     const std::vector<std::string> titles = {"solution 8 px", "random", "careful 2 px", "careful 12 px", "power"};
     std::vector<LevelFigureRow> rows;
-    for (const LevelFigures& f : figures) {
+    for (std::size_t i = 0; i < figures.size(); ++i) {
+        const LevelFigures& f = figures[i];
         std::cout << "level " << (f.level < 10 ? "  " : f.level < 100 ? " " : "") << f.level << " ("
-                  << LevelRange::sceneName(f.level - 1) << "): " << cell(titles[0], f.solution) << ", "
+                  << LevelRange::sceneName(f.level - 1) << "): budget " << std::setw(2) << budgets[i]
+                  << ", par " << levelPar(f.level) << ", " << cell(titles[0], f.solution) << ", "
                   << cell(titles[1], f.random) << ", " << cell(titles[2], f.steady) << ", " << cell(titles[3], f.shaky)
                   << ", " << cell(titles[4], f.power) << '\n';
         rows.push_back({f.level, {f.solution, f.random, f.steady, f.shaky, f.power}});
