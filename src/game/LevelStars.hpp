@@ -1,6 +1,6 @@
 #pragma once
 // Best stars per level: the most star pickups collected in one win of level K (K the level's
-// number, 1 to 100: 4 for the scene level03), kept in the best table (platform/BestStore.hpp)
+// number, 1 to 100: 4 for the scene level03), kept in the best table (platform/api/BestStore.hpp)
 // and raised at every win. Older games kept them as progress keys "Stars<K>"; those are moved
 // into the best table once, at the first start.
 //
