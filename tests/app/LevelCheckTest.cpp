@@ -77,6 +77,9 @@ TEST(LevelCheck, EveryThresholdFailsOnTheFiguresThatBreakItAndNamesThem) {
     for (int i = 0; i < 100; i += 5) sample.push_back(goodGame()[i]);
     sample[3].solution.reset();
     EXPECT_TRUE(LevelCheck::failures(sample).empty()) << LevelCheck::failures(sample).front();
+    // A world's step is judged over most of its levels, not over a sample of three.
+    sample[9].steady = 0.9;  // level 46, in world 4
+    EXPECT_TRUE(LevelCheck::failures(sample).empty()) << LevelCheck::failures(sample).front();
 }
 
 TEST(LevelCheck, CatchesAFixtureLevelThatARandomShooterWins) {

@@ -29,8 +29,8 @@ std::pair<std::string, std::string> apart(double a, double b) {
     return {x, y};
 }
 
-/// The mean of a figure over levels first..last, when any of them has it.
-std::optional<double> meanOver(const std::vector<LevelFigures>& levels, Figure f, int first, int last) {
+/// The mean of a figure over levels first..last, when at least `least` of them have it.
+std::optional<double> meanOver(const std::vector<LevelFigures>& levels, Figure f, int first, int last, int least = 1) {
     double sum = 0;
     int count = 0;
     for (const LevelFigures& l : levels)
@@ -38,7 +38,7 @@ std::optional<double> meanOver(const std::vector<LevelFigures>& levels, Figure f
             sum += *(l.*f);
             ++count;
         }
-    if (count == 0) return std::nullopt;
+    if (count == 0 || count < least) return std::nullopt;
     return sum / count;
 }
 
@@ -106,10 +106,12 @@ void checkCurve(const std::vector<LevelFigures>& levels, std::vector<std::string
                       (b.most < 1 ? percent(b.least) + "-" + percent(b.most) : "at least " + percent(b.least)) + ")");
     }
     // Between the bands the curve falls gently: every world against the world before (a breather
-    // inside a world is fine).
+    // inside a world is fine). A world's mean counts only over most of its levels: a sample of a
+    // few is its teaching level and finale as much as its run.
     std::optional<double> before;
     for (std::size_t w = 0; w < kWorlds.size(); ++w) {
-        const auto mean = meanOver(levels, &LevelFigures::steady, kWorlds[w].firstLevel, kWorlds[w].lastLevel);
+        const auto mean = meanOver(levels, &LevelFigures::steady, kWorlds[w].firstLevel, kWorlds[w].lastLevel,
+                                   LevelCheck::kLeastLevelsForStep);
         if (mean && before) {
             if (*mean > *before + LevelCheck::kMostRise)
                 out.push_back(worldName(w) + ": the careful aimer at 2 px wins " + percent(*mean) + ", more than " +

@@ -36,6 +36,8 @@ public:
     static constexpr double kLevelLeast = 0.05;
     static constexpr double kMostRise = 0.10;  ///< a world's mean above the world before
     static constexpr double kMostDrop = 0.20;  ///< a cliff: a world's mean below the world before
+    /// Measured levels a world needs for its step to be judged.
+    static constexpr int kLeastLevelsForStep = 10;
 
     /// Every threshold the figures break, one line each; empty when they all hold.
     static std::vector<std::string> failures(const std::vector<LevelFigures>& levels);
