@@ -42,7 +42,6 @@ target_link_libraries(smileshot PRIVATE ${WEB_LINK_LIBS} idbfs.js)
 # follows in a second package the page fetches once the menu is drawn.
 find_program(SMILE_NODE NAMES node nodejs REQUIRED)
 set(WEB_ART_FIRST "${CMAKE_BINARY_DIR}/art-first")
-set(WEB_ART_REST "${CMAKE_BINARY_DIR}/art-rest")
 set(WEB_ART_SPLIT "${CMAKE_BINARY_DIR}/art-split.stamp")
 set(WEB_MENU_SCENES Main_Menu levelSelection setting store loadLevels)
 list(TRANSFORM WEB_MENU_SCENES PREPEND "${CMAKE_SOURCE_DIR}/scenes/")
@@ -50,27 +49,32 @@ list(TRANSFORM WEB_MENU_SCENES APPEND ".json")
 add_custom_command(
   OUTPUT "${WEB_ART_SPLIT}"
   COMMAND "${SMILE_NODE}" "${CMAKE_SOURCE_DIR}/scripts/web/split-art.mjs" "${SMILE_WEB_ART}" "${CMAKE_SOURCE_DIR}/scenes"
-          "${WEB_ART_FIRST}" "${WEB_ART_REST}"
+          "${WEB_ART_FIRST}" "${CMAKE_BINARY_DIR}/art-levels" "${CMAKE_BINARY_DIR}/art-pages"
   COMMAND ${CMAKE_COMMAND} -E touch "${WEB_ART_SPLIT}"
   DEPENDS "${CMAKE_SOURCE_DIR}/scripts/web/split-art.mjs" "${SMILE_WEB_ART}/.stamp" ${WEB_MENU_SCENES}
   COMMENT "Splitting the web art: the menus' first")
 add_custom_target(web_art_split DEPENDS "${WEB_ART_SPLIT}")
 add_dependencies(smileshot web_art_split)
 set_property(TARGET smileshot APPEND PROPERTY LINK_DEPENDS "${WEB_ART_SPLIT}")
-set(WEB_REST "${CMAKE_BINARY_DIR}/smileshot-rest")
-add_custom_command(
-  OUTPUT "${WEB_REST}.data" "${WEB_REST}.js"
-  COMMAND "${EMSCRIPTEN_ROOT_PATH}/tools/file_packager" "${WEB_REST}.data" --preload "${WEB_ART_REST}@${SMILE_WEB_ASSETS}"
-          "--js-output=${WEB_REST}.js" >/dev/null
-  DEPENDS "${WEB_ART_SPLIT}"
-  WORKING_DIRECTORY "${CMAKE_BINARY_DIR}"
-  COMMENT "Packaging the rest of the web art")
-add_custom_target(web_rest DEPENDS "${WEB_REST}.data" "${WEB_REST}.js")
+# The packages that follow, in the order the page fetches them.
+set(WEB_LATER_OUTPUTS)
+foreach(part levels pages)
+  set(package "${CMAKE_BINARY_DIR}/smileshot-${part}")
+  add_custom_command(
+    OUTPUT "${package}.data" "${package}.js"
+    COMMAND "${EMSCRIPTEN_ROOT_PATH}/tools/file_packager" "${package}.data"
+            --preload "${CMAKE_BINARY_DIR}/art-${part}@${SMILE_WEB_ASSETS}" "--js-output=${package}.js" >/dev/null
+    DEPENDS "${WEB_ART_SPLIT}"
+    WORKING_DIRECTORY "${CMAKE_BINARY_DIR}"
+    COMMENT "Packaging the web art: ${part}")
+  list(APPEND WEB_LATER_OUTPUTS "${package}.data" "${package}.js")
+endforeach()
+add_custom_target(web_later DEPENDS ${WEB_LATER_OUTPUTS})
 
 target_link_options(smileshot PRIVATE
   -fexceptions
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sTOTAL_STACK=1MB
-  # The rest package's loader, a script of its own, reaches the file system through these.
+  # The later packages' loaders, scripts of their own, reaches the file system through these.
   -sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString','addRunDependency','removeRunDependency','FS_createPath','FS_createDataFile','FS_createPreloadedFile']
   -sEXIT_RUNTIME=0
   -sFORCE_FILESYSTEM=1
@@ -90,7 +94,7 @@ set(WEB_SITE "${CMAKE_BINARY_DIR}/site")
 add_custom_command(
   OUTPUT "${WEB_SITE}/index.html"
   COMMAND "${SMILE_NODE}" "${CMAKE_SOURCE_DIR}/scripts/web/site.mjs" "${CMAKE_BINARY_DIR}" "${SMILE_WEB_ICONS}" "${WEB_SITE}"
-  DEPENDS smileshot web_rest "${WEB_REST}.data" "${WEB_REST}.js" "${WEB_LINKED}"
+  DEPENDS smileshot web_later ${WEB_LATER_OUTPUTS} "${WEB_LINKED}"
           "${CMAKE_SOURCE_DIR}/scripts/web/site.mjs" "${CMAKE_SOURCE_DIR}/web/index.html"
           "${CMAKE_SOURCE_DIR}/web/sw.js" "${SMILE_WEB_ICONS}/512x512/apps/smileshot.png"
   COMMENT "Writing the site")

@@ -1,14 +1,14 @@
-// Splits the web art into what the first screens need and the rest, so a page draws its main menu
-// before the whole game has arrived: the pictures the menu scenes name (of the levels' pages, the
-// first as a first visit shows it) and the menus' sounds go first; everything a level needs
-// follows behind it. A player who has got further has the game cached by then.
-// Usage: node split-art.mjs ART_DIR SCENES_DIR FIRST_DIR REST_DIR
+// Splits the web art in three, so a page draws its main menu before the whole game has arrived:
+// first the pictures the menu scenes name (of the levels' pages, the first as a first visit shows
+// it) and the menus' sounds; then what the levels need; last the other pages of levels, which a
+// first visit opens only later. A player who has got further has the game cached by then.
+// Usage: node split-art.mjs ART_DIR SCENES_DIR FIRST_DIR LEVELS_DIR PAGES_DIR
 import fs from 'node:fs';
 import path from 'node:path';
 
-const [artDir, scenesDir, firstDir, restDir] = process.argv.slice(2);
-if (!artDir || !scenesDir || !firstDir || !restDir) {
-  console.error('usage: node split-art.mjs ART_DIR SCENES_DIR FIRST_DIR REST_DIR');
+const [artDir, scenesDir, firstDir, levelsDir, pagesDir] = process.argv.slice(2);
+if (!artDir || !scenesDir || !firstDir || !levelsDir || !pagesDir) {
+  console.error('usage: node split-art.mjs ART_DIR SCENES_DIR FIRST_DIR LEVELS_DIR PAGES_DIR');
   process.exit(2);
 }
 
@@ -33,11 +33,13 @@ const laterPage = (name) => {
   const page = /^selection_page(\d+)$/.exec(name);
   return page ? Number(page[1]) > kFirstPage : false;
 };
-const first = (file) => {
+const partOf = (file) => {
   const name = path.basename(file, path.extname(file)).replace(kLooks, '');
-  if (path.dirname(file) === 'sounds') return kMenuSounds.includes(name);
-  return named.has(name) && !laterPage(name);
+  if (path.dirname(file) === 'sounds') return kMenuSounds.includes(name) ? 'first' : 'levels';
+  if (!named.has(name)) return 'levels';
+  return laterPage(name) ? 'pages' : 'first';
 };
+const dirs = { first: firstDir, levels: levelsDir, pages: pagesDir };
 
 const files = [];
 const walk = (dir) => {
@@ -48,14 +50,14 @@ const walk = (dir) => {
   }
 };
 walk('');
-const sizes = { first: 0, rest: 0 };
-for (const dir of [firstDir, restDir]) fs.rmSync(dir, { recursive: true, force: true });
+const sizes = { first: 0, levels: 0, pages: 0 };
+for (const dir of Object.values(dirs)) fs.rmSync(dir, { recursive: true, force: true });
 for (const file of files.sort()) {
-  const part = first(file) ? 'first' : 'rest';
-  const to = path.join(part === 'first' ? firstDir : restDir, file);
+  const part = partOf(file);
+  const to = path.join(dirs[part], file);
   fs.mkdirSync(path.dirname(to), { recursive: true });
   fs.copyFileSync(path.join(artDir, file), to);
   sizes[part] += fs.statSync(to).size;
 }
 const mb = (n) => (n / 1048576).toFixed(2);
-console.log(`web art: ${mb(sizes.first)} MB first, ${mb(sizes.rest)} MB behind it`);
+console.log(`web art: ${mb(sizes.first)} MB first, ${mb(sizes.levels)} MB for the levels, ${mb(sizes.pages)} MB of later pages`);

@@ -62,7 +62,7 @@ const httpServer = http.createServer((req, res) => {
   }
   const bytes = fs.readFileSync(body);
   server.bytesSent += bytes.length;
-  if (/^\/smileshot-rest\./.test(name)) server.restBytes += bytes.length;
+  if (/^\/smileshot-(levels|pages)\./.test(name)) server.restBytes += bytes.length;
   res.writeHead(200, headers);
   res.end(bytes);
 });
@@ -204,7 +204,7 @@ try {
   await waitForDraw(page, 'play');
   // What the menu waited for: everything but the rest, which is only asked for once it shows.
   const download = server.bytesSent - server.restBytes;
-  await page.waitForFunction(() => Module.smileRestPending === false, { timeout: 30000 });
+  await page.waitForFunction(() => Module.smileAllHere === true, { timeout: 30000 });
   const rest = server.restBytes;
   check('main menu first frame after navigation', firstFrame <= targets.firstFrameMs, `${firstFrame.toFixed(0)} ms`, true);
   check('download before the menu (compressed)', download <= targets.downloadBytes,
@@ -375,7 +375,7 @@ try {
   await tapDraw(page, 'level01');
   const tapped = Date.now();
   await waitForDraw(page, 'pauseIcon', 90000);
-  console.log(`        level 1 tapped at once came in ${((Date.now() - tapped) / 1000).toFixed(1)} s later (the rest of the files)`);
+  console.log(`        level 1 tapped at once came in ${((Date.now() - tapped) / 1000).toFixed(1)} s later (the levels' files)`);
   await waitFrames(page, 30);
   await page.evaluate(() => { window.smileLongestStall = 0; });
   const slowFps = await fps(page);

@@ -72,7 +72,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void smileWebStart(int width, int height) {
     options.onStoreCommit = [] { committed = true; };
     // A page has nothing to quit to.
     options.canQuit = false;
-    options.filesArriving = EM_ASM_INT({ return Module.smileRestPending ? 1 : 0; }) != 0;
+    options.filesArriving = EM_ASM_INT({ return Module.smileLevelsPending ? 1 : 0; }) != 0;
     options.switchFullscreen = [](bool on) { EM_ASM({ Module.smileSetFullscreen($0); }, on); };
     auto* opening = new smile::WindowGame;
     if (smile::Status s = opening->open(options); !s) {
