@@ -27,8 +27,11 @@ function add(type, opts, uri, suite, comps) {
   if (!debian_suite(suite)) return
   k = key(uri, suite)
   if (type == "deb-src") { have[k] = 1; return }
-  if (type != "deb" || (k in line)) return
-  order[++n] = k
+  if (type != "deb") return
+  # The same archive named twice (both forms): apt wants one keyring for it, so the entry that
+  # names one is the one to copy.
+  if (k in line) { if (opts !~ /signed-by=/ || line[k] ~ /signed-by=/) return }
+  else order[++n] = k
   line[k] = "deb-src " (opts != "" ? opts " " : "") uri " " suite " " comps
 }
 # deb822: a stanza ends at a blank line or at the end of its file.

@@ -63,13 +63,13 @@ printf 'Types: deb\nURIs: https://example.org/apt\nSuites: nodistro\nComponents:
   >"$deb822/etc/apt/sources.list.d/other.sources"
 expect "$deb822" "deb822 debian.sources" "${from_installer[@]}"
 
-# Both forms naming the same archive (one with a trailing slash): each suite once.
+# Both forms naming the same archive (one with a trailing slash, without a keyring): each suite
+# once, with the keyring (apt refuses two keyrings, or one and none, for one archive).
 both="$(system both)"
-installer_sources >"$both/etc/apt/sources.list.d/debian.sources"
 printf '# the old list\ndeb http://deb.debian.org/debian/ bookworm main\ndeb https://example.org/apt cloud-bookworm main\n' \
   >"$both/etc/apt/sources.list"
-expect "$both" "both forms" \
-  "deb-src http://deb.debian.org/debian/ bookworm main" "${from_installer[@]:1}"
+installer_sources >"$both/etc/apt/sources.list.d/debian.sources"
+expect "$both" "both forms" "${from_installer[@]}"
 
 # A mirror with options and more components, one suite's sources already there, a disabled
 # stanza and a commented line ignored.
