@@ -2,7 +2,8 @@
 # and never a library's, and the platform never reaches the game. Behaviours see their scene
 # through SceneContext: no game file reaches the engine's side, directly or through another
 # header. The game folders include only downwards:
-#   game (the shared names) < playfield < level;  game < frontend;  game < ads < level, frontend
+#   game (the shared names) < playfield < level;  game < frontend;  game < ads < level, frontend;
+#   level, frontend < editor
 # and no two classes of one folder include each other.
 #   cmake -DSRC=<src folder> -P layering.cmake
 cmake_minimum_required(VERSION 3.20)
@@ -10,11 +11,11 @@ if(NOT SRC)
   message(FATAL_ERROR "layering: give -DSRC=<src folder>")
 endif()
 
-set(game_folders "^(game|playfield|level|frontend|ads)/")
+set(game_folders "^(game|playfield|level|frontend|ads|editor)/")
 # Libraries the game sees only through the platform, and the platform's own insides.
 set(game_refuses "^(SDL|SDL2/|box2d/|sqlite3|nlohmann/|platform/internal/|platform/sdl/|platform/engine/|app/)")
 set(platform_folder "^platform/")
-set(platform_refuses "^(game|playfield|level|frontend|ads|app)/")
+set(platform_refuses "^(game|playfield|level|frontend|ads|editor|app)/")
 # The public platform headers keep the internals out of everything that includes them.
 set(public_header "^platform/api/[^/]+\\.hpp$")
 set(public_refuses "^platform/(internal|engine|sdl)/")
@@ -26,6 +27,7 @@ set(below_playfield "game")
 set(below_level "game;playfield;ads")
 set(below_frontend "game;ads")
 set(below_ads "game")
+set(below_editor "game;playfield;ads;level;frontend")
 
 file(GLOB_RECURSE files RELATIVE "${SRC}" "${SRC}/*.hpp" "${SRC}/*.cpp")
 set(problems "")

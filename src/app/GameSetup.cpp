@@ -28,6 +28,9 @@
 #include "frontend/levelSelection.hpp"
 #include "frontend/loadingScene.hpp"
 
+// editor
+#include "editor/LevelEditor.hpp"
+
 // Each game class registers itself here, grouped by subsystem; their class-wide variables are
 // listed once, in game/SharedState.
 
@@ -59,6 +62,8 @@ void registerBehaviours(BehaviourRegistry& registry) {
     registry.add<loadingScene>();
     registry.add<SettingMenu>();
     registry.add<StoreScreen>();
+    // editor
+    registry.add<LevelEditor>();
 }
 
 }  // namespace smile

@@ -1,5 +1,7 @@
 #include "app/HeadlessRunner.hpp"
 
+#include "app/EditorHookup.hpp"
+
 #include <cmath>
 #include <istream>
 #include <ostream>
@@ -186,6 +188,7 @@ int runHeadless(const HeadlessOptions& options, const std::vector<ScriptCommand>
     setup.log = &log;
     setup.recordSounds = true;  // for `sounds`
     Game game(setup);
+    hookUpEditor(options.saveDir, true);
 
     const std::string firstScene = options.scene.value_or(kMainMenuScene);
     if (!options.sceneFile && !isCatalogueScene(firstScene)) {

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <utility>
 
+#include "app/EditorHookup.hpp"
 #include "app/Game.hpp"
 #include "game/SceneCatalogue.hpp"
 #include "game/StoreKeys.hpp"
@@ -48,6 +49,7 @@ Status WindowGame::open(const WindowOptions& options) {
 
     // The game keeps running without a save folder; progress then lasts for this run only.
     if (auto dir = resolveSaveDir(options.saveDir)) {
+        hookUpEditor(*dir, false);
         auto locked = SaveFolderLock::acquire(*dir);
         if (!locked) return fail(kExitSaveFolderBusy, locked.error().message);
         saveFolder_ = std::move(locked.value());
@@ -59,6 +61,7 @@ Status WindowGame::open(const WindowOptions& options) {
             store_ = std::move(s.value());
         }
     } else {
+        hookUpEditor(std::nullopt, false);
         log_.write("no save folder: " + dir.error().message + "; progress is kept for this run only");
     }
     if (!store_) store_ = std::make_unique<MemoryStore>();

@@ -17,6 +17,8 @@ constexpr std::int32_t kOn = 1;
 constexpr Rect fullscreenRect(int W, int H) { return {W / 2 - W / 6.0f, H / 2 - H / 4.0f, W / 3.0f, H / 7.0f}; }
 constexpr Rect soundRect(int W, int H) { return {W / 2 - W / 6.0f, H / 2 - H / 12.0f, W / 3.0f, H / 7.0f}; }
 constexpr Rect musicRect(int W, int H) { return {W / 2 - W / 6.0f, H / 2 + H / 12.0f, W / 3.0f, H / 7.0f}; }
+// Clear of the switches and the back button: the bottom right corner.
+constexpr Rect editorRect(int W, int H) { return {W - W / 7.0f - W / 40.0f, H - H / 7.0f - H / 30.0f, W / 7.0f, H / 7.0f}; }
 
 }  // namespace
 
@@ -29,6 +31,7 @@ void SettingMenu::bindFields(FieldBinder& b) {
     b.field("soundOff", soundOff);
     b.field("musicOn", musicOn);
     b.field("musicOff", musicOff);
+    b.field("editor", editor, Need::Optional);
 }
 
 void SettingMenu::start() {
@@ -62,6 +65,7 @@ void SettingMenu::onGui(Gui& gui) {
     drawSwitch(gui, sound_, soundRect(W, H));
     drawSwitch(gui, music_, musicRect(W, H));
     if (gui.button(back, backButtonRect(W, H))) scene().loadScene(kMainMenuScene);
+    if (!editor.normal.empty() && gui.button(editor, editorRect(W, H))) scene().loadScene(kEditorScene);
 }
 
 void SettingMenu::drawSwitch(Gui& gui, Switch& s, Rect r) {

@@ -32,6 +32,7 @@ public:
     ButtonStyle fullscreenOff;  ///< shown while a window is chosen
     ButtonStyle soundOn, soundOff;
     ButtonStyle musicOn, musicOff;
+    ButtonStyle editor;  ///< optional: to the level editor, in the bottom right corner
 
 private:
     /// A switch's two looks under the one draw name it has in either state.

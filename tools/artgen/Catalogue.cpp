@@ -207,6 +207,9 @@ void addLevelGui(Table& t) {
     loseMenu.bodyTop = kLoseMenuTop;
     t.button("btn_mainmenu", 512, 256, kLoseMenuAspect, loseMenu);
     t.button("btn_yes", 512, 256, kDialogAspect, pillButton(kGreen, "YES", iconCheck));
+    // The level editor's: its actions carry their words as labels, so one blank face serves all.
+    t.button("btn_blank", 512, 256, kDialogAspect, pillButton(kBlue, "", nullptr));
+    t.button("btn_editor", 512, 256, kDialogAspect, pillButton(kPurple, "EDITOR", nullptr));
     t.button("btn_no", 512, 256, kDialogAspect, pillButton(kRed, "NO", iconCross));
     t.button("btn_pause", kSmallSprite, kSmallSprite, kPauseIconAspect, roundButton(kBlue, iconPause));
     t.button("btn_resume", 640, 256, kPauseRowAspect, pillButton(kGreen, "RESUME", iconPlay));

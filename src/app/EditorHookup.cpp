@@ -1,0 +1,52 @@
+#include "app/EditorHookup.hpp"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/solver/LevelProof.hpp"
+#include "editor/EditorServices.hpp"
+
+namespace smile {
+
+namespace {
+
+// Search steps and model runs a proof reports, for its progress bar: ten steps at most, five models.
+constexpr float kProgressLines = 15;
+
+}  // namespace
+
+void hookUpEditor(const std::optional<std::string>& saveFolder, bool settleEachFrame) {
+    EditorServices::saveFolder = saveFolder;
+    EditorServices::settleEachFrame = settleEachFrame;
+    EditorServices::prover = [](const std::string& path, const std::atomic<bool>& cancel,
+                                const std::function<void(float)>& progress) {
+        ProofOptions options;
+        options.cancel = &cancel;
+        int lines = 0;
+        options.progress = [&](const std::string&) { progress(std::min(1.0f, static_cast<float>(++lines) / kProgressLines)); };
+        const ProofReport r = LevelProof::run(path, options);
+        EditorProof p;
+        p.proven = r.verdict == ProofVerdict::Proven;
+        p.solution = r.solutionText;
+        p.suggestedBudget = r.suggestedBudget;
+        switch (r.verdict) {
+            case ProofVerdict::Proven: {
+                p.summary = "proven in " + std::to_string(r.solution.shots.size()) + " of " + std::to_string(r.budget) +
+                            " shots, suggested budget " + std::to_string(r.suggestedBudget);
+                for (const ModelRate& m : r.rates) {
+                    char part[64];
+                    std::snprintf(part, sizeof part, "%s%s %d%%", p.rates.empty() ? "" : ", ", m.model.c_str(),
+                                  m.tries ? 100 * m.wins / m.tries : 0);
+                    p.rates += part;
+                }
+                break;
+            }
+            case ProofVerdict::NoSolution: p.summary = "not proven: " + r.message; break;
+            case ProofVerdict::Cancelled: p.summary = "proof cancelled"; break;
+            case ProofVerdict::NotALevel: p.summary = "not a level: " + r.message; break;
+        }
+        return p;
+    };
+}
+
+}  // namespace smile

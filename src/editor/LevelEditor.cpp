@@ -1,0 +1,336 @@
+#include "editor/LevelEditor.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "game/SceneCatalogue.hpp"
+#include "platform/api/FieldBinder.hpp"
+#include "platform/api/Gui.hpp"
+#include "platform/api/SceneContext.hpp"
+#include "platform/api/Sound.hpp"
+
+namespace smile {
+
+namespace {
+
+constexpr float kGrid = 0.5f;  // world units the props snap to
+constexpr std::size_t kMostUndo = 200;
+constexpr std::size_t kMostProps = 60;
+constexpr int kMostSavedLevels = 999;
+
+// The field inside its walls and the HUD's boxes (scenes/prefabs/level.json, hudWalls.json).
+constexpr Rect kFieldInside{-8.4f, -4.6f, 16.8f, 9.2f};
+constexpr Rect kHudBoxes[] = {{-8.4f, 3.4f, 3.6f, 1.2f}, {5.7f, 3.4f, 2.7f, 1.2f}, {7.6f, -4.6f, 0.8f, 1.1f}};
+constexpr Rect kWalls[] = {{-8.8f, 4.6f, 17.6f, 0.4f}, {-8.8f, -5.0f, 17.6f, 0.4f}, {-8.8f, -4.6f, 0.4f, 9.2f}, {8.4f, -4.6f, 0.4f, 9.2f}};
+constexpr float kPlayerSize = 1.0f;
+constexpr std::size_t kToolPrefix = 5;  // "tool_"
+
+// Screen layout, as shares of the screen: the palette down the left, actions along the bottom.
+constexpr float kPaletteW = 0.085f, kToolH = 1.0f / 16;
+constexpr float kActionY = 0.905f, kActionH = 0.085f, kActionW = 0.088f, kActionGap = 0.004f;
+constexpr float kStatusX = 0.1f, kStatusY = 0.005f, kStatusH = 0.045f;
+
+bool inside(Rect r, float x, float y) { return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h; }
+
+bool overlaps(Rect a, Rect b) { return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h; }
+
+Rect around(Vec2 at, Vec2 size) { return {at.x - size.x / 2, at.y - size.y / 2, size.x, size.y}; }
+
+/// Nothing may sit in a wall or under the HUD, where it could not be seen or aimed at.
+bool placeable(Vec2 at, Vec2 size) {
+    const Rect r = around(at, size);
+    if (r.x < kFieldInside.x || r.y < kFieldInside.y || r.x + r.w > kFieldInside.x + kFieldInside.w ||
+        r.y + r.h > kFieldInside.y + kFieldInside.h)
+        return false;
+    return std::none_of(std::begin(kHudBoxes), std::end(kHudBoxes), [&](Rect hud) { return overlaps(r, hud); });
+}
+
+}  // namespace
+
+void LevelEditor::bindFields(FieldBinder& b) {
+    b.field("background", background);
+    b.field("shade", shade);
+    b.field("button", button);
+    b.field("font", font);
+}
+
+void LevelEditor::start() {
+    scene().sound().music(kMenuMusic);
+    scene().setTimeScale(1);
+}
+
+void LevelEditor::update() {
+    if (job_) {
+        if (EditorServices::settleEachFrame) job_->result.wait();
+        if (job_->result.wait_for(std::chrono::seconds(0)) == std::future_status::ready) finishProof();
+    }
+    if (scene().input().keyPressed("escape")) {
+        if (job_) job_->flags->cancel = true;
+        scene().loadScene(kSettingScene);
+        return;
+    }
+    pointer();
+}
+
+Vec2 LevelEditor::snap(Vec2 w) const { return {std::round(w.x / kGrid) * kGrid, std::round(w.y / kGrid) * kGrid}; }
+
+std::optional<std::size_t> LevelEditor::propAt(Vec2 w) const {
+    for (std::size_t i = doc_.props.size(); i-- > 0;) {
+        const Rect r = around(doc_.props[i].at, EditorDocument::sizeOf(doc_.props[i]));
+        if (inside(r, w.x, w.y)) return i;
+    }
+    return std::nullopt;
+}
+
+void LevelEditor::pointer() {
+    const InputState& in = scene().input();
+    const float px = in.pointerX, py = in.pointerY;
+    const Vec2 w = scene().screenToWorld(px, py);
+    if (in.primaryPressed) {
+        carrying_.reset();
+        for (std::size_t t = 0; t < toolRects_.size(); ++t)
+            if (inside(toolRects_[t], px, py)) carrying_ = propTable()[t].kind;
+        if (!carrying_ && !scene().buttonAt(px, py)) {
+            const Rect player = around(doc_.player, {kPlayerSize, kPlayerSize});
+            if (inside(player, w.x, w.y)) {
+                draggingPlayer_ = true;
+                selected_.reset();
+            } else {
+                selected_ = propAt(w);
+                draggingSelected_ = selected_.has_value();
+            }
+        }
+    }
+    if (!in.primaryReleased) return;
+    const Vec2 at = snap(w);
+    if (carrying_) {
+        const Placed p{*carrying_, at, false, 2};
+        if (doc_.props.size() >= kMostProps) {
+            status_ = "the field is full";
+        } else if (!placeable(at, EditorDocument::sizeOf(p))) {
+            status_ = "not there: inside the walls, clear of the HUD";
+        } else if (!inside(toolRects_.empty() ? Rect{} : toolRects_.front(), px, py)) {
+            EditorDocument next = doc_;
+            next.props.push_back(p);
+            change(next);
+            selected_ = doc_.props.size() - 1;
+            status_ = std::string("placed ") + (propInfo(p.kind).tool + kToolPrefix);
+        }
+        carrying_.reset();
+    } else if (draggingSelected_ && selected_ && *selected_ < doc_.props.size() && !sameSpot(doc_.props[*selected_].at, at)) {
+        if (placeable(at, EditorDocument::sizeOf(doc_.props[*selected_]))) {
+            EditorDocument next = doc_;
+            next.props[*selected_].at = at;
+            change(next);
+            status_ = "moved";
+        }
+    } else if (draggingPlayer_ && !sameSpot(doc_.player, at) && placeable(at, {kPlayerSize, kPlayerSize})) {
+        EditorDocument next = doc_;
+        next.player = at;
+        change(next);
+        status_ = "moved the ball";
+    }
+    draggingSelected_ = draggingPlayer_ = false;
+}
+
+void LevelEditor::change(const EditorDocument& next) {
+    if (next == doc_) return;
+    undo_.push_back(doc_);
+    if (undo_.size() > kMostUndo) undo_.erase(undo_.begin());
+    redo_.clear();
+    doc_ = next;
+}
+
+void LevelEditor::undo() {
+    if (undo_.empty()) return;
+    redo_.push_back(doc_);
+    doc_ = undo_.back();
+    undo_.pop_back();
+    selected_.reset();
+    status_ = "undone";
+}
+
+void LevelEditor::redo() {
+    if (redo_.empty()) return;
+    undo_.push_back(doc_);
+    doc_ = redo_.back();
+    redo_.pop_back();
+    selected_.reset();
+    status_ = "redone";
+}
+
+void LevelEditor::startProof() {
+    if (!EditorServices::prover) {
+        status_ = "this build cannot prove levels";
+        return;
+    }
+    const auto dir = std::filesystem::temp_directory_path();
+    char name[64];
+    std::snprintf(name, sizeof name, "smileshot-edit-%p.json", static_cast<void*>(this));
+    proofFile_ = (dir / name).string();
+    std::ofstream out(proofFile_, std::ios::trunc);
+    out << doc_.sceneText();
+    out.close();
+    if (!out) {
+        status_ = "cannot write the level to prove it";
+        return;
+    }
+    provenDoc_.reset();
+    status_ = "proving...";
+    proofOf_ = doc_;
+    job_ = std::make_shared<ProofJob>();
+    // Its own thread: the solver's games live on threads without one of the game's.
+    job_->result = std::async(std::launch::async, [flags = job_->flags, prover = EditorServices::prover, file = proofFile_] {
+        return prover(file, flags->cancel, [flags](float share) { flags->progress = share; });
+    });
+}
+
+void LevelEditor::finishProof() {
+    proof_ = job_->result.get();
+    job_.reset();
+    std::error_code ec;
+    std::filesystem::remove(proofFile_, ec);
+    status_ = proof_.summary;
+    if (proof_.proven) provenDoc_ = proofOf_;
+}
+
+void LevelEditor::save() {
+    if (!provenDoc_ || !(*provenDoc_ == doc_)) {
+        status_ = "prove the level first";
+        return;
+    }
+    if (!EditorServices::saveFolder) {
+        status_ = "no save folder: the level cannot be saved";
+        return;
+    }
+    // File names are the editor's own, never typed in: level001.json ... beside levelNNN.txt.
+    const std::filesystem::path dir = std::filesystem::path(*EditorServices::saveFolder) / "levels";
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    for (int n = 1; n <= kMostSavedLevels; ++n) {
+        char stem[32];
+        std::snprintf(stem, sizeof stem, "level%03d", n);
+        const auto file = dir / (std::string(stem) + ".json");
+        if (std::filesystem::exists(file, ec)) continue;
+        std::ofstream level(file), solution(dir / (std::string(stem) + ".txt"));
+        level << doc_.sceneText();
+        solution << proof_.solution;
+        level.close();
+        solution.close();
+        status_ = (level && solution) ? "saved as " + std::string(stem) : "could not write " + file.string();
+        scene().log("editor: " + status_);
+        return;
+    }
+    status_ = "levels/ is full";
+}
+
+Rect LevelEditor::rectOf(Vec2 at, Vec2 size) const {
+    const Vec2 a = scene().worldToScreen({at.x - size.x / 2, at.y + size.y / 2, 0});
+    const Vec2 b = scene().worldToScreen({at.x + size.x / 2, at.y - size.y / 2, 0});
+    return {a.x, a.y, b.x - a.x, b.y - a.y};
+}
+
+void LevelEditor::onGui(Gui& gui) {
+    const float W = static_cast<float>(gui.width()), H = static_cast<float>(gui.height());
+    gui.picture(background, {0, 0, W, H});
+    Texture field{"field", "bg_level" + std::to_string(doc_.background)};
+    gui.picture(field, rectOf({0, 0}, {kFieldInside.w, kFieldInside.h}));
+    Texture wall = shade;
+    wall.field = "wall";
+    for (Rect r : kWalls) gui.picture(wall, rectOf({r.x + r.w / 2, r.y + r.h / 2}, {r.w, r.h}));
+    Texture hud = shade;
+    hud.field = "hud";
+    for (Rect r : kHudBoxes) gui.picture(hud, rectOf({r.x + r.w / 2, r.y + r.h / 2}, {r.w, r.h}));
+
+    for (std::size_t i = 0; i < doc_.props.size(); ++i) {
+        const Placed& p = doc_.props[i];
+        Texture t{selected_ == i ? "selected" : "prop", propInfo(p.kind).asset};
+        gui.picture(t, rectOf(p.at, EditorDocument::sizeOf(p)));
+        if (p.kind == PropKind::PortalPair) {
+            Texture twin{"prop", "portal_orange"};
+            gui.picture(twin, rectOf(p.turned ? Vec2{p.at.x, p.at.y - 3} : Vec2{p.at.x + 3, p.at.y}, EditorDocument::sizeOf(p)));
+        }
+    }
+    gui.picture(Texture{"player", "ball_player"}, rectOf(doc_.player, {kPlayerSize, kPlayerSize}));
+
+    // The palette: a button per prop, under its tool's name.
+    toolRects_.clear();
+    for (std::size_t t = 0; t < propTable().size(); ++t) {
+        const PropInfo& p = propTable()[t];
+        const Rect r{0, H * kToolH * static_cast<float>(t) + H * kToolH / 2, W * kPaletteW, H * kToolH * 0.9f};
+        toolRects_.push_back(r);
+        gui.button(ButtonStyle{p.tool, p.asset, p.asset, p.asset}, r);
+    }
+
+    // The actions along the bottom.
+    const bool proving = job_ != nullptr;
+    const bool canSave = provenDoc_ && *provenDoc_ == doc_;
+    int slot = 0;
+    auto action = [&](const char* name, const std::string& text) {
+        const Rect r{W * (kPaletteW + 0.005f + (kActionW + kActionGap) * static_cast<float>(slot++)), H * kActionY, W * kActionW, H * kActionH};
+        const bool clicked = gui.button(ButtonStyle{name, button.asset, button.asset, button.asset}, r);
+        LabelStyle l = font;
+        l.field = std::string(name) + "Text";
+        gui.label(l, r, text);
+        return clicked;
+    };
+    if (action("undo", "undo")) undo();
+    if (action("redo", "redo")) redo();
+    if (action("turn", "turn") && selected_ && *selected_ < doc_.props.size()) {
+        EditorDocument next = doc_;
+        next.props[*selected_].turned = !next.props[*selected_].turned;
+        if (placeable(next.props[*selected_].at, EditorDocument::sizeOf(next.props[*selected_]))) change(next);
+    }
+    if (action("delete", "delete") && selected_ && *selected_ < doc_.props.size()) {
+        EditorDocument next = doc_;
+        next.props.erase(next.props.begin() + static_cast<std::ptrdiff_t>(*selected_));
+        change(next);
+        selected_.reset();
+        status_ = "deleted";
+    }
+    if (action("budgetDown", "shots-") && doc_.budget > 1) {
+        EditorDocument next = doc_;
+        --next.budget;
+        change(next);
+    }
+    if (action("budgetUp", "shots+") && doc_.budget < EditorDocument::kMostBudget) {
+        EditorDocument next = doc_;
+        ++next.budget;
+        change(next);
+    }
+    if (action("backgroundNext", "scene")) {
+        EditorDocument next = doc_;
+        next.background = next.background % EditorDocument::kBackgrounds + 1;
+        change(next);
+    }
+    if (action("prove", proving ? "cancel" : "prove")) {
+        if (proving) {
+            job_->flags->cancel = true;
+            status_ = "cancelling...";
+        } else {
+            startProof();
+        }
+    }
+    if (canSave && action("save", "save")) save();
+
+    LabelStyle l = font;
+    l.field = "status";
+    l.align = TextAlign::Left;
+    gui.label(l, {W * kStatusX, H * kStatusY, W * 0.8f, H * kStatusH}, status_ + "   budget " + std::to_string(doc_.budget));
+    if (!proof_.rates.empty() && canSave) {
+        l.field = "rates";
+        gui.label(l, {W * kStatusX, H * (kStatusY + kStatusH), W * 0.8f, H * kStatusH}, proof_.rates);
+    }
+    if (proving) {
+        Texture bar = shade;
+        bar.field = "progress";
+        gui.picture(bar, {W * kStatusX, H * (kStatusY + kStatusH), W * 0.8f * std::clamp(job_->flags->progress.load(), 0.02f, 1.0f), H * kStatusH / 2});
+    }
+}
+
+}  // namespace smile

@@ -1,0 +1,82 @@
+#pragma once
+// The level editor (scene "Level_Editor"): a palette of every prop down the left, the field
+// with its walls and the HUD's rectangles shaded, action buttons along the bottom. A prop is
+// dragged from the palette onto the field (snapped to a half-unit grid), dragged again to
+// move it, tapped to select; `turn` turns the selected one a quarter, `delete` removes it;
+// `undo` and `redo` step through every change. `prove` proves the level off the game thread
+// (a progress bar; tapping it again cancels) and shows the solution's shots, the player
+// models' win rates and a suggested budget; `save` is offered only once the level as it stands
+// is proven, and writes it into `levels/` in the save folder with its solution beside it.
+// Buttons draw under the names of what they do, so scripts find them in `draws`.
+
+#include <atomic>
+#include <future>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "editor/EditorDocument.hpp"
+#include "editor/EditorServices.hpp"
+#include "platform/api/Assets.hpp"
+#include "platform/api/Behaviour.hpp"
+#include "platform/api/Math.hpp"
+
+namespace smile {
+
+class LevelEditor : public Behaviour {
+public:
+    const char* className() const override { return "LevelEditor"; }
+    void bindFields(FieldBinder& b) override;
+
+    void start() override;
+    void update() override;
+    void onGui(Gui& gui) override;
+
+    // Designer-set.
+    Texture background;
+    Texture shade;   ///< drawn over the walls and the HUD's rectangles
+    Texture button;  ///< the action buttons' face
+    LabelStyle font;
+
+    const EditorDocument& document() const { return doc_; }
+
+private:
+    void change(const EditorDocument& next);
+    void undo();
+    void redo();
+    void startProof();
+    void finishProof();
+    void save();
+    void pointer();
+    std::optional<std::size_t> propAt(Vec2 world) const;
+    Vec2 snap(Vec2 world) const;
+    Rect rectOf(Vec2 at, Vec2 size) const;
+
+    EditorDocument doc_ = EditorDocument::starter();
+    std::vector<EditorDocument> undo_, redo_;
+    std::optional<std::size_t> selected_;
+    std::optional<PropKind> carrying_;
+    bool draggingSelected_ = false;
+    bool draggingPlayer_ = false;
+    std::vector<Rect> toolRects_;
+
+    // The proof running, shared with its thread (a behaviour is copied from its prototype).
+    struct ProofFlags {
+        std::atomic<bool> cancel{false};
+        std::atomic<float> progress{0};
+    };
+    struct ProofJob {
+        std::future<EditorProof> result;
+        std::shared_ptr<ProofFlags> flags = std::make_shared<ProofFlags>();
+        ~ProofJob() { flags->cancel = true; }  // the future's end waits for the proof: make it short
+    };
+    std::shared_ptr<ProofJob> job_;
+    std::optional<EditorDocument> provenDoc_;
+    EditorDocument proofOf_;
+    EditorProof proof_;
+    std::string status_ = "drag a prop from the left onto the field";
+    std::string proofFile_;
+};
+
+}  // namespace smile
