@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/GameSetup.hpp"
+#include "editor/LevelEditor.hpp"
 #include "game/LevelStars.hpp"
 #include "game/SceneCatalogue.hpp"
 #include "platform/engine/Engine.hpp"
@@ -14,6 +15,7 @@ namespace smile {
 
 Game::Game(GameOptions options) : frameTime_(options.frameTime) {
     resetClassVariables();
+    LevelEditor::resetSession();
     registerBehaviours(registry_);
     registerClassVariables(vars_);
     EngineConfig config;

@@ -28,11 +28,12 @@ constexpr Rect kFieldInside{-8.4f, -4.6f, 16.8f, 9.2f};
 constexpr Rect kHudBoxes[] = {{-8.4f, 3.4f, 3.6f, 1.2f}, {5.7f, 3.4f, 2.7f, 1.2f}, {7.6f, -4.6f, 0.8f, 1.1f}};
 constexpr Rect kWalls[] = {{-8.8f, 4.6f, 17.6f, 0.4f}, {-8.8f, -5.0f, 17.6f, 0.4f}, {-8.8f, -4.6f, 0.4f, 9.2f}, {8.4f, -4.6f, 0.4f, 9.2f}};
 constexpr float kPlayerSize = 1.0f;
+constexpr float kSelectionScale = 1.3f;
 constexpr std::size_t kToolPrefix = 5;  // "tool_"
 
 // Screen layout, as shares of the screen: the palette down the left, actions along the bottom.
 constexpr float kPaletteW = 0.085f, kToolH = 1.0f / 16;
-constexpr float kActionY = 0.905f, kActionH = 0.085f, kActionW = 0.088f, kActionGap = 0.004f;
+constexpr float kActionY = 0.905f, kActionH = 0.085f, kActionW = 0.085f, kActionGap = 0.004f;
 constexpr float kStatusX = 0.1f, kStatusY = 0.005f, kStatusH = 0.045f;
 
 bool inside(Rect r, float x, float y) { return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h; }
@@ -57,11 +58,28 @@ void LevelEditor::bindFields(FieldBinder& b) {
     b.field("shade", shade);
     b.field("button", button);
     b.field("font", font);
+    b.field("selection", selection);
 }
 
 void LevelEditor::start() {
     scene().sound().music(kMenuMusic);
     scene().setTimeScale(1);
+    if (!session_) return;
+    doc_ = session_->doc;
+    undo_ = session_->undo;
+    redo_ = session_->redo;
+    provenDoc_ = session_->provenDoc;
+    proof_ = session_->proof;
+    status_ = session_->status;
+}
+
+void LevelEditor::keepSession() { session_ = Session{doc_, undo_, redo_, provenDoc_, proof_, status_}; }
+
+void LevelEditor::play() {
+    if (job_) job_->flags->cancel = true;
+    status_ = "back from playing";
+    keepSession();
+    scene().loadSceneText(kPlayerLevelScene, doc_.sceneText());
 }
 
 void LevelEditor::update() {
@@ -71,6 +89,7 @@ void LevelEditor::update() {
     }
     if (scene().input().keyPressed("escape")) {
         if (job_) job_->flags->cancel = true;
+        keepSession();
         scene().loadScene(kSettingScene);
         return;
     }
@@ -251,6 +270,7 @@ void LevelEditor::onGui(Gui& gui) {
         const Placed& p = doc_.props[i];
         Texture t{selected_ == i ? "selected" : "prop", propInfo(p.kind).asset};
         gui.picture(t, rectOf(p.at, EditorDocument::sizeOf(p)));
+        if (selected_ == i) gui.picture(selection, rectOf(p.at, {EditorDocument::sizeOf(p).x * kSelectionScale, EditorDocument::sizeOf(p).y * kSelectionScale}));
         if (p.kind == PropKind::PortalPair) {
             Texture twin{"prop", "portal_orange"};
             gui.picture(twin, rectOf(p.turned ? Vec2{p.at.x, p.at.y - 3} : Vec2{p.at.x + 3, p.at.y}, EditorDocument::sizeOf(p)));
@@ -269,7 +289,6 @@ void LevelEditor::onGui(Gui& gui) {
 
     // The actions along the bottom.
     const bool proving = job_ != nullptr;
-    const bool canSave = provenDoc_ && *provenDoc_ == doc_;
     int slot = 0;
     auto action = [&](const char* name, const std::string& text) {
         const Rect r{W * (kPaletteW + 0.005f + (kActionW + kActionGap) * static_cast<float>(slot++)), H * kActionY, W * kActionW, H * kActionH};
@@ -279,6 +298,7 @@ void LevelEditor::onGui(Gui& gui) {
         gui.label(l, r, text);
         return clicked;
     };
+    if (action("play", "play")) play();
     if (action("undo", "undo")) undo();
     if (action("redo", "redo")) redo();
     if (action("turn", "turn") && selected_ && *selected_ < doc_.props.size()) {
@@ -316,6 +336,8 @@ void LevelEditor::onGui(Gui& gui) {
             startProof();
         }
     }
+    // After the changes above: a level changed in this pass is no longer the one proven.
+    const bool canSave = provenDoc_ && *provenDoc_ == doc_;
     if (canSave && action("save", "save")) save();
 
     LabelStyle l = font;

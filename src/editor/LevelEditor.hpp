@@ -3,7 +3,8 @@
 // with its walls and the HUD's rectangles shaded, action buttons along the bottom. A prop is
 // dragged from the palette onto the field (snapped to a half-unit grid), dragged again to
 // move it, tapped to select; `turn` turns the selected one a quarter, `delete` removes it;
-// `undo` and `redo` step through every change. `prove` proves the level off the game thread
+// `undo` and `redo` step through every change. `play` plays the level under the real rules
+// (kPlayerLevelScene) and comes back here as it was. `prove` proves the level off the game thread
 // (a progress bar; tapping it again cancels) and shows the solution's shots, the player
 // models' win rates and a suggested budget; `save` is offered only once the level as it stands
 // is proven, and writes it into `levels/` in the save folder with its solution beside it.
@@ -37,11 +38,25 @@ public:
     Texture background;
     Texture shade;   ///< drawn over the walls and the HUD's rectangles
     Texture button;  ///< the action buttons' face
+    Texture selection;  ///< a ring round the selected prop
     LabelStyle font;
 
     const EditorDocument& document() const { return doc_; }
+    /// Forgets the level being built (a new game); the editor keeps it while a level it
+    /// plays runs, and when left for another screen.
+    static void resetSession() { session_.reset(); }
 
 private:
+    struct Session {
+        EditorDocument doc;
+        std::vector<EditorDocument> undo, redo;
+        std::optional<EditorDocument> provenDoc;
+        EditorProof proof;
+        std::string status;
+    };
+    static inline thread_local std::optional<Session> session_;
+    void keepSession();
+    void play();
     void change(const EditorDocument& next);
     void undo();
     void redo();

@@ -156,12 +156,12 @@ void gameMnanger::start() {
     const std::optional<BallGroup> group = level_ ? BallGroups::ofLevel(*level_) : std::nullopt;
     tested_ = group ? std::optional<std::size_t>(BallGroups::testedBalls(*group)) : std::nullopt;
     // A player's own level has no number: every face it lists is a goal, and it keeps no progress.
-    const bool playerLevel = scene().name() == kPlayerLevelScene;
-    if (playerLevel) tested_ = balls.ids.size();
+    playerLevel_ = scene().name() == kPlayerLevelScene;
+    if (playerLevel_) tested_ = balls.ids.size();
     markGoals(tested_.value_or(0));
     // A level its rules cannot judge (a short `balls` list ...) still plays, but can never be won:
     // say why once, naming the file the way the loader does.
-    if (level_ || playerLevel)
+    if (level_ || playerLevel_)
         for (const std::string& problem : LevelValidator::problems(scene(), "scenes/" + scene().name() + ".json"))
             scene().log("level check: " + problem);
 }
@@ -338,7 +338,7 @@ void gameMnanger::winPanel(Gui& gui) {
     gui.picture(displayStar, kTableW.starBackdrop(W, H));
     gui.picture(displayScores, kTableW.scoreBackdrop(W, H));
     drawNumber(gui, totalText_, savedScore, kTableW.total(W, H), kTableW.total01(W, H));
-    if (gui.button(next, kTableW.next(W, H))) scene().loadScene(kSelectionScene);
+    if (gui.button(next, kTableW.next(W, H))) scene().loadScene(leaveTo());
 
     rating_.draw(gui, {ratingLit, ratingDim, ratingFont});
     ending_.draw(gui, ending);
@@ -367,8 +367,10 @@ void gameMnanger::losePanel(Gui& gui) {
         if (gui.button(mainMenu, kLosePanel.mainMenu(W, H))) {
             gameLooses = false;
             gameEnd = false;
-            scene().loadScene(kMainMenuScene);
+            scene().loadScene(playerLevel_ ? kEditorScene : kMainMenuScene);
         }
+        // A player's level has no number to reload by: its editor plays it again.
+        if (levelRestart && playerLevel_) scene().loadScene(kEditorScene);
     }
     if (levelRestart && levelnum >= kFirstLevel && levelnum <= kLastLevel) {
         shared::levelSelection::levelLoadNumber = levelnum;
@@ -385,7 +387,7 @@ void gameMnanger::exitDialog(Gui& gui) {
     gui.setOnTop(true);
     gui.picture(exit, kFullScreen(W, H));
     // The time scale stays 0 on the way out; the next level's creation sets it back to 1.
-    if (gui.button(yes, kExitDialog.yes(W, H))) scene().loadScene(kSelectionScene);
+    if (gui.button(yes, kExitDialog.yes(W, H))) scene().loadScene(leaveTo());
     if (gui.button(no, kExitDialog.no(W, H), kResumeSound)) {
         // The ball is held still for a moment so the click's own release cannot fling it; a ball
         // in flight keeps its velocity for afterwards.
@@ -407,6 +409,8 @@ void gameMnanger::exitDialog(Gui& gui) {
     }
     gui.setOnTop(false);
 }
+
+const char* gameMnanger::leaveTo() const { return playerLevel_ ? kEditorScene : kSelectionScene; }
 
 bool gameMnanger::receive(std::string_view operation, const std::optional<std::string>& arg) {
     return AdListener::receive(scene(), operation, arg);

@@ -123,6 +123,10 @@ private:
     NumberText totalText_, scoreText_, shotsText_;
     std::optional<int> level_;               ///< this scene's level number, if it is a level
     std::optional<std::size_t> tested_;      ///< balls its ball group tests, if it has one
+    bool playerLevel_ = false;               ///< a player's own level (kPlayerLevelScene)
+    /// Where the win panel's next and the exit dialog's yes lead: the selection, or for a
+    /// player's own level back to its editor.
+    const char* leaveTo() const;
     WinRating rating_;
     LevelEnding ending_;
 };

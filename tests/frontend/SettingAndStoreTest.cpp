@@ -18,7 +18,7 @@ std::vector<std::string> drawnNames(const Harness& h) {
 
 TEST(SettingAndStore, EachShowsItsTitlePictureAndABackButtonInTheMenusBackPlace) {
     const std::pair<const char*, std::vector<std::string>> screens[] = {
-        {"setting", {"background", "fullscreenOff", "sound", "music", "back"}},
+        {"setting", {"background", "fullscreenOff", "sound", "music", "back", "editor"}},
         {"store", {"background", "back"}},
     };
     for (const auto& [scene, names] : screens) {

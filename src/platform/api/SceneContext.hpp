@@ -60,6 +60,10 @@ public:
     virtual void loadScene(std::string_view name) = 0;
     /// Keeps this scene live until the named one is ready, then replaces it.
     virtual void loadSceneInBackground(std::string_view name) = 0;
+    /// Replaces this scene at the start of the next frame with one built from scene text (a
+    /// player's own level), named `name`; a text the loader refuses leaves this scene, as a
+    /// failed load does (failedLoad).
+    virtual void loadSceneText(std::string_view /*name*/, std::string /*text*/) {}
     /// The scenes this one may well load next, replacing the last call's: their full-screen
     /// pictures may be read ahead while this one shows.
     virtual void mayLoadNext(std::vector<std::string> /*names*/) {}

@@ -113,8 +113,18 @@ void Engine::applyPendingLoad() {
     if (services_.pendingLoad) {
         std::string name = std::move(*services_.pendingLoad);
         const bool inBackground = services_.pendingLoadInBackground;
+        std::optional<std::string> text = std::move(services_.pendingText);
         services_.pendingLoad.reset();
+        services_.pendingText.reset();
         services_.pendingLoadInBackground = false;
+        if (text) {
+            if (background_.valid()) {
+                background_.wait();
+                background_ = {};
+            }
+            swapIn(loader_.parse(*text, name + " (the editor's level)", name));
+            return;
+        }
         if (inBackground) {
             startBackgroundLoad(name);
         } else {

@@ -203,11 +203,19 @@ void Scene::startBehaviours(Object& o) {
 
 void Scene::loadScene(std::string_view name) {
     svc_.pendingLoad = std::string(name);
+    svc_.pendingText.reset();
+    svc_.pendingLoadInBackground = false;
+}
+
+void Scene::loadSceneText(std::string_view name, std::string text) {
+    svc_.pendingLoad = std::string(name);
+    svc_.pendingText = std::move(text);
     svc_.pendingLoadInBackground = false;
 }
 
 void Scene::loadSceneInBackground(std::string_view name) {
     svc_.pendingLoad = std::string(name);
+    svc_.pendingText.reset();
     svc_.pendingLoadInBackground = true;
 }
 

@@ -45,6 +45,7 @@ struct EngineServices {
     Sound* sound = nullptr;
     const DrawList* shownGui = nullptr;  ///< the current scene's last GUI pass; none before its first
     std::optional<std::string> pendingLoad;        ///< requested scene change
+    std::optional<std::string> pendingText;        ///< with pendingLoad: the scene's text, not its file
     bool pendingLoadInBackground = false;
     std::optional<std::vector<std::string>> scenesAhead;  ///< asked for by mayLoadNext(), until read
     std::optional<std::string> failedLoad;  ///< why the last scene change failed; cleared by the next one made
@@ -75,6 +76,7 @@ public:
     Sound& sound() override { return *svc_.sound; }
     const std::string& name() const override { return name_; }
     void loadScene(std::string_view name) override;
+    void loadSceneText(std::string_view name, std::string text) override;
     void loadSceneInBackground(std::string_view name) override;
     void mayLoadNext(std::vector<std::string> names) override { svc_.scenesAhead = std::move(names); }
     const std::optional<std::string>& failedLoad() const override { return svc_.failedLoad; }

@@ -1,0 +1,205 @@
+// The level editor driven through its named buttons as a player would: place, move, undo and
+// redo, prove (finishing at the frame boundary), save, play and come back, and the saved file
+// read again by the scene loader, its solution winning it.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/EditorHookup.hpp"
+#include "app/solver/SolverGame.hpp"
+#include "editor/EditorServices.hpp"
+#include "editor/LevelEditor.hpp"
+#include "game/SceneCatalogue.hpp"
+#include "game/SharedState.hpp"
+#include "../support/Harness.hpp"
+
+namespace smile {
+namespace {
+
+using test::Harness;
+
+namespace fs = std::filesystem;
+
+/// A save folder of the test's own, gone afterwards.
+struct Folder {
+    fs::path path = fs::temp_directory_path() / ("editor-test-" + std::to_string(::getpid()) + "-" +
+                                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    Folder() { fs::create_directories(path); }
+    ~Folder() { fs::remove_all(path); }
+};
+
+struct Editor {
+    Harness h;
+    explicit Editor(const std::optional<std::string>& save = std::nullopt) {
+        hookUpEditor(save, true);
+        h.open(kEditorScene);
+        h.frames(1);
+    }
+    const LevelEditor& editor() { return *h.behaviour<LevelEditor>("LevelEditor"); }
+    const EditorDocument& doc() { return editor().document(); }
+    bool has(const std::string& name) { return h.draw(name) != nullptr; }
+    void tap(const std::string& name) {
+        ASSERT_TRUE(has(name)) << name;
+        h.click(h.draw(name)->rect);
+    }
+    /// Drags from (x0, y0) to (x1, y1), the press and the release a frame apart.
+    void drag(float x0, float y0, float x1, float y1) {
+        h.move(x0, y0);
+        h.press();
+        h.frames(1);
+        h.move(x1, y1);
+        h.release();
+        h.frames(1);
+    }
+    Vec2 centre(const std::string& name) {
+        const Rect r = h.draw(name)->rect;
+        return {r.x + r.w / 2, r.y + r.h / 2};
+    }
+    std::string text(const std::string& name) { return has(name) ? h.draw(name)->text : ""; }
+};
+
+TEST(LevelEditor, OpensOnTheStarterWithEveryPropInThePaletteAndItsButtonsNamed) {
+    Editor e;
+    EXPECT_EQ(e.doc(), EditorDocument::starter());
+    for (const PropInfo& p : propTable()) EXPECT_TRUE(e.has(p.tool)) << p.tool;
+    for (const char* b : {"play", "prove", "undo", "redo", "delete", "turn"}) EXPECT_TRUE(e.has(b)) << b;
+    EXPECT_FALSE(e.has("save"));  // nothing proven yet
+    EXPECT_TRUE(e.has("wall"));
+    EXPECT_TRUE(e.has("hud"));
+}
+
+TEST(LevelEditor, PlaceMoveTurnDeleteUndoRedo) {
+    Editor e;
+    const Vec2 tool = e.centre("tool_bumper");
+    e.drag(tool.x, tool.y, 640, 250);
+    ASSERT_EQ(e.doc().props.size(), 2u);
+    const Placed bumper = e.doc().props.back();
+    EXPECT_EQ(bumper.kind, PropKind::Bumper);
+    // On the grid.
+    EXPECT_FLOAT_EQ(bumper.at.x * 2, std::round(bumper.at.x * 2));
+    EXPECT_FLOAT_EQ(bumper.at.y * 2, std::round(bumper.at.y * 2));
+
+    // Dropped under the HUD's score box: refused.
+    e.drag(tool.x, tool.y, 230, 120);
+    EXPECT_EQ(e.doc().props.size(), 2u);
+    EXPECT_NE(e.text("status").find("clear of the HUD"), std::string::npos);
+
+    const Vec2 face = e.centre("prop");
+    e.drag(face.x, face.y, face.x, face.y + 140);
+    EXPECT_LT(e.doc().props.front().at.y, EditorDocument::starter().props.front().at.y);
+    const EditorDocument moved = e.doc();
+
+    e.tap("undo");
+    EXPECT_EQ(e.doc().props.front().at.y, EditorDocument::starter().props.front().at.y);
+    e.tap("redo");
+    EXPECT_EQ(e.doc(), moved);
+
+    // The long block, selected by its drop, turned and deleted.
+    const Vec2 block = e.centre("tool_longblock");
+    e.drag(block.x, block.y, 640, 500);
+    ASSERT_EQ(e.doc().props.size(), 3u);
+    e.tap("turn");
+    EXPECT_TRUE(e.doc().props.back().turned);
+    e.tap("delete");
+    EXPECT_EQ(e.doc().props.size(), 2u);
+    e.tap("undo");
+    EXPECT_EQ(e.doc().props.size(), 3u);
+}
+
+TEST(LevelEditor, ProveFinishesAtTheFrameBoundaryThenSaveWritesALevelThatLoadsAndWins) {
+    Folder save;
+    Editor e(save.path.string());
+    e.tap("prove");
+    e.h.frames(1);
+    EXPECT_NE(e.text("status").find("proven in"), std::string::npos) << e.text("status");
+    EXPECT_NE(e.text("rates").find("careful 2 px"), std::string::npos);
+    ASSERT_TRUE(e.has("save"));
+
+    // A change unproves it: no save until proven again.
+    e.tap("budgetUp");
+    EXPECT_FALSE(e.has("save"));
+    e.tap("undo");
+    ASSERT_TRUE(e.has("save"));
+    e.tap("save");
+    const fs::path level = save.path / "levels" / "level001.json";
+    ASSERT_TRUE(fs::exists(level));
+    ASSERT_TRUE(fs::exists(save.path / "levels" / "level001.txt"));
+
+    // Read back by the one scene loader, as a player's level, its solution winning it.
+    std::ifstream in(save.path / "levels" / "level001.txt");
+    std::stringstream script;
+    script << in.rdbuf();
+    EXPECT_NE(script.str().find("press"), std::string::npos);
+    SolverGame game;
+    ASSERT_TRUE(game.startFile(level.string()));
+    EXPECT_TRUE(game.playerLevel());
+    EXPECT_EQ(game.testedBalls(), 1);
+
+    // A second save of the same level takes the next name.
+    e.tap("save");
+    EXPECT_TRUE(fs::exists(save.path / "levels" / "level002.json"));
+}
+
+TEST(LevelEditor, AnUnprovableLevelIsNotOfferedForSaving) {
+    Folder save;
+    Editor e(save.path.string());
+    // The face shut in a box of static blocks; world (x, y) is pixel (640 + 58.06x, 360 - 58.06y).
+    const auto px = [](float x, float y) { return Vec2{640 + 58.064f * x, 360 - 58.064f * y}; };
+    const Vec2 face = e.centre("prop"), room = px(4, 0);
+    e.drag(face.x, face.y, room.x, room.y);
+    const Vec2 longBlock = e.centre("tool_longblock"), post = e.centre("tool_post");
+    for (Vec2 at : {px(4, 1), px(4, -1)}) e.drag(longBlock.x, longBlock.y, at.x, at.y);
+    for (Vec2 at : {px(2.5f, 0), px(5.5f, 0)}) e.drag(post.x, post.y, at.x, at.y);
+    ASSERT_EQ(e.doc().props.size(), 5u);
+    e.tap("prove");
+    e.h.frames(1);
+    EXPECT_NE(e.text("status").find("not proven"), std::string::npos) << e.text("status");
+    EXPECT_FALSE(e.has("save"));
+}
+
+TEST(LevelEditor, PlayRunsTheLevelUnderTheRulesAndComesBackWhereItLeftOff) {
+    Editor e;
+    const Vec2 tool = e.centre("tool_star");
+    e.drag(tool.x, tool.y, 640, 200);
+    const EditorDocument built = e.doc();
+    e.tap("play");
+    e.h.frames(1);
+    EXPECT_EQ(e.h.scene().name(), kPlayerLevelScene);
+    EXPECT_EQ(shared::DragBall::chance, built.budget);
+    // Escape, yes: back in the editor with the level as it was, and its undo.
+    e.h.key("escape", true);
+    e.h.frames(2);
+    e.h.key("escape", false);
+    e.h.frames(1);
+    ASSERT_NE(e.h.draw("yes"), nullptr);
+    e.h.click(e.h.draw("yes")->rect);
+    e.h.frames(1);
+    EXPECT_EQ(e.h.scene().name(), kEditorScene);
+    EXPECT_EQ(e.doc(), built);
+    e.tap("undo");
+    EXPECT_EQ(e.doc(), EditorDocument::starter());
+    EXPECT_EQ(e.h.store().get("SavedLevel"), 0);
+}
+
+TEST(LevelEditor, TheSettingsScreenLeadsThereWithoutMovingItsButtons) {
+    Harness h;
+    h.open("setting");
+    h.frames(1);
+    ASSERT_NE(h.draw("editor"), nullptr);
+    const Rect editor = h.draw("editor")->rect;
+    for (const char* other : {"fullscreenOff", "sound", "music", "back"}) {
+        const Rect r = h.draw(other)->rect;
+        EXPECT_FALSE(editor.x < r.x + r.w && r.x < editor.x + editor.w && editor.y < r.y + r.h && r.y < editor.y + editor.h) << other;
+    }
+    h.click(editor);
+    h.frames(1);
+    EXPECT_EQ(h.scene().name(), kEditorScene);
+}
+
+}  // namespace
+}  // namespace smile
