@@ -220,19 +220,6 @@ try {
   await waitFrames(page, 5);
   check('escape held on the main menu keeps the game', await drawn(page, 'play'), 'menu still drawn');
 
-  // Fullscreen in the tap that asks for it; the switch follows the browser out of it.
-  await tapDraw(page, 'setting', { mouse: true });
-  await tapDraw(page, 'fullscreenOff', { mouse: true });
-  const full = await page.waitForFunction(() => !!document.fullscreenElement, { timeout: 5000 }).then(() => true, () => false);
-  await waitFrames(page, 10);
-  check('fullscreen starts in the tap that asks for it', full && (await drawn(page, 'fullscreenOn')), full ? 'fullscreen' : 'not fullscreen');
-  const aspect = await page.evaluate(() => { const r = Module.canvas.getBoundingClientRect(); return r.width / r.height; });
-  check('the picture keeps its aspect in fullscreen', Math.abs(aspect - 16 / 9) < 0.01, aspect.toFixed(3));
-  await shot(page, '2-fullscreen-desktop');
-  await page.evaluate(() => document.exitFullscreen());
-  await page.waitForFunction(() => !document.fullscreenElement, { timeout: 5000 });
-  await waitFrames(page, 10);
-  check('the switch follows the browser out of fullscreen', await drawn(page, 'fullscreenOff'), 'switch off');
   await page.close();
 
   // 2. A phone held sideways, touch only: the sound starts in the first tap; PLAY, level 1, its
@@ -283,12 +270,30 @@ try {
   // own back; leaving pauses; installable; offline.
   browser = await launch();
   page = await open(browser, phone);
+  // Fullscreen in the tap that asks for it; the picture keeps its aspect; the switch follows
+  // the browser out of it.
+  await tapDraw(page, 'setting');
+  await tapDraw(page, 'fullscreenOff');
+  const full = await page.waitForFunction(() => !!document.fullscreenElement, { timeout: 5000 }).then(() => true, () => false);
+  await waitFrames(page, 10);
+  check('fullscreen starts in the tap that asks for it', full && (await drawn(page, 'fullscreenOn')), full ? 'fullscreen' : 'not fullscreen');
+  const aspect = await page.evaluate(() => { const r = Module.canvas.getBoundingClientRect(); return r.width / r.height; });
+  check('the picture keeps its aspect in fullscreen', Math.abs(aspect - 16 / 9) < 0.01, aspect.toFixed(3));
+  await shot(page, '7-fullscreen-phone');
+  await page.evaluate(() => document.exitFullscreen());
+  await page.waitForFunction(() => !document.fullscreenElement, { timeout: 5000 });
+  await waitFrames(page, 10);
+  check('the switch follows the browser out of fullscreen', await drawn(page, 'fullscreenOff'), 'switch off');
+  await tapDraw(page, 'back');
+  await waitForDraw(page, 'play');
+  await waitFrames(page, 10);
+
   await tapDraw(page, 'play');
   await waitForDraw(page, 'level01');
   await waitFrames(page, 10);
   const open2 = await drawn(page, 'level02');
   check('level 2 open after a browser restart', open2, open2 ? 'open' : 'locked');
-  await shot(page, '7-selection-after-restart');
+  await shot(page, '7b-selection-after-restart');
 
   const entries = await page.evaluate(() => history.length);
   await page.goBack({ waitUntil: 'commit', timeout: 5000 }).catch(() => {});
