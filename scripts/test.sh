@@ -4,8 +4,9 @@
 # Sets up, builds everything in Release and runs the whole test suite; then the same suite built
 # with AddressSanitizer and UndefinedBehaviorSanitizer (scripts/asan.sh), a run of each fuzzer
 # (scripts/fuzz.sh), and the web build played in headless Chromium (scripts/web-test.sh). Every
-# stage must pass; each says how long it took. Everything the stages need is installed first, in
-# one go (a user without root is told the one line to run as root before anything runs).
+# stage must pass; each says how long it took, and so does the whole. Everything the stages need
+# is installed first, in one go (a user without root is told the one line to run as root before
+# anything runs).
 # --fast: the Release suite only.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -54,8 +55,11 @@ if [ "$fast" -eq 1 ]; then
   stage "Release build and tests (build/)" release
   exit 0
 fi
-scripts/setup.sh --web build
-stage "Release build and tests (build/)" release
-stage "sanitizer build and tests (build-asan/)" scripts/asan.sh
-stage "fuzzers (build-fuzz/)" scripts/fuzz.sh
-stage "web build in a browser (build-web/)" scripts/web-test.sh
+everything() {
+  scripts/setup.sh --web build
+  stage "Release build and tests (build/)" release
+  stage "sanitizer build and tests (build-asan/)" scripts/asan.sh
+  stage "fuzzers (build-fuzz/)" scripts/fuzz.sh
+  stage "web build in a browser (build-web/)" scripts/web-test.sh
+}
+stage "all of scripts/test.sh" everything
