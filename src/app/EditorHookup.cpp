@@ -3,21 +3,31 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/solver/LevelProof.hpp"
 #include "editor/EditorServices.hpp"
+
+// The browser build carries no solver: its editor edits and plays, and says it cannot prove.
+#if !defined(__EMSCRIPTEN__)
+#define SMILE_EDITOR_PROVES 1
+#include "app/solver/LevelProof.hpp"
+#else
+#define SMILE_EDITOR_PROVES 0
+#endif
 
 namespace smile {
 
+#if SMILE_EDITOR_PROVES
 namespace {
 
 // Search steps and model runs a proof reports, for its progress bar: ten steps at most, five models.
 constexpr float kProgressLines = 15;
 
 }  // namespace
+#endif
 
 void hookUpEditor(const std::optional<std::string>& saveFolder, bool settleEachFrame) {
     EditorServices::saveFolder = saveFolder;
     EditorServices::settleEachFrame = settleEachFrame;
+#if SMILE_EDITOR_PROVES
     EditorServices::prover = [](const std::string& path, const std::atomic<bool>& cancel,
                                 const std::function<void(float)>& progress) {
         ProofOptions options;
@@ -47,6 +57,7 @@ void hookUpEditor(const std::optional<std::string>& saveFolder, bool settleEachF
         }
         return p;
     };
+#endif
 }
 
 }  // namespace smile
