@@ -7,12 +7,14 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <sstream>
 
 #include <CLI/CLI.hpp>
 
 #include "app/ContactSheet.hpp"
+#include "app/EditorImport.hpp"
 #include "app/ExitStatus.hpp"
 #include "app/HeadlessRunner.hpp"
 #include "app/Screenshot.hpp"
@@ -21,6 +23,8 @@
 #include "app/solver/ProveCommand.hpp"
 #include "app/solver/SolveCommand.hpp"
 #include "app/WindowRunner.hpp"
+#include "editor/EditorServices.hpp"
+#include "game/SceneCatalogue.hpp"
 #include "platform/api/Result.hpp"
 
 namespace smile {
@@ -79,6 +83,10 @@ int runApp(int argc, char** argv) {
     CLI::App* levelCheck = LevelCheckCommand::add(app, levelCheckOptions);
     ProveOptions proveOptions;
     CLI::App* prove = ProveCommand::add(app, proveOptions);
+    std::optional<std::string> editFile;
+    CLI::App* edit = app.add_subcommand("edit", "Open the level editor, on a level file if one is given");
+    edit->add_option("FILE", editFile, "A level's scene file to start from");
+    edit->fallthrough();  // the game's own options (--size, --save-dir, --headless ...) after it
 
     try {
         app.parse(argc, argv);
@@ -91,6 +99,18 @@ int runApp(int argc, char** argv) {
     if (playtest->parsed()) return PlaytestCommand::run(playtestOptions);
     if (levelCheck->parsed()) return LevelCheckCommand::run(levelCheckOptions);
     if (prove->parsed()) return ProveCommand::run(proveOptions);
+    if (edit->parsed()) {
+        if (editFile) {
+            // Refused here with the loader's words, before a window opens.
+            auto read = std::async(std::launch::async, [&] { return EditorImport::read(*editFile); }).get();
+            if (!read) {
+                std::cerr << "edit: " << read.error().message << '\n';
+                return kExitBadInput;
+            }
+            EditorServices::openFile = *editFile;
+        }
+        scene = kEditorScene;
+    }
 
     // CLI11's range check lets NaN through: no comparison with it is false.
     if (!std::isfinite(dt)) {

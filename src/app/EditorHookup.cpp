@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/EditorImport.hpp"
 #include "editor/EditorServices.hpp"
 
 // The browser build carries no solver: its editor edits and plays, and says it cannot prove.
@@ -27,6 +28,12 @@ constexpr float kProgressLines = 15;
 void hookUpEditor(const std::optional<std::string>& saveFolder, bool settleEachFrame) {
     EditorServices::saveFolder = saveFolder;
     EditorServices::settleEachFrame = settleEachFrame;
+    EditorServices::importer = [](const std::string& path, std::string& why) -> std::optional<EditorDocument> {
+        auto doc = EditorImport::read(path);
+        if (doc) return *doc;
+        why = doc.error().message;
+        return std::nullopt;
+    };
 #if SMILE_EDITOR_PROVES
     EditorServices::prover = [](const std::string& path, const std::atomic<bool>& cancel,
                                 const std::function<void(float)>& progress) {

@@ -74,7 +74,8 @@ const PropInfo& propInfo(PropKind kind) {
 bool sameSpot(Vec2 a, Vec2 b) { return a.x == b.x && a.y == b.y; }
 
 bool Placed::operator==(const Placed& o) const {
-    return kind == o.kind && sameSpot(at, o.at) && turned == o.turned && touches == o.touches;
+    // Only a yellow face has hits to take.
+    return kind == o.kind && sameSpot(at, o.at) && turned == o.turned && (kind != PropKind::Face || touches == o.touches);
 }
 
 bool EditorDocument::operator==(const EditorDocument& o) const {

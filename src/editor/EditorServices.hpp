@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "editor/EditorDocument.hpp"
+
 namespace smile {
 
 struct EditorProof {
@@ -29,6 +31,13 @@ struct EditorServices {
     /// Headless runs: background work completes at the frame boundary it is asked at, so a
     /// script sees the same on any machine.
     static inline thread_local bool settleEachFrame = false;
+
+    /// Reads a level file into a document, or says why not; blocks, and plays a game of its
+    /// own, so the editor calls it on a thread of its own.
+    using Importer = std::function<std::optional<EditorDocument>(const std::string& path, std::string& why)>;
+    static inline thread_local Importer importer;
+    /// A level file the editor opens on when it has no level in hand (`smileshot edit FILE`).
+    static inline thread_local std::optional<std::string> openFile;
 };
 
 }  // namespace smile

@@ -64,6 +64,21 @@ void LevelEditor::bindFields(FieldBinder& b) {
 void LevelEditor::start() {
     scene().sound().music(kMenuMusic);
     scene().setTimeScale(1);
+    if (!session_ && EditorServices::openFile && EditorServices::importer) {
+        const std::string path = *EditorServices::openFile;
+        EditorServices::openFile.reset();
+        std::string why;
+        const std::optional<EditorDocument> read =
+            std::async(std::launch::async, EditorServices::importer, path, std::ref(why)).get();
+        if (read) {
+            doc_ = *read;
+            status_ = "opened " + std::filesystem::path(path).filename().string();
+        } else {
+            status_ = "cannot open the level: " + why;
+            scene().log("editor: " + status_);
+        }
+        return;
+    }
     if (!session_) return;
     doc_ = session_->doc;
     undo_ = session_->undo;

@@ -4,13 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <future>
 #include <fstream>
 #include <sstream>
 
 #include "app/EditorHookup.hpp"
+#include "app/EditorImport.hpp"
 #include "app/solver/SolverGame.hpp"
 #include "editor/EditorServices.hpp"
 #include "editor/LevelEditor.hpp"
@@ -199,6 +203,50 @@ TEST(LevelEditor, TheSettingsScreenLeadsThereWithoutMovingItsButtons) {
     h.click(editor);
     h.frames(1);
     EXPECT_EQ(h.scene().name(), kEditorScene);
+}
+
+}  // namespace
+}  // namespace smile
+
+namespace smile {
+namespace {
+
+TEST(EditorImport, ReadsEveryPropKindBackFromTheSceneFormat) {
+    // A document with one of each prop, written out and read back through the scene loader.
+    EditorDocument doc;
+    doc.budget = 7;
+    doc.background = 3;
+    doc.player = {-7, -3};
+    float x = -6;
+    for (const PropInfo& p : propTable()) {
+        doc.props.push_back({p.kind, {x, p.kind == PropKind::PortalPair ? 2.5f : 0.5f}, false, 1});
+        x += 1.0f;
+    }
+    doc.props.push_back({PropKind::Mover, {0, -3}, true, 2});
+    const auto file = std::filesystem::temp_directory_path() / ("editor-import-" + std::to_string(::getpid()) + ".json");
+    {
+        std::ofstream out(file);
+        out << doc.sceneText();
+    }
+    auto read = std::async(std::launch::async, [&] { return EditorImport::read(file.string()); }).get();
+    std::filesystem::remove(file);
+    ASSERT_TRUE(read) << read.error().message;
+    EXPECT_EQ(read->budget, 7);
+    EXPECT_EQ(read->background, 3);
+    ASSERT_EQ(read->props.size(), doc.props.size());
+    for (std::size_t i = 0; i < doc.props.size(); ++i) EXPECT_EQ(read->props[i], doc.props[i]) << propInfo(doc.props[i].kind).tool;
+}
+
+TEST(EditorImport, EditRefusesABrokenFileBeforeAWindowOpens) {
+    const std::string command = std::string(SMILE_BINARY) + " edit " + SMILE_FIXTURES_DIR + "/prove/broken_radius.json 2>&1";
+    FILE* p = popen(command.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    char buf[256];
+    while (std::fgets(buf, sizeof buf, p)) out += buf;
+    const int raw = pclose(p);
+    EXPECT_EQ(WEXITSTATUS(raw), 2);
+    EXPECT_NE(out.find("field 'body.radius'"), std::string::npos) << out;
 }
 
 }  // namespace
