@@ -40,12 +40,16 @@
 #include "app/AppCommands.hpp"
 #include "app/LevelRange.hpp"
 #include "frontend/levelSelection.hpp"
+#include "platform/engine/SqliteStore.hpp"
+#include "platform/sdl/GlProbe.hpp"
 #include "platform/sdl/OffscreenRenderer.hpp"
+#include "platform/sdl/SavePath.hpp"
 #include "platform/sdl/Window.hpp"
 #include "platform/engine/ProcessMemory.hpp"
 #include "support/BenchGame.hpp"
 #include "support/FrameTimes.hpp"
 #include "support/Levels.hpp"
+#include "support/PlayerWindow.hpp"
 #include "support/Summary.hpp"
 
 extern char** environ;
@@ -53,6 +57,8 @@ extern char** environ;
 namespace {
 
 bool exitAfterFirstPresent = false;
+// When the last frame went to the display (a player's tap is timed to the frame it brings).
+std::chrono::steady_clock::time_point lastPresent{};
 
 }  // namespace
 
@@ -63,6 +69,7 @@ extern "C" void SDL_RenderPresent(SDL_Renderer* renderer) {
     using Present = void (*)(SDL_Renderer*);
     static const auto real = reinterpret_cast<Present>(dlsym(RTLD_NEXT, "SDL_RenderPresent"));
     real(renderer);
+    lastPresent = std::chrono::steady_clock::now();
     if (exitAfterFirstPresent) _exit(0);
 }
 
@@ -76,23 +83,28 @@ constexpr const char* kChildMenu = "--child-menu";
 constexpr const char* kChildLevel = "--child-level";
 constexpr const char* kChildSession = "--child-session";
 constexpr const char* kChildTap = "--child-tap";
+constexpr const char* kChildTapWindow = "--child-tap-window";
 // Frames the selection page is shown before its button is tapped, at 60 a second: a quarter
 // of a second, quicker than any player taps, and its pictures are all in.
 constexpr int kSettleFrames = 15;
 constexpr auto kSettleFrameTime = std::chrono::microseconds(16667);
-// Frames a session shows each screen for before going on.
-constexpr int kSessionScreenFrames = 20;
+// Frames (at the window's 60 a second) a session shows each screen for before going on, each
+// selection page before its arrow is tapped again, and the exit dialog before its yes.
+constexpr int kSessionScreenFrames = 30;
+constexpr int kSessionPageFrames = 30;
+constexpr int kDialogFrames = 15;
 constexpr int kChildStarts = 12;
 // A session child runs for seconds; fewer of them say enough about its peak.
-constexpr int kSessionStarts = 4;
+constexpr int kSessionStarts = 3;
 // A load that takes this long has failed. Time, not frames: a loading screen that does not
 // change is not drawn again, so its frames take next to nothing when not paced.
 constexpr auto kLoadMost = std::chrono::seconds(10);
 constexpr double kKilobyte = 1024;
-constexpr double kStartTargetMs = 100;
+constexpr double kStartTargetMs = 60;
 constexpr double kLoadTargetMs = 30;
-constexpr double kMemoryTargetMb = 64;
-constexpr double kLargeMemoryTargetMb = 128;
+constexpr double kLargeLoadTargetMs = 45;
+constexpr double kMemoryTargetMb = 56;
+constexpr double kLargeMemoryTargetMb = 110;
 
 std::string selfPath() { return std::filesystem::read_symlink("/proc/self/exe").string(); }
 
@@ -137,14 +149,27 @@ ChildRun spawn(const std::vector<std::string>& args) {
     return run;
 }
 
-/// A fresh save folder for the children, made once and shared, so every timed start finds it
-/// as a returning player's.
+constexpr const char* kSaveDirVariable = "SMILE_BENCH_SAVE_DIR";
+
+/// A fresh save folder for the children, made once by the parent and shared (the children
+/// find it in kSaveDirVariable), so every timed start finds it as a returning player's.
 const std::string& saveDir() {
     static const std::string dir = [] {
+        if (const char* given = std::getenv(kSaveDirVariable); given && *given) return std::string(given);
         char name[] = "/tmp/smile-bench-XXXXXX";
-        return mkdtemp(name) ? std::string(name) : std::string();
+        if (!mkdtemp(name)) return std::string();
+        setenv(kSaveDirVariable, name, 1);
+        return std::string(name);
     }();
     return dir;
+}
+
+/// The figure a child printed on its last line (the game's log lines come before it).
+double lastFigure(const std::string& out) {
+    std::size_t end = out.find_last_not_of('\n');
+    if (end == std::string::npos) return 0;
+    const std::size_t begin = out.rfind('\n', end);
+    return std::strtod(out.c_str() + (begin == std::string::npos ? 0 : begin + 1), nullptr);
 }
 
 /// Runs `args` `starts` times after one untimed start, timing each from the child's own
@@ -169,7 +194,7 @@ void childStarts(benchmark::State& state, const std::vector<std::string>& args, 
             state.SetIterationTime(run.seconds);
             continue;
         }
-        const double s = fromChild ? std::strtod(run.out.c_str(), nullptr) : run.seconds;
+        const double s = fromChild ? lastFigure(run.out) : run.seconds;
         times.add(s);
         peak = std::max(peak, run.peakMb);
         state.SetIterationTime(s);
@@ -200,6 +225,10 @@ void LevelLoad(benchmark::State& state, const std::string& level, const char* ho
 
 void LevelTap(benchmark::State& state, const std::string& level) {
     childStarts(state, {selfPath(), kChildTap, level}, true);
+}
+
+void LevelTapWindow(benchmark::State& state, const std::string& level, int width, int height) {
+    childStarts(state, {selfPath(), kChildTapWindow, level, std::to_string(width), std::to_string(height)}, true);
 }
 
 /// A player's session, for its peak memory: the main menu, every selection page with a level
@@ -303,56 +332,83 @@ int tapChild(const std::string& level) {
     return 1;
 }
 
-/// Shows the main menu, each of the nine selection pages (its levels unlocked as a player who
-/// reached it has them) and the first level of each page through the loading screen, then the
-/// main menu again, in a window with the software renderer; exits 0 when every screen came up.
-int sessionChild(int width, int height) {
+/// Progress as a player who has played up to `level` has it, written to the save folder.
+bool setProgress(const std::string& dir, int level) {
     Log log;
-    auto opened = Window::open("Smile Shot", width, height, false, log);
-    if (!opened) return 3;
-    Window& window = *opened.value();
-    BenchGame game(width, height, false, &window.pictures());
-    InputState input;
-    auto show = [&](int frames) {
-        for (int f = 0; f < frames; ++f) {
-            window.pollEvents(input);
-            game.frames(1);
-            window.present(game.engine().scene(), game.engine().drawList());
-        }
-        return game.engine().scene() != nullptr;
-    };
-    auto loaded = [&](int level) {
-        for (const auto giveUp = Clock::now() + kLoadMost; Clock::now() < giveUp;) {
-            const Scene* scene = game.engine().scene();
-            if (scene && scene->name() == LevelRange::sceneName(level - 1)) return true;
-            show(1);
-        }
-        return false;
-    };
-    if (!game.open("Main_Menu") || !show(kSessionScreenFrames)) return 1;
-    for (int page = 0; page < levelSelection::kPages; ++page) {
-        const int first = page * levelSelection::kLevelsPerPage + 1;
-        // The selection opens on the page of the highest level completed.
-        game.store().set(kSavedLevelKey, first);
-        if (!game.open("levelSelection") || !show(kSessionScreenFrames)) return 1;
-        levelSelection::levelLoadNumber = first;
-        if (!game.open("loadLevels") || !loaded(first) || !show(kSessionScreenFrames)) return 1;
-    }
-    return game.open("Main_Menu") && show(kSessionScreenFrames) ? 0 : 1;
+    auto store = SqliteStore::open(dir + "/" + kStoreFileName, log);
+    if (!store) return false;
+    (*store)->set(kSavedLevelKey, level);
+    return true;
+}
+
+WindowOptions playerOptions(int width, int height) {
+    WindowOptions o;
+    o.saveDir = saveDir();
+    o.width = width;
+    o.height = height;
+    return o;
+}
+
+/// A player's session in the game's own window loop, for its peak memory: the main menu, Play,
+/// the selection (opening on the last page, every level won), the back arrow tapped through
+/// every page to the first, its first level, back out of it to the selection.
+int sessionChild(int width, int height) {
+    if (!setProgress(saveDir(), kLastLevel)) return 2;
+    PlayerWindow p;
+    if (!p.open(playerOptions(width, height))) return 3;
+    if (!p.steps(kSessionScreenFrames) || !p.tap("play") || !p.untilScene(kSelectionScene) ||
+        !p.steps(kSessionScreenFrames))
+        return 1;
+    for (int page = 1; page < levelSelection::kPages; ++page)
+        if (!p.tap("backArrow") || !p.steps(kSessionPageFrames)) return 1;
+    const std::string first = levelSelection::levelStyleName(kFirstLevel);
+    const std::string level = LevelRange::sceneName(kFirstLevel - 1);
+    if (!p.tap(first) || !p.untilScene(level) || !p.steps(kSessionScreenFrames)) return 1;
+    // Out through the exit dialog the game's back opens.
+    if (!p.back() || !p.steps(kDialogFrames) || !p.tap("yes") || !p.untilScene(kSelectionScene) ||
+        !p.steps(kSessionScreenFrames))
+        return 1;
+    return 0;
+}
+
+/// Prints the seconds from a player's tap (the button let go) on `level`'s tile of its
+/// selection page, shown kSettleFrames, to the level's first frame presented in the window.
+int tapWindowChild(const std::string& level, int width, int height) {
+    const std::optional<int> number = levelNumberFromScene(level);
+    if (!number || !setProgress(saveDir(), *number - 1)) return 2;
+    WindowOptions o = playerOptions(width, height);
+    o.scene = kSelectionScene;
+    PlayerWindow p;
+    if (!p.open(o) || !p.steps(kSettleFrames)) return 3;
+    if (!p.pressOn(levelSelection::levelStyleName(*number))) return 4;
+    const auto tapped = Clock::now();
+    p.release();
+    if (!p.until([&] { return p.sceneName() == level && lastPresent > tapped; })) return 1;
+    std::printf("%.9f\n", std::chrono::duration<double>(lastPresent - tapped).count());
+    std::fflush(stdout);
+    return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     returnLargeBlocksToTheSystem();
+    // As the game's main(): the children's windows ask a copy of this program for the renderer.
+    if (const auto answered = glProbe::answerIfAsked(argc, argv)) return *answered;
+    glProbe::enable();
     if (argc >= 2 && std::strcmp(argv[1], kChildMenu) == 0) return menuChild(argc, argv);
     if (argc >= 3 && std::strcmp(argv[1], kChildTap) == 0) return tapChild(argv[2]);
     if (argc >= 4 && std::strcmp(argv[1], kChildSession) == 0) return sessionChild(std::atoi(argv[2]), std::atoi(argv[3]));
+    if (argc >= 5 && std::strcmp(argv[1], kChildTapWindow) == 0)
+        return tapWindowChild(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
     if (argc >= 4 && std::strcmp(argv[1], kChildLevel) == 0)
         return levelChild(argv[2], std::strcmp(argv[3], "window") == 0, std::strcmp(argv[3], "shown") == 0);
 
-    // The window takes the software path when the driver is named; the children inherit it.
-    setenv("SDL_RENDER_DRIVER", "software", 1);
+    // The children start as a player's game does: the renderer chosen by the window's own
+    // check, sound on (SDL's disk driver stands in for a sound card).
+    unsetenv("SDL_RENDER_DRIVER");
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
     const std::optional<std::string> level = pickRealLevel();
     auto add = [](const std::string& name, auto fn) {
         benchmark::RegisterBenchmark(name.c_str(), fn)
@@ -367,6 +423,9 @@ int main(int argc, char** argv) {
         add("LevelLoad/shown", [level](benchmark::State& s) { LevelLoad(s, *level, "shown"); });
         add("LevelLoad/window", [level](benchmark::State& s) { LevelLoad(s, *level, "window"); });
         add("LevelTap", [level](benchmark::State& s) { LevelTap(s, *level); });
+        for (auto [w, h] : {std::pair{1280, 720}, std::pair{2560, 1440}})
+            add("LevelTapWindow/" + std::to_string(w) + "x" + std::to_string(h),
+                [level, w = w, h = h](benchmark::State& s) { LevelTapWindow(s, *level, w, h); });
     }
     for (auto [w, h] : {std::pair{1280, 720}, std::pair{2560, 1440}})
         benchmark::RegisterBenchmark(("Session/" + std::to_string(w) + "x" + std::to_string(h)).c_str(),
@@ -411,9 +470,15 @@ int main(int argc, char** argv) {
                kStartTargetMs, &small);
         figure("MenuHeadless", "start-up to exit, Main_Menu, one headless frame, whole process", std::nullopt, nullptr);
         if (level) {
-            figure("LevelTap",
-                   "level load " + *level + ", tap on its button (page shown 0.25 s) to its first frame drawn (loading picture cold), software",
+            figure("LevelTapWindow/1280x720",
+                   "level load " + *level + ", tap on its tile (page shown 0.25 s) to its first frame presented in the window, 1280x720",
                    kLoadTargetMs, &small);
+        figure("LevelTapWindow/2560x1440",
+                   "level load " + *level + ", tap on its tile (page shown 0.25 s) to its first frame presented in the window, 2560x1440",
+                   kLargeLoadTargetMs, &large);
+        figure("LevelTap",
+                   "level load " + *level + ", tap on its button to its first frame drawn off-screen (no 60 Hz frames), software",
+                   std::nullopt, &small);
             figure("LevelLoad/offscreen", "level load " + *level + ", background load to first frame drawn, software",
                    std::nullopt, &small);
             figure("LevelLoad/shown",
@@ -422,7 +487,7 @@ int main(int argc, char** argv) {
             figure("LevelLoad/window", "level load " + *level + " in the window (60 Hz paced), software (Xvfb)",
                    std::nullopt, &small);
         }
-        const std::string session = "session: menu, all nine selection pages and a level from each, menu; window software (Xvfb), ";
+        const std::string session = "player session: menu, selection, back arrow through all nine pages, a level, back; 60 Hz, sound on, window (Xvfb) ";
         figure("Session/1280x720", session + "1280x720", std::nullopt, &small);
         figure("Session/2560x1440", session + "2560x1440", std::nullopt, &large);
         auto peakRow = [&](const Peak& p, const std::string& what, double target) {
@@ -430,8 +495,9 @@ int main(int argc, char** argv) {
             if (!p.allRan) row.verdict = "FAILED: a child failed";
             rows.push_back(row);
         };
-        peakRow(small, "peak resident memory, software renderer, 1280x720 (largest of the runs above)", kMemoryTargetMb);
-        peakRow(large, "peak resident memory, software renderer, 2560x1440 session", kLargeMemoryTargetMb);
+        peakRow(small, "peak resident memory, 1280x720 (largest of the runs above, the renderer check's copy included)",
+                kMemoryTargetMb);
+        peakRow(large, "peak resident memory, 2560x1440 (session and tap)", kLargeMemoryTargetMb);
         return rows;
     });
     if (!saveDir().empty()) std::filesystem::remove_all(saveDir());

@@ -137,6 +137,27 @@ void ReadAheadPolicy::afterFrame(const std::string& current, std::optional<std::
 #if !defined(__EMSCRIPTEN__)  // a page has no thread to read them on
     if (!pictures_) return;
     const bool heldScene = !heldScene_.empty() && heldStale_ && current != heldScene_;
+    // Scenes named to come next wait a few frames first; letting them go (none named) does not.
+    std::optional<std::vector<std::string>> notYet;
+    if (scenesAhead && !scenesAhead->empty()) {
+        if (*scenesAhead != aheadWaiting_) {
+            aheadWaiting_ = *scenesAhead;
+            aheadFrames_ = 0;
+        }
+        if (aheadFrames_ < kAheadAfterFrames) {
+            ++aheadFrames_;
+            notYet = std::move(scenesAhead);
+            scenesAhead.reset();
+        }
+    }
+    // What waits goes back for a later frame, whatever this one starts.
+    struct PutBack {
+        std::optional<std::vector<std::string>>& into;
+        std::optional<std::vector<std::string>>& from;
+        ~PutBack() {
+            if (from) into = std::move(from);
+        }
+    } putBack{scenesAhead, notYet};
     if (!heldScene && !shownDef_ && !scenesAhead) return;
     if (holding_.valid() && holding_.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) return;
     if (heldScene) heldStale_ = false;
@@ -144,7 +165,11 @@ void ReadAheadPolicy::afterFrame(const std::string& current, std::optional<std::
     shownDef_.reset();
     std::optional<std::vector<std::string>> ahead = std::move(scenesAhead);
     scenesAhead.reset();
-    if (ahead) backdropsHeld_ = !ahead->empty();
+    if (ahead) {
+        backdropsHeld_ = !ahead->empty();
+        aheadWaiting_.clear();
+        aheadFrames_ = 0;
+    }
     holding_ = std::async(std::launch::async, [this, heldScene, shown, ahead = std::move(ahead)] {
         runBehindFrames();
         if (shown) pictures_->holdSprites(shown->camera, changingSprites(*shown, registry_));

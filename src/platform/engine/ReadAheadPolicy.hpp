@@ -48,6 +48,12 @@ private:
     std::string heldScene_;
     std::future<void> holding_;                 ///< the reading under way
     std::shared_ptr<const SceneDef> shownDef_;  ///< the scene swapped in, until afterFrame() reads it
+    /// Frames the scenes that may come next wait before they are read: a page just turned
+    /// draws its own new pictures meanwhile, and the two never decode side by side (a player
+    /// turning pages quickly has only the page he stops at read).
+    static constexpr int kAheadAfterFrames = 6;
+    std::vector<std::string> aheadWaiting_;  ///< the scenes ahead being waited out
+    int aheadFrames_ = 0;                   ///< frames they have waited
     bool backdropsHeld_ = false;  ///< pictures of scenes that may come next were asked to be held
     bool heldStale_ = true;      ///< the held scene's pictures were taken, or never read
 };

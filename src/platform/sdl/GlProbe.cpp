@@ -12,6 +12,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 extern char** environ;
 
@@ -25,6 +28,25 @@ constexpr int kAnswerWithinMs = 3000;
 constexpr const char* kSelf = "/proc/self/exe";
 
 std::atomic<bool> enabled{false};
+
+// What the probe answers, without asking, on a machine with no graphics device: OpenGL can only
+// rasterise on the processor there, and loading the driver to hear it would cost some fifty
+// milliseconds and seventy megabytes at every start.
+constexpr const char* kNoDeviceAnswer = "software rasterizer (no graphics device)";
+
+/// A graphics device node is there: a DRM card or render node, or NVIDIA's own.
+bool graphicsDevicePresent() {
+#if defined(__linux__)
+    std::error_code e;
+    for (std::filesystem::directory_iterator it("/dev/dri", e), end; !e && it != end; it.increment(e)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind("card", 0) == 0 || name.rfind("renderD", 0) == 0) return true;
+    }
+    return std::filesystem::exists("/dev/nvidiactl", e);
+#else
+    return true;
+#endif
+}
 
 }  // namespace
 
@@ -46,6 +68,10 @@ std::optional<int> answerIfAsked(int argc, char** argv) {
 
 Probe::Probe() {
     if (!enabled) return;
+    if (!graphicsDevicePresent()) {
+        answer_ = kNoDeviceAnswer;
+        return;
+    }
     int out[2];
     if (pipe2(out, O_CLOEXEC) != 0) return;
     posix_spawn_file_actions_t actions;

@@ -25,7 +25,8 @@ public:
     Probe(const Probe&) = delete;
     Probe& operator=(const Probe&) = delete;
     /// The OpenGL renderer string (GL_RENDERER) a new window gets; nullopt when the probe is
-    /// off, or the copy failed or took too long. Waits for the copy the first time.
+    /// off, or the copy failed or took too long. Waits for the copy the first time. Without a
+    /// graphics device on the machine no copy is asked: the answer names a software rasteriser.
     const std::optional<std::string>& answer();
 
 private:

@@ -22,13 +22,22 @@ bool ReadAhead::holdAgain(const std::string& key, Hold group) {
     return true;
 }
 
-void ReadAhead::release(Hold group, Clock::time_point now) {
+std::vector<std::string> ReadAhead::release(Hold group, Clock::time_point now) {
     std::lock_guard lock(mutex_);
+    std::vector<std::string> released;
     for (auto& [key, h] : held_)
         if (h.held == group) {
             h.held = Hold::None;
             h.read = now;
+            released.push_back(key);
         }
+    return released;
+}
+
+void ReadAhead::dropUnheld(const std::vector<std::string>& keys) {
+    std::lock_guard lock(mutex_);
+    for (const std::string& key : keys)
+        if (auto it = held_.find(key); it != held_.end() && it->second.held == Hold::None) forget(it);
 }
 
 void ReadAhead::forget(std::unordered_map<std::string, Held>::iterator it) {

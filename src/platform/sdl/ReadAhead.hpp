@@ -11,6 +11,7 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/sdl/PictureReader.hpp"
 
@@ -36,8 +37,11 @@ public:
     /// The picture under `key`, read ahead and held for no group, is held for `group`; false
     /// when there is none such.
     bool holdAgain(const std::string& key, Hold group);
-    /// Pictures held for `group` and not yet taken expire from `now` as pictures read then would.
-    void release(Hold group, Clock::time_point now = Clock::now());
+    /// Pictures held for `group` and not yet taken expire from `now` as pictures read then
+    /// would; returns their keys.
+    std::vector<std::string> release(Hold group, Clock::time_point now = Clock::now());
+    /// Of `keys`, those held for no group are freed now.
+    void dropUnheld(const std::vector<std::string>& keys);
     /// Moves the picture of `asset` into `into` and forgets it; false when none is held.
     bool take(const std::string& asset, DecodedPicture& into);
     bool contains(const std::string& key) const;

@@ -45,10 +45,11 @@ constexpr int kStripCorner[kQuadVertices] = {0, 1, 3, 2};
 constexpr float kMarkWidthOfLine = 1.9f;
 constexpr float kMarkLength = 0.08f;  // world units
 constexpr float kMarkLeastPixels = 2.0f;
-// Pictures kept between frames take at most this many screens' worth of pixels (a page's
-// background, the level's, the loading screen's, and the small art), never less than the floor.
-constexpr std::size_t kPictureBudgetScreens = 3;
-constexpr std::size_t kPictureBudgetFloor = std::size_t{16} << 20;
+// Pictures kept between frames take at most this many screens' worth of pixels (the screen's
+// background and one more, and the small art), never less than the floor: a player turning
+// pages keeps the page he is on and the last, not every page seen.
+constexpr std::size_t kPictureBudgetScreens = 2;
+constexpr std::size_t kPictureBudgetFloor = std::size_t{8} << 20;
 constexpr std::size_t kBytesPerPixel = 4;
 
 /// Some line or particle burst of the scene may be drawn.
@@ -188,10 +189,13 @@ void SdlRenderer::placeSprites(const Scene& scene, const ViewTransform& view, SD
 void SdlRenderer::prefetch(const DrawList& draws, SDL_FRect screen) {
     // Particles are left out: their pictures are small, and drawn only while a burst lasts.
     wanted_.clear();
-    for (const SpriteDraw& s : sprites_) wanted_.push_back(s.asset);
-    for (const DrawEntry& d : draws)
-        if (d.kind != DrawKind::Label && !d.asset.empty() && onScreen({d.rect.x, d.rect.y, d.rect.w, d.rect.h}, screen))
-            wanted_.push_back(&d.asset);
+    for (const SpriteDraw& s : sprites_)
+        wanted_.push_back(s.angle == 0 ? drawnAs(*s.asset, s.rect, s.tint) : TextureCache::Wanted{s.asset});
+    for (const DrawEntry& d : draws) {
+        const SDL_FRect rect{d.rect.x, d.rect.y, d.rect.w, d.rect.h};
+        if (d.kind != DrawKind::Label && !d.asset.empty() && onScreen(rect, screen))
+            wanted_.push_back(drawnAs(d.asset, rect, Color{}));
+    }
     textures_.prefetch(wanted_);
 }
 
@@ -365,15 +369,21 @@ void SdlRenderer::drawLabel(const DrawEntry& entry) {
     SDL_RenderCopyF(renderer_, label->texture, nullptr, &text);
 }
 
-void SdlRenderer::drawImage(const std::string& asset, const SDL_FRect& rect, Color tint) {
+TextureCache::Wanted SdlRenderer::drawnAs(const std::string& asset, const SDL_FRect& rect, Color tint) const {
     // The software rasteriser stretches a blended picture through two picture-sized copies on
     // every draw, several times the cost of the draw itself; a copy stretched once to the size
     // it is drawn at is blitted straight. Pictures far larger than the screen are left alone.
     const bool prescale = software_ && rect.w <= TextureCache::kMostStretched * screen_.w && rect.h <= TextureCache::kMostStretched * screen_.h;
     const bool untinted = tint.r == kUntinted.r && tint.g == kUntinted.g && tint.b == kUntinted.b && tint.a == kUntinted.a;
+    if (!prescale) return {&asset};
+    return {&asset, static_cast<int>(rect.w), static_cast<int>(rect.h), untinted};
+}
+
+void SdlRenderer::drawImage(const std::string& asset, const SDL_FRect& rect, Color tint) {
+    const TextureCache::Wanted as = drawnAs(asset, rect, tint);
     const TextureCache::Sized picture =
-        prescale ? textures_.scaled(asset, static_cast<int>(rect.w), static_cast<int>(rect.h), untinted)
-                 : TextureCache::Sized{textures_.get(asset)};
+        as.width != 0 || as.height != 0 ? textures_.scaled(asset, as.width, as.height, as.untinted)
+                                        : TextureCache::Sized{textures_.get(asset)};
     SDL_Texture* texture = picture.texture;
     if (!texture) {
         drawPlaceholder(rect);

@@ -67,6 +67,8 @@ private:
     void drawLabel(const DrawEntry& entry);
     /// The asset stretched over `rect`, or its placeholder.
     void drawImage(const std::string& asset, const SDL_FRect& rect, Color tint);
+    /// How drawImage() asks for the picture drawn over `rect` with `tint`.
+    TextureCache::Wanted drawnAs(const std::string& asset, const SDL_FRect& rect, Color tint) const;
     /// A picture turned about the centre of `rect` by `angle` radians, counter-clockwise.
     void drawTurnedImage(const std::string& asset, const SDL_FRect& rect, Color tint, float angle);
     void drawPlaceholder(const SDL_FRect& rect);
@@ -82,7 +84,7 @@ private:
     TextCache texts_;
     std::vector<const Object*> order_;     ///< reused each frame to sort without allocating
     std::vector<SpriteDraw> sprites_;      ///< this frame's sprites, placed
-    std::vector<const std::string*> wanted_;  ///< this frame's pictures
+    std::vector<TextureCache::Wanted> wanted_;  ///< this frame's pictures, at the sizes drawn
     bool software_ = false;  ///< SDL's software rasteriser: pictures are drawn from stretched copies
     SDL_FRect screen_{};     ///< the frame being drawn
     Color background_;       ///< the frame's background, painted at its first drawing

@@ -212,8 +212,10 @@ void TextureCache::holdBackdrops(const std::vector<SceneSprites>& scenes) {
         for (const std::string& asset : scene.pictures)
             if (isPlainAssetName(asset) && std::find(small.begin(), small.end(), asset) == small.end())
                 small.push_back(asset);
-    // Those held already stay held; the rest of the last call's expire.
-    readAhead_.release(ReadAhead::Hold::Ahead);
+    // Those held already stay held. The rest of the last call's expire when no scene may come
+    // next (a scene on its way may still take them), and go now when others replace them (a
+    // page turned): a player turning pages keeps only the open page's.
+    const std::vector<std::string> released = readAhead_.release(ReadAhead::Hold::Ahead);
     std::vector<bool> smallHeld(small.size());
     for (std::size_t i = 0; i < small.size(); ++i) smallHeld[i] = readAhead_.holdAgain(small[i], ReadAhead::Hold::Ahead);
     std::vector<bool> held(backdrops.size());
@@ -222,6 +224,7 @@ void TextureCache::holdBackdrops(const std::vector<SceneSprites>& scenes) {
         held[i] = readAhead_.holdAgain(StretchedCopies::keyOf(b.asset, b.width, b.height, true), ReadAhead::Hold::Ahead) ||
                   readAhead_.holdAgain(b.asset, ReadAhead::Hold::Ahead);
     }
+    if (!scenes.empty()) readAhead_.dropUnheld(released);
     onOwnThread([&] {
         for (std::size_t i = 0; i < backdrops.size(); ++i) {
             const Backdrop& b = backdrops[i];
@@ -401,19 +404,46 @@ SDL_Texture* TextureCache::load(const std::string& asset) {
     return e->texture.get();
 }
 
-void TextureCache::prefetch(const std::vector<const std::string*>& assets) {
+void TextureCache::prefetch(const std::vector<Wanted>& wanted) {
     toDecode_.clear();
+    Screen screen;
     {
         std::lock_guard lock(mutex_);
-        for (const std::string* a : assets)
-            if (toReadAhead(*a) && std::find(toDecode_.begin(), toDecode_.end(), *a) == toDecode_.end())
-                toDecode_.push_back(*a);
+        screen = screen_;
+        for (const Wanted& w : wanted)
+            if (toReadAhead(*w.asset) && std::find(toDecode_.begin(), toDecode_.end(), *w.asset) == toDecode_.end())
+                toDecode_.push_back(*w.asset);
     }
     if (toDecode_.size() < kMinParallelDecodes) return;
-    std::vector<std::string> paths;
-    for (const std::string& a : toDecode_) paths.push_back(pathOf(a));
-    std::vector<DecodedPicture> results = decodePictures(paths);
-    for (std::size_t i = 0; i < toDecode_.size(); ++i) readAhead_.put(toDecode_[i], std::move(results[i]));
+    auto readOne = [&](std::size_t i) {
+        const std::string& asset = toDecode_[i];
+        DecodedPicture whole = decodePicture(pathOf(asset));
+        bool keepWhole = !whole.surface;  // a failure stays for the first draw to report
+        for (const Wanted& w : wanted) {
+            if (!whole.surface) break;
+            if (*w.asset != asset) continue;
+            if (w.width < 1 || w.height < 1 || (w.width == whole.surface->w && w.height == whole.surface->h)) {
+                keepWhole = true;  // drawn from the picture itself
+                continue;
+            }
+            // As scaled() keys and makes the copy it would stretch itself.
+            const bool screenFormat = w.untinted && whole.opaque;
+            const std::string key = StretchedCopies::keyOf(asset, w.width, w.height, screenFormat);
+            if (readAhead_.contains(key)) continue;
+            DecodedPicture stretched;
+            stretched.surface = StretchedCopies::stretch(
+                *whole.surface, w.width, w.height, screenFormat ? screen.format : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888));
+            if (!stretched.surface) {
+                keepWhole = true;
+                continue;
+            }
+            stretched.visible = StretchedCopies::boundsOf(whole.visible, whole.surface->w, whole.surface->h, w.width, w.height);
+            stretched.opaque = whole.opaque;
+            readAhead_.put(key, asset, std::move(stretched));
+        }
+        if (keepWhole) readAhead_.put(asset, std::move(whole));
+    };
+    inParallel(toDecode_.size(), readOne);
 }
 
 TextureCache::Sized TextureCache::scaled(const std::string& asset, int width, int height, bool untinted) {

@@ -66,10 +66,19 @@ public:
     /// `untinted` of a picture without alpha takes the format of what it is drawn onto, so
     /// drawing it is a straight copy.
     Sized scaled(const std::string& asset, int width, int height, bool untinted);
-    /// Decodes those of `assets` that are neither loaded nor known to be missing, several at a
-    /// time on helper threads, for the next get() or scaled() of each in this frame. Cheap when
+    /// A picture a frame draws: at width x height through scaled() (untinted or not), or at
+    /// its own size through get() when width is 0.
+    struct Wanted {
+        const std::string* asset = nullptr;
+        int width = 0, height = 0;
+        bool untinted = false;
+    };
+    /// Decodes those of `wanted` that are neither loaded nor known to be missing, several at a
+    /// time on helper threads, for the next get() or scaled() of each in this frame; a picture
+    /// drawn only stretched is kept only as its copies, stretched on the helper that read it, so
+    /// a page of new pictures never holds them all at their own size at once. Cheap when
     /// nothing is new.
-    void prefetch(const std::vector<const std::string*>& assets);
+    void prefetch(const std::vector<Wanted>& wanted);
     void warm(const std::vector<std::string>& assets) override;
     /// Pictures of `folder` read on some other thread before this cache was made, under their
     /// asset names: kept as read ahead, as warm() keeps them.
