@@ -222,10 +222,16 @@ try {
 
   await page.close();
 
-  // 2. A phone held sideways, touch only: the sound starts in the first tap; PLAY, level 1, its
-  // solution, the win panel.
-  page = await open(browser, phone);
+  // 2. A phone held sideways, touch only, with a notch and a home bar: the picture stays clear
+  // of them; the sound starts in the first tap; PLAY, level 1, its solution, the win panel.
+  const insets = { left: 47, right: 47, top: 0, bottom: 21 };
+  page = await open(browser, phone, {
+    beforeLoad: async (p) => (await p.createCDPSession()).send('Emulation.setSafeAreaInsetsOverride', { insets }),
+  });
   await waitFrames(page, 10);
+  const box = await page.evaluate(() => { const r = Module.canvas.getBoundingClientRect(); return [r.left, r.right, r.top, r.bottom]; });
+  check('the picture stays inside the safe area', box[0] >= insets.left && box[1] <= phone.width - insets.right &&
+        box[2] >= insets.top && box[3] <= phone.height - insets.bottom, box.map((v) => v.toFixed(0)).join(' '));
   const before = await audioState(page);
   await shot(page, '3-menu-phone');
   await tapDraw(page, 'play');
