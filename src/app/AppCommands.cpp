@@ -24,6 +24,7 @@
 #include "app/solver/SolveCommand.hpp"
 #include "app/WindowRunner.hpp"
 #include "editor/EditorServices.hpp"
+#include "editor/ShareCode.hpp"
 #include "game/SceneCatalogue.hpp"
 #include "platform/api/Result.hpp"
 
@@ -86,7 +87,12 @@ int runApp(int argc, char** argv) {
     std::optional<std::string> editFile;
     CLI::App* edit = app.add_subcommand("edit", "Open the level editor, on a level file if one is given");
     edit->add_option("FILE", editFile, "A level's scene file to start from");
-    edit->fallthrough();  // the game's own options (--size, --save-dir, --headless ...) after it
+    std::optional<std::string> editCode;
+    edit->add_option("--code", editCode, "A level's share code to start from");
+    edit->fallthrough();
+    std::string shareFile;
+    CLI::App* share = app.add_subcommand("share", "Print a level file's share code");
+    share->add_option("FILE", shareFile, "The level's scene file")->required();  // the game's own options (--size, --save-dir, --headless ...) after it
 
     try {
         app.parse(argc, argv);
@@ -99,6 +105,15 @@ int runApp(int argc, char** argv) {
     if (playtest->parsed()) return PlaytestCommand::run(playtestOptions);
     if (levelCheck->parsed()) return LevelCheckCommand::run(levelCheckOptions);
     if (prove->parsed()) return ProveCommand::run(proveOptions);
+    if (share->parsed()) {
+        auto read = std::async(std::launch::async, [&] { return EditorImport::read(shareFile); }).get();
+        if (!read) {
+            std::cerr << "share: " << read.error().message << '\n';
+            return kExitBadInput;
+        }
+        std::cout << ShareCode::encode(*read) << '\n';
+        return kExitOk;
+    }
     if (edit->parsed()) {
         if (editFile) {
             // Refused here with the loader's words, before a window opens.
@@ -108,6 +123,15 @@ int runApp(int argc, char** argv) {
                 return kExitBadInput;
             }
             EditorServices::openFile = *editFile;
+        }
+        if (editCode) {
+            // A refused code changes nothing: no window, nothing written.
+            auto read = ShareCode::decode(*editCode);
+            if (!read) {
+                std::cerr << "edit --code: " << read.error().message << '\n';
+                return kExitBadInput;
+            }
+            EditorServices::openCode = *editCode;
         }
         scene = kEditorScene;
     }

@@ -71,6 +71,34 @@ const PropInfo& propInfo(PropKind kind) {
     return propTable().front();
 }
 
+bool FieldLayout::fits(Vec2 at, Vec2 size) {
+    const Rect r{at.x - size.x / 2, at.y - size.y / 2, size.x, size.y};
+    if (r.x < kInside.x || r.y < kInside.y || r.x + r.w > kInside.x + kInside.w || r.y + r.h > kInside.y + kInside.h)
+        return false;
+    for (Rect hud : kHudBoxes)
+        if (r.x < hud.x + hud.w && hud.x < r.x + r.w && r.y < hud.y + hud.h && hud.y < r.y + r.h) return false;
+    return true;
+}
+
+Vec2 EditorDocument::twinOf(const Placed& p) {
+    return p.turned ? Vec2{p.at.x, p.at.y - kPortalGap} : Vec2{p.at.x + kPortalGap, p.at.y};
+}
+
+bool EditorDocument::fits(const Placed& p) {
+    if (!FieldLayout::fits(p.at, sizeOf(p))) return false;
+    return p.kind != PropKind::PortalPair || FieldLayout::fits(twinOf(p), sizeOf(p));
+}
+
+bool EditorDocument::fitsTheField() const {
+    if (!FieldLayout::fits(player, {FieldLayout::kPlayerSize, FieldLayout::kPlayerSize})) return false;
+    bool face = false;
+    for (const Placed& p : props) {
+        if (!fits(p)) return false;
+        face = face || p.kind == PropKind::Face;
+    }
+    return face;
+}
+
 bool sameSpot(Vec2 a, Vec2 b) { return a.x == b.x && a.y == b.y; }
 
 bool Placed::operator==(const Placed& o) const {
@@ -140,7 +168,7 @@ std::string EditorDocument::sceneText() const {
                                          R"({"Breakable":{"hits":3,"boom":"iceBurst"}})"));
                 break;
             case PropKind::PortalPair: {
-                const Vec2 twin = p.turned ? Vec2{p.at.x, p.at.y - kPortalGap} : Vec2{p.at.x + kPortalGap, p.at.y};
+                const Vec2 twin = twinOf(p);
                 objects.push_back(object("portal" + id + "a", "", p.at, "portal_blue", size, -1, circle("static", 0.5f, R"(,"sensor":true)"),
                                          R"({"Portal":{"partner":["portal)" + id + R"(b"]}})"));
                 objects.push_back(object("portal" + id + "b", "", twin, "portal_orange", size, -1, circle("static", 0.5f, R"(,"sensor":true)"),

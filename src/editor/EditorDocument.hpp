@@ -36,6 +36,18 @@ struct Placed {
 
 bool sameSpot(Vec2 a, Vec2 b);
 
+/// The field inside its walls and the HUD's boxes, world units (scenes/prefabs/level.json,
+/// hudWalls.json): nothing is placed where it could not be seen or aimed at.
+struct FieldLayout {
+    static constexpr Rect kInside{-8.4f, -4.6f, 16.8f, 9.2f};
+    static constexpr Rect kHudBoxes[] = {{-8.4f, 3.4f, 3.6f, 1.2f}, {5.7f, 3.4f, 2.7f, 1.2f}, {7.6f, -4.6f, 0.8f, 1.1f}};
+    static constexpr Rect kWalls[] = {{-8.8f, 4.6f, 17.6f, 0.4f}, {-8.8f, -5.0f, 17.6f, 0.4f}, {-8.8f, -4.6f, 0.4f, 9.2f}, {8.4f, -4.6f, 0.4f, 9.2f}};
+    static constexpr float kPlayerSize = 1.0f;
+
+    /// A thing of `size` centred at `at` lies inside the walls and clear of the HUD.
+    static bool fits(Vec2 at, Vec2 size);
+};
+
 struct EditorDocument {
     static constexpr int kDefaultBudget = 3;
     static constexpr int kMostBudget = 30;
@@ -53,6 +65,12 @@ struct EditorDocument {
     std::string sceneText() const;
     /// The size on the field of a placed prop, turned or not.
     static Vec2 sizeOf(const Placed& p);
+    /// Where a portal pair's second portal lies.
+    static Vec2 twinOf(const Placed& p);
+    /// The prop fits the field, a portal pair's twin too.
+    static bool fits(const Placed& p);
+    /// The ball and every prop fit the field (FieldLayout::fits), and there is a face.
+    bool fitsTheField() const;
 
     bool operator==(const EditorDocument& o) const;
 };

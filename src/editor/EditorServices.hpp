@@ -38,6 +38,8 @@ struct EditorServices {
     static inline thread_local Importer importer;
     /// A level file the editor opens on when it has no level in hand (`smileshot edit FILE`).
     static inline thread_local std::optional<std::string> openFile;
+    /// A share code the editor opens on, the same way (`smileshot edit --code CODE`).
+    static inline thread_local std::optional<std::string> openCode;
 };
 
 }  // namespace smile

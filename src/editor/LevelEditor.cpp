@@ -1,5 +1,7 @@
 #include "editor/LevelEditor.hpp"
 
+#include "editor/ShareCode.hpp"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -23,33 +25,23 @@ constexpr std::size_t kMostUndo = 200;
 constexpr std::size_t kMostProps = 60;
 constexpr int kMostSavedLevels = 999;
 
-// The field inside its walls and the HUD's boxes (scenes/prefabs/level.json, hudWalls.json).
-constexpr Rect kFieldInside{-8.4f, -4.6f, 16.8f, 9.2f};
-constexpr Rect kHudBoxes[] = {{-8.4f, 3.4f, 3.6f, 1.2f}, {5.7f, 3.4f, 2.7f, 1.2f}, {7.6f, -4.6f, 0.8f, 1.1f}};
-constexpr Rect kWalls[] = {{-8.8f, 4.6f, 17.6f, 0.4f}, {-8.8f, -5.0f, 17.6f, 0.4f}, {-8.8f, -4.6f, 0.4f, 9.2f}, {8.4f, -4.6f, 0.4f, 9.2f}};
-constexpr float kPlayerSize = 1.0f;
+constexpr Rect kFieldInside = FieldLayout::kInside;
+constexpr const Rect (&kHudBoxes)[3] = FieldLayout::kHudBoxes;
+constexpr const Rect (&kWalls)[4] = FieldLayout::kWalls;
+constexpr float kPlayerSize = FieldLayout::kPlayerSize;
 constexpr float kSelectionScale = 1.3f;
 constexpr std::size_t kToolPrefix = 5;  // "tool_"
 
 // Screen layout, as shares of the screen: the palette down the left, actions along the bottom.
 constexpr float kPaletteW = 0.085f, kToolH = 1.0f / 16;
-constexpr float kActionY = 0.905f, kActionH = 0.085f, kActionW = 0.085f, kActionGap = 0.004f;
+constexpr float kActionY = 0.905f, kActionH = 0.085f, kActionW = 0.078f, kActionGap = 0.004f;
 constexpr float kStatusX = 0.1f, kStatusY = 0.005f, kStatusH = 0.045f;
 
 bool inside(Rect r, float x, float y) { return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h; }
 
-bool overlaps(Rect a, Rect b) { return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h; }
-
 Rect around(Vec2 at, Vec2 size) { return {at.x - size.x / 2, at.y - size.y / 2, size.x, size.y}; }
 
-/// Nothing may sit in a wall or under the HUD, where it could not be seen or aimed at.
-bool placeable(Vec2 at, Vec2 size) {
-    const Rect r = around(at, size);
-    if (r.x < kFieldInside.x || r.y < kFieldInside.y || r.x + r.w > kFieldInside.x + kFieldInside.w ||
-        r.y + r.h > kFieldInside.y + kFieldInside.h)
-        return false;
-    return std::none_of(std::begin(kHudBoxes), std::end(kHudBoxes), [&](Rect hud) { return overlaps(r, hud); });
-}
+bool placeable(Vec2 at, Vec2 size) { return FieldLayout::fits(at, size); }
 
 }  // namespace
 
@@ -64,6 +56,17 @@ void LevelEditor::bindFields(FieldBinder& b) {
 void LevelEditor::start() {
     scene().sound().music(kMenuMusic);
     scene().setTimeScale(1);
+    if (!session_ && EditorServices::openCode) {
+        auto read = ShareCode::decode(*EditorServices::openCode);
+        EditorServices::openCode.reset();
+        if (read) {
+            doc_ = *read;
+            status_ = "opened a shared level";
+        } else {
+            status_ = read.error().message;
+        }
+        return;
+    }
     if (!session_ && EditorServices::openFile && EditorServices::importer) {
         const std::string path = *EditorServices::openFile;
         EditorServices::openFile.reset();
@@ -146,7 +149,7 @@ void LevelEditor::pointer() {
         const Placed p{*carrying_, at, false, 2};
         if (doc_.props.size() >= kMostProps) {
             status_ = "the field is full";
-        } else if (!placeable(at, EditorDocument::sizeOf(p))) {
+        } else if (!EditorDocument::fits(p)) {
             status_ = "not there: inside the walls, clear of the HUD";
         } else if (!inside(toolRects_.empty() ? Rect{} : toolRects_.front(), px, py)) {
             EditorDocument next = doc_;
@@ -157,9 +160,11 @@ void LevelEditor::pointer() {
         }
         carrying_.reset();
     } else if (draggingSelected_ && selected_ && *selected_ < doc_.props.size() && !sameSpot(doc_.props[*selected_].at, at)) {
-        if (placeable(at, EditorDocument::sizeOf(doc_.props[*selected_]))) {
+        Placed moved = doc_.props[*selected_];
+        moved.at = at;
+        if (EditorDocument::fits(moved)) {
             EditorDocument next = doc_;
-            next.props[*selected_].at = at;
+            next.props[*selected_] = moved;
             change(next);
             status_ = "moved";
         }
@@ -288,7 +293,7 @@ void LevelEditor::onGui(Gui& gui) {
         if (selected_ == i) gui.picture(selection, rectOf(p.at, {EditorDocument::sizeOf(p).x * kSelectionScale, EditorDocument::sizeOf(p).y * kSelectionScale}));
         if (p.kind == PropKind::PortalPair) {
             Texture twin{"prop", "portal_orange"};
-            gui.picture(twin, rectOf(p.turned ? Vec2{p.at.x, p.at.y - 3} : Vec2{p.at.x + 3, p.at.y}, EditorDocument::sizeOf(p)));
+            gui.picture(twin, rectOf(EditorDocument::twinOf(p), EditorDocument::sizeOf(p)));
         }
     }
     gui.picture(Texture{"player", "ball_player"}, rectOf(doc_.player, {kPlayerSize, kPlayerSize}));
@@ -319,7 +324,7 @@ void LevelEditor::onGui(Gui& gui) {
     if (action("turn", "turn") && selected_ && *selected_ < doc_.props.size()) {
         EditorDocument next = doc_;
         next.props[*selected_].turned = !next.props[*selected_].turned;
-        if (placeable(next.props[*selected_].at, EditorDocument::sizeOf(next.props[*selected_]))) change(next);
+        if (EditorDocument::fits(next.props[*selected_])) change(next);
     }
     if (action("delete", "delete") && selected_ && *selected_ < doc_.props.size()) {
         EditorDocument next = doc_;
@@ -343,6 +348,11 @@ void LevelEditor::onGui(Gui& gui) {
         next.background = next.background % EditorDocument::kBackgrounds + 1;
         change(next);
     }
+    if (action("share", "share")) {
+        code_ = ShareCode::encode(doc_);
+        status_ = "the level's code:";
+        scene().log("editor: code " + code_);
+    }
     if (action("prove", proving ? "cancel" : "prove")) {
         if (proving) {
             job_->flags->cancel = true;
@@ -359,7 +369,10 @@ void LevelEditor::onGui(Gui& gui) {
     l.field = "status";
     l.align = TextAlign::Left;
     gui.label(l, {W * kStatusX, H * kStatusY, W * 0.8f, H * kStatusH}, status_ + "   budget " + std::to_string(doc_.budget));
-    if (!proof_.rates.empty() && canSave) {
+    if (!code_.empty() && status_ == "the level's code:") {
+        l.field = "code";
+        gui.label(l, {W * kStatusX, H * (kStatusY + kStatusH), W * 0.8f, H * kStatusH}, code_);
+    } else if (!proof_.rates.empty() && canSave) {
         l.field = "rates";
         gui.label(l, {W * kStatusX, H * (kStatusY + kStatusH), W * 0.8f, H * kStatusH}, proof_.rates);
     }

@@ -8,7 +8,7 @@
 // (a progress bar; tapping it again cancels) and shows the solution's shots, the player
 // models' win rates and a suggested budget; `save` is offered only once the level as it stands
 // is proven, and writes it into `levels/` in the save folder with its solution beside it.
-// Buttons draw under the names of what they do, so scripts find them in `draws`.
+// `share` shows the level's text code (ShareCode). Buttons draw under the names of what they do, so scripts find them in `draws`.
 
 #include <atomic>
 #include <future>
@@ -92,6 +92,7 @@ private:
     EditorProof proof_;
     std::string status_ = "drag a prop from the left onto the field";
     std::string proofFile_;
+    std::string code_;  ///< the share code last asked for
 };
 
 }  // namespace smile
