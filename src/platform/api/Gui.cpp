@@ -104,7 +104,10 @@ bool Gui::button(const ButtonStyle& style, Rect r, std::string_view clickSound) 
 }
 
 bool Gui::buttonBeneathOthers(const ButtonStyle& style, Rect r, std::string_view clickSound) {
-    std::vector<Rect> shown{r}, next;
+    // Kept between passes, so a button drawn every frame makes no allocation.
+    std::vector<Rect>& shown = parts_[0];
+    std::vector<Rect>& next = parts_[1];
+    shown.assign(1, r);
     for (std::size_t n = 0; n < used_ && !shown.empty(); ++n) {
         if (draws_[n].kind != DrawKind::Button) continue;
         next.clear();
@@ -114,7 +117,7 @@ bool Gui::buttonBeneathOthers(const ButtonStyle& style, Rect r, std::string_view
     const bool clicked = button(style, r, clickSound);
     DrawEntry& d = draws_[used_ - 1];
     d.partlyShown = !(shown.size() == 1 && shown.front() == r);
-    if (d.partlyShown) d.shownIn = std::move(shown);
+    if (d.partlyShown) d.shownIn.assign(shown.begin(), shown.end());
     return clicked;
 }
 

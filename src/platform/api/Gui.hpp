@@ -68,6 +68,7 @@ private:
     int activeId_ = -1;     ///< button holding the current press, or -1
     bool onTop_ = false;
     float leastTouchSide_ = 0;
+    std::vector<Rect> parts_[2];  ///< buttonBeneathOthers()'s scratch
     bool pressPending_ = false;    ///< this frame's press not yet taken by a button
     bool releasePending_ = false;  ///< this frame's release not yet handled
     bool frameStarted_ = false;
