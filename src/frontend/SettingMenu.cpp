@@ -1,5 +1,7 @@
 #include "frontend/SettingMenu.hpp"
 
+#include <string_view>
+
 #include "frontend/BackButtonRect.hpp"
 #include "game/SceneCatalogue.hpp"
 #include "platform/api/Gui.hpp"
@@ -73,7 +75,7 @@ void SettingMenu::drawSwitch(Gui& gui, Switch& s, Rect r) {
     s.on = !s.on;
     scene().settings().set(s.key, s.on ? kOn : kOff);
     // The button's own tap came while sounds were still off: turning them on taps now.
-    if (s.on && s.key == Sound::kSoundKey) scene().sound().play(Gui::kTapSound, 1.0f, SoundGroup::Interface);
+    if (s.on && std::string_view(s.key) == Sound::kSoundKey) scene().sound().play(Gui::kTapSound, 1.0f, SoundGroup::Interface);
 }
 
 }  // namespace smile
