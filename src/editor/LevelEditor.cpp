@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "game/SceneCatalogue.hpp"
@@ -34,7 +35,7 @@ constexpr std::size_t kToolPrefix = 5;  // "tool_"
 
 // Screen layout, as shares of the screen: the palette down the left, actions along the bottom.
 constexpr float kPaletteW = 0.085f, kToolH = 1.0f / 16;
-constexpr float kActionY = 0.905f, kActionH = 0.085f, kActionW = 0.078f, kActionGap = 0.004f;
+constexpr float kActionY = 0.905f, kActionH = 0.085f, kActionW = 0.07f, kActionGap = 0.004f;
 constexpr float kStatusX = 0.1f, kStatusY = 0.005f, kStatusH = 0.045f;
 
 bool inside(Rect r, float x, float y) { return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h; }
@@ -128,6 +129,7 @@ void LevelEditor::pointer() {
     const InputState& in = scene().input();
     const float px = in.pointerX, py = in.pointerY;
     const Vec2 w = scene().screenToWorld(px, py);
+    if (listShown_) return;  // My levels lies over the field
     if (in.primaryPressed) {
         carrying_.reset();
         for (std::size_t t = 0; t < toolRects_.size(); ++t)
@@ -175,6 +177,111 @@ void LevelEditor::pointer() {
         status_ = "moved the ball";
     }
     draggingSelected_ = draggingPlayer_ = false;
+}
+
+namespace {
+
+constexpr std::size_t kStemDigits = 3;
+constexpr std::string_view kStemPrefix = "level";
+constexpr std::size_t kListed = 8;  // rows of My levels shown
+constexpr float kRowX = 0.2f, kRowY = 0.16f, kRowH = 0.085f, kNameW = 0.2f, kRowButtonW = 0.12f;
+
+/// Only the editor's own names: "level" and three digits.
+bool savedStem(const std::string& s) {
+    if (s.size() != kStemPrefix.size() + kStemDigits || !s.starts_with(kStemPrefix)) return false;
+    return s.find_first_not_of("0123456789", kStemPrefix.size()) == std::string::npos;
+}
+
+std::optional<std::string> readText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+std::vector<std::string> LevelEditor::savedLevels() const {
+    std::vector<std::string> stems;
+    if (!EditorServices::saveFolder) return stems;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(*EditorServices::saveFolder) / "levels", ec)) {
+        const std::filesystem::path& file = entry.path();
+        if (file.extension() == ".json" && savedStem(file.stem().string())) stems.push_back(file.stem().string());
+    }
+    std::sort(stems.begin(), stems.end());
+    return stems;
+}
+
+void LevelEditor::openSaved(const std::string& stem) {
+    if (!EditorServices::importer || !EditorServices::saveFolder) return;
+    const std::string path = (std::filesystem::path(*EditorServices::saveFolder) / "levels" / (stem + ".json")).string();
+    std::string why;
+    const std::optional<EditorDocument> read = std::async(std::launch::async, EditorServices::importer, path, std::ref(why)).get();
+    if (!read) {
+        status_ = "cannot open " + stem + ": " + why;
+        return;
+    }
+    change(*read);
+    selected_.reset();
+    listShown_ = false;
+    status_ = "editing " + stem;
+}
+
+void LevelEditor::playSaved(const std::string& stem) {
+    if (!EditorServices::saveFolder) return;
+    const auto text = readText(std::filesystem::path(*EditorServices::saveFolder) / "levels" / (stem + ".json"));
+    if (!text) {
+        status_ = "cannot read " + stem;
+        return;
+    }
+    listShown_ = false;
+    status_ = "back from playing " + stem;
+    keepSession();
+    scene().loadSceneText(kPlayerLevelScene, *text);
+}
+
+void LevelEditor::deleteSaved(const std::string& stem) {
+    if (!EditorServices::saveFolder) return;
+    const std::filesystem::path dir = std::filesystem::path(*EditorServices::saveFolder) / "levels";
+    std::error_code ec;
+    std::filesystem::remove(dir / (stem + ".json"), ec);
+    std::filesystem::remove(dir / (stem + ".txt"), ec);
+    status_ = "deleted " + stem;
+}
+
+void LevelEditor::myLevels(Gui& gui, float W, float H) {
+    const std::vector<std::string> stems = savedLevels();
+    const float rows = static_cast<float>(std::clamp<std::size_t>(stems.size(), 1, kListed));
+    Texture panel = shade;
+    panel.field = "myLevels";
+    gui.picture(panel, {W * (kRowX - 0.02f), H * (kRowY - 0.03f), W * 0.64f, H * (kRowH * rows + 0.06f)});
+    LabelStyle l = font;
+    if (stems.empty()) {
+        l.field = "noLevels";
+        gui.label(l, {W * kRowX, H * kRowY, W * 0.6f, H * kRowH}, EditorServices::saveFolder ? "no saved levels yet" : "no save folder");
+        return;
+    }
+    for (std::size_t i = 0; i < stems.size() && i < kListed; ++i) {
+        const std::string& stem = stems[i];
+        const float y = H * (kRowY + kRowH * static_cast<float>(i));
+        l.field = "name_" + stem;
+        gui.label(l, {W * kRowX, y, W * kNameW, H * kRowH * 0.9f}, stem);
+        float x = W * (kRowX + kNameW);
+        auto rowButton = [&](const std::string& name, const char* text) {
+            const Rect r{x, y, W * kRowButtonW, H * kRowH * 0.9f};
+            x += W * (kRowButtonW + 0.01f);
+            const bool clicked = gui.button(ButtonStyle{name, button.asset, button.asset, button.asset}, r);
+            LabelStyle t = font;
+            t.field = name + "Text";
+            gui.label(t, r, text);
+            return clicked;
+        };
+        if (rowButton("play_" + stem, "play")) playSaved(stem);
+        if (rowButton("edit_" + stem, "edit")) openSaved(stem);
+        if (rowButton("delete_" + stem, "delete")) deleteSaved(stem);
+    }
 }
 
 void LevelEditor::change(const EditorDocument& next) {
@@ -348,6 +455,7 @@ void LevelEditor::onGui(Gui& gui) {
         next.background = next.background % EditorDocument::kBackgrounds + 1;
         change(next);
     }
+    if (action("levels", listShown_ ? "close" : "levels")) listShown_ = !listShown_;
     if (action("share", "share")) {
         code_ = ShareCode::encode(doc_);
         status_ = "the level's code:";
@@ -364,6 +472,9 @@ void LevelEditor::onGui(Gui& gui) {
     // After the changes above: a level changed in this pass is no longer the one proven.
     const bool canSave = provenDoc_ && *provenDoc_ == doc_;
     if (canSave && action("save", "save")) save();
+
+    // After the actions, so a tap on `levels` shows the list in the same pass.
+    if (listShown_) myLevels(gui, W, H);
 
     LabelStyle l = font;
     l.field = "status";

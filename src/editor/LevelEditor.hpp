@@ -8,7 +8,7 @@
 // (a progress bar; tapping it again cancels) and shows the solution's shots, the player
 // models' win rates and a suggested budget; `save` is offered only once the level as it stands
 // is proven, and writes it into `levels/` in the save folder with its solution beside it.
-// `share` shows the level's text code (ShareCode). Buttons draw under the names of what they do, so scripts find them in `draws`.
+// `levels` lists the saved levels (My levels) to play, edit or delete. `share` shows the level's text code (ShareCode). Buttons draw under the names of what they do, so scripts find them in `draws`.
 
 #include <atomic>
 #include <future>
@@ -56,6 +56,12 @@ private:
     };
     static inline thread_local std::optional<Session> session_;
     void keepSession();
+    /// My levels: the saved levels' names (level001 ...), the list drawn over the field.
+    std::vector<std::string> savedLevels() const;
+    void myLevels(Gui& gui, float W, float H);
+    void openSaved(const std::string& stem);
+    void playSaved(const std::string& stem);
+    void deleteSaved(const std::string& stem);
     void play();
     void change(const EditorDocument& next);
     void undo();
@@ -93,6 +99,7 @@ private:
     std::string status_ = "drag a prop from the left onto the field";
     std::string proofFile_;
     std::string code_;  ///< the share code last asked for
+    bool listShown_ = false;
 };
 
 }  // namespace smile

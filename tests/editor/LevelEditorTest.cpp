@@ -190,6 +190,43 @@ TEST(LevelEditor, PlayRunsTheLevelUnderTheRulesAndComesBackWhereItLeftOff) {
     EXPECT_EQ(e.h.store().get("SavedLevel"), 0);
 }
 
+TEST(LevelEditor, MyLevelsListsTheSavedOnesToPlayEditAndDelete) {
+    Folder save;
+    Editor e(save.path.string());
+    e.tap("levels");
+    EXPECT_EQ(e.text("noLevels"), "no saved levels yet");
+    e.tap("levels");
+    e.tap("prove");
+    e.h.frames(1);
+    e.tap("save");
+    // A second level: the face moved, proven and saved.
+    const Vec2 face = e.centre("prop");
+    e.drag(face.x, face.y, face.x, face.y - 120);
+    const EditorDocument second = e.doc();
+    e.tap("prove");
+    e.h.frames(1);
+    e.tap("save");
+    e.tap("levels");
+    ASSERT_TRUE(e.has("play_level001"));
+    ASSERT_TRUE(e.has("edit_level002"));
+
+    // Edit the first: the editor holds it, and undo goes back to the second.
+    e.tap("edit_level001");
+    EXPECT_EQ(e.doc(), EditorDocument::starter());
+    e.tap("undo");
+    EXPECT_EQ(e.doc(), second);
+
+    e.tap("levels");
+    e.tap("delete_level001");
+    e.h.frames(1);
+    EXPECT_FALSE(e.has("play_level001"));
+    EXPECT_FALSE(fs::exists(save.path / "levels" / "level001.txt"));
+    ASSERT_TRUE(e.has("play_level002"));
+    e.tap("play_level002");
+    e.h.frames(1);
+    EXPECT_EQ(e.h.scene().name(), kPlayerLevelScene);
+}
+
 TEST(LevelEditor, TheSettingsScreenLeadsThereWithoutMovingItsButtons) {
     Harness h;
     h.open("setting");
