@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/XServer.hpp"
 #include "FaultSupport.hpp"
 #include "app/WindowGame.hpp"
 #include "platform/engine/Engine.hpp"
@@ -23,46 +24,18 @@
 #include "platform/sdl/BareX11.hpp"
 #include "platform/sdl/Window.hpp"
 
-extern char** environ;
-
 namespace smile {
 namespace {
 
-constexpr const char* kXvfb = "/usr/bin/Xvfb";
 constexpr int kScreenW = 1280, kScreenH = 720;
 constexpr int kWindowW = 1024, kWindowH = 576;
 constexpr const char* kFullscreenKey = "fullscreen";
 constexpr int kSettleSteps = 10;
 
-/// An Xvfb of its own, with no window manager; DISPLAY points at it while it lives.
-class BareXServer {
+/// An Xvfb of its own, with no window manager.
+class BareXServer : public test::XServer {
 public:
-    BareXServer() {
-        int fds[2];
-        if (!std::filesystem::exists(kXvfb) || pipe(fds) != 0) return;
-        const std::string fd = std::to_string(fds[1]);
-        const std::string screen = std::to_string(kScreenW) + "x" + std::to_string(kScreenH) + "x24";
-        const char* argv[] = {kXvfb, "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", nullptr};
-        if (posix_spawn(&pid_, kXvfb, nullptr, nullptr, const_cast<char**>(argv), environ) != 0) pid_ = 0;
-        close(fds[1]);
-        std::string number;
-        char c = 0;
-        while (pid_ > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-        close(fds[0]);
-        if (number.empty()) return;
-        ::setenv("DISPLAY", (":" + number).c_str(), 1);
-        ready_ = true;
-    }
-    ~BareXServer() {
-        if (pid_ <= 0) return;
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
-    }
-    bool ready() const { return ready_; }
-
-private:
-    pid_t pid_ = 0;
-    bool ready_ = false;
+    BareXServer() : XServer(kScreenW, kScreenH) {}
 };
 
 std::pair<int, int> serverSize(SDL_Window* window) { return x11WindowSize(window).value_or(std::make_pair(0, 0)); }

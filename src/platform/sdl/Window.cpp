@@ -14,6 +14,7 @@
 #include "platform/sdl/GlProbe.hpp"
 #include "platform/sdl/QuietLibraries.hpp"
 #include "platform/sdl/SdlRenderer.hpp"
+#include "platform/sdl/StopSignals.hpp"
 
 namespace smile {
 
@@ -103,6 +104,7 @@ Result<std::unique_ptr<Window>> Window::open(const std::string& title, int width
     (void)firstPictures;
 #endif
     quietWaylandWithoutRuntimeDir();
+    stopSignals::install();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         if (!videoDriverAsked()) return Error{kNoDisplay};
         return Error{std::string("cannot start SDL video: ") + SDL_GetError()};
@@ -181,10 +183,13 @@ Window::~Window() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+bool Window::quitRequested() const { return quit_ || stopSignals::received(); }
+
 void Window::pollEvents(InputState& in) {
     input_.beginFrame();
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
+    // A storm of input can keep the queue from ever running dry.
+    while (!stopSignals::received() && SDL_PollEvent(&e)) {
         handleWindowEvent(e);
         input_.handle(e);
     }

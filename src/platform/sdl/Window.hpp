@@ -70,8 +70,8 @@ public:
     int height() const { return height_; }
     /// Minimised or hidden, until restored, maximised or shown.
     bool minimised() const { return minimised_; }
-    /// The window was closed (or the system asked the program to quit).
-    bool quitRequested() const { return quit_; }
+    /// The window was closed, or the process was asked to stop (SIGTERM, SIGINT).
+    bool quitRequested() const;
     /// Where scenes loaded in the background read their pictures ahead; lives as long as the
     /// window and may be used from a loading thread.
     PictureWarmer& pictures();
