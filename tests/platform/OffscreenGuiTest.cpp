@@ -218,6 +218,19 @@ TEST_F(OffscreenFixture, LabelsAreVerticallyCentredAndTakeTheirStyleColour) {
     EXPECT_GT(reddish, 30);
 }
 
+TEST_F(OffscreenFixture, TextLaidOutSmallerThanTheLeastHeightIsDrawnAtItAroundTheSameCentre) {
+    const Rect r{100, 60, 100, 12};  // a 6-pixel font: unreadable on a phone at three pixels a point
+    const Ink laidOut = inkIn(frame({label("88", r)}, 300, 140), 0, 0, 300, 140);
+    renderer().setLeastTextPixels(36);
+    const Ink least = inkIn(frame({label("88", r)}, 300, 140), 0, 0, 300, 140);
+    EXPECT_GT(least.count, laidOut.count * 8) << "six times the height";
+    EXPECT_NEAR(least.meanX, r.x + r.w / 2, 3);
+    const Ink big = inkIn(frame({label("88", {100, 40, 100, 80})}, 300, 140), 0, 0, 300, 140);
+    renderer().setLeastTextPixels(0);
+    EXPECT_EQ(inkIn(frame({label("88", {100, 40, 100, 80})}, 300, 140), 0, 0, 300, 140).count, big.count)
+        << "text laid out above the least height is left as it is";
+}
+
 TEST_F(OffscreenFixture, LabelShadowKeepsLightTextReadableOnLightPictures) {
     art.add("white", {255, 255, 255, 255});
     const SDL_Surface* s =

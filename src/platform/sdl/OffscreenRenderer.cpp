@@ -111,4 +111,8 @@ Status OffscreenRenderer::savePng(const std::string& path) {
     return writePngFile(*const_cast<SDL_Surface*>(frame), path);
 }
 
+void OffscreenRenderer::setLeastTextPixels(float pixels) {
+    if (draw_) draw_->setLeastTextPixels(pixels);
+}
+
 }  // namespace smile

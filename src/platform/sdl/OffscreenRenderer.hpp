@@ -45,6 +45,8 @@ public:
     int height() const { return height_; }
     /// Null when setting up failed.
     const SdlRenderer* renderer() const { return draw_.get(); }
+    /// See SdlRenderer::setLeastTextPixels.
+    void setLeastTextPixels(float pixels);
     /// The next frame is drawn in full even when it would look as the last (a benchmark
     /// timing the drawing).
     void redrawNext();

@@ -32,7 +32,10 @@ public:
     void dropTextures();
     /// The least height text is drawn at, in pixels (a phone's screen keeps it readable whatever
     /// size the layout gives it); 0: none.
-    void setLeastTextPixels(float pixels) { leastText_ = pixels; }
+    void setLeastTextPixels(float pixels) {
+        if (pixels != leastText_) redrawNext();
+        leastText_ = pixels;
+    }
     /// What is drawn onto may no longer hold the last frame: the next is drawn in full.
     void redrawNext() { last_.valid = false; }
     /// The last render() drew; false when it left the frame as the one before, which the
