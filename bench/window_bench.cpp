@@ -34,7 +34,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kSceneFrames = 2;
 constexpr int kWarmUpPresents = 2;
-constexpr int kFrames = 60;
+constexpr int kFrames = 600;  // ten seconds of frames: a p99 of six hundred, not of sixty
 constexpr int kRepetitions = 3;
 // A little over one 60 Hz frame: a present this long after the last never waits.
 constexpr auto kPresentSpacing = std::chrono::milliseconds(18);
@@ -133,9 +133,10 @@ int main(int argc, char** argv) {
                     glOff = glOff && gl->min == 1;
                 }
                 rows.push_back({figure + ", median frame", amount(p50->median, "ms"), spreadOf(*p50, 1, "ms"), "", "", "", ""});
-                Row p{figure + ", p99 frame", amount(p99->median, "ms"), spreadOf(*p99, 1, "ms"), "", "", "", ""};
+                Row p{figure + ", p99 frame (worst repetition)", amount(p99->max, "ms"), spreadOf(*p99, 1, "ms"), "", "", "", ""};
                 p.target = "<= " + fixed(kP99TargetMs, 1) + " ms";
-                p.verdict = verdict(p99->median <= kP99TargetMs);
+                // Judged on the worst repetition.
+                p.verdict = verdict(p99->max <= kP99TargetMs);
                 rows.push_back(p);
             }
         if (glChecked)

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <iostream>
 #include <utility>
 
@@ -138,7 +139,9 @@ bool WindowGame::step() {
             window_->setFullscreen(wantFullscreen);
     }
     fullscreenSetting_ = wantFullscreen;
-    window_->present(game_->scene(), game_->draws());
+    window_->present(game_->scene(), game_->draws(), [this](std::chrono::microseconds most) {
+        return game_->engine().waitForNextScene(most);
+    });
     // The audio device opens once the first frame is shown, so looking for one (a few
     // milliseconds, more on a machine without sound) never delays the first picture.
     if (!soundOpened_) {

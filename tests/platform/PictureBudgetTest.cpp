@@ -11,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/engine/Log.hpp"
 #include "platform/sdl/ReadAhead.hpp"
@@ -143,6 +144,22 @@ TEST(ReadAhead, AHeldPictureWaitsUntilReleasedThenExpiresAsOneReadThen) {
     EXPECT_FALSE(ahead.contains("loading@8x8"));
     EXPECT_FALSE(ahead.holdsFor("loading"));
     EXPECT_TRUE(ahead.contains("face_cry@9x9")) << "held for another group";
+}
+
+TEST(ReadAhead, ReleasedPicturesNotHeldAgainGoAtOnceWhenAnotherSetReplacesThem) {
+    // A page turned: the last page's backdrops go, the one both pages lead to stays.
+    ReadAhead ahead;
+    ahead.hold("bg_level1@8x8=", "bg_level1", DecodedPicture{}, ReadAhead::Hold::Ahead);
+    ahead.hold("bg_level2@8x8=", "bg_level2", DecodedPicture{}, ReadAhead::Hold::Ahead);
+    ahead.hold("loading@8x8", "loading", DecodedPicture{}, ReadAhead::Hold::Screen);
+    const std::vector<std::string> released = ahead.release(ReadAhead::Hold::Ahead);
+    EXPECT_EQ(released.size(), 2u) << "only the group's";
+    EXPECT_TRUE(ahead.holdAgain("bg_level2@8x8=", ReadAhead::Hold::Ahead));
+    ahead.dropUnheld(released);
+    EXPECT_FALSE(ahead.contains("bg_level1@8x8="));
+    EXPECT_FALSE(ahead.holdsFor("bg_level1"));
+    EXPECT_TRUE(ahead.contains("bg_level2@8x8=")) << "held again for the new page";
+    EXPECT_TRUE(ahead.contains("loading@8x8"));
 }
 
 }  // namespace

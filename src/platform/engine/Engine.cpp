@@ -109,6 +109,14 @@ void Engine::startBackgroundLoad(const std::string& name) {
     });
 }
 
+bool Engine::waitForNextScene(std::chrono::microseconds most) {
+    if (services_.pendingLoad) return true;
+    if (!background_.valid() || holdBackground_) return false;
+    // A load deferred to its get() (no threads) cannot be waited for; it comes in at the next
+    // frame all the same.
+    return background_.wait_for(most) == std::future_status::ready;
+}
+
 void Engine::applyPendingLoad() {
     if (services_.pendingLoad) {
         std::string name = std::move(*services_.pendingLoad);

@@ -4,6 +4,7 @@
 //   time (fixedUpdate hooks, world step, contact and trigger hooks, removals) -> update hooks
 //   in creation order -> due delayed tasks -> GUI pass(es) -> (the caller renders).
 
+#include <chrono>
 #include <future>
 #include <memory>
 #include <string>
@@ -67,6 +68,11 @@ public:
     /// While held, a scene read in the background does not come in: the platform's files are
     /// still arriving (a page's second download), and the scene asking for it stays meanwhile.
     void holdBackgroundLoads(bool hold) { holdBackground_ = hold; }
+    /// Waits up to `most` for a scene to be ready to come in at the next frame: one asked for
+    /// (it comes in at once) or one read in the background and not held; true when one is.
+    /// The window waits out the rest of a frame here, so a new scene is shown as soon as it is
+    /// there rather than a whole frame later.
+    bool waitForNextScene(std::chrono::microseconds most);
     /// See Gui::setLeastTouchSide.
     void setLeastTouchSide(float pixels) { gui_.setLeastTouchSide(pixels); }
     std::uint64_t frameCount() const { return frames_; }

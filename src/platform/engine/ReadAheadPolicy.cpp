@@ -119,8 +119,9 @@ void ReadAheadPolicy::warmShown(const SceneDef& def) const {
 
 void ReadAheadPolicy::comingIn(const SceneDef& def) {
     if (def.name != heldScene_) return;
-    // Its pictures are taken at its first draw: wait for them if they are still being read.
-    wait();
+    // Its pictures are taken at its first draw. Never waited for: the reading runs behind every
+    // other thread, and on a busy machine it may not run for a long while; a picture not read
+    // yet is read by the draw, and the reading reads it first of all (see afterFrame).
     heldStale_ = true;
 }
 
@@ -172,6 +173,10 @@ void ReadAheadPolicy::afterFrame(const std::string& current, std::optional<std::
     }
     holding_ = std::async(std::launch::async, [this, heldScene, shown, ahead = std::move(ahead)] {
         runBehindFrames();
+        if (heldScene) {
+            auto def = loader_.loadByName(heldScene_);
+            if (def) pictures_->holdFullScreen(namedPictures(*def, registry_));
+        }
         if (shown) pictures_->holdSprites(shown->camera, changingSprites(*shown, registry_));
         if (ahead) {
             std::vector<SceneSprites> scenes;
@@ -182,9 +187,6 @@ void ReadAheadPolicy::afterFrame(const std::string& current, std::optional<std::
             }
             pictures_->holdBackdrops(scenes);
         }
-        if (!heldScene) return;
-        auto def = loader_.loadByName(heldScene_);
-        if (def) pictures_->holdFullScreen(namedPictures(*def, registry_));
     });
 #else
     (void)current;

@@ -26,6 +26,9 @@ constexpr int kDefaultRefreshHz = 60;
 constexpr double kUnwaitedShare = 0.75;
 constexpr Uint32 kMinimisedWaitMs = 16;
 constexpr Uint32 kMillisecondsPerSecond = 1000;
+constexpr double kMicrosecondsPerSecond = 1e6;
+// Frames in a row that may be shown before their time because a new scene is ready.
+constexpr int kMostEarlyFrames = 2;
 constexpr const char* kSoftwareDriver = "software";
 constexpr int kFramesBeforeGivingBack = 4;
 constexpr unsigned kGlRenderer = 0x1F01;  // GL_RENDERER, without pulling in the GL headers
@@ -260,7 +263,7 @@ void Window::updateSize() {
                                static_cast<float>(outH) / static_cast<float>(winH));
 }
 
-void Window::present(const Scene* scene, const DrawList& draws) {
+void Window::present(const Scene* scene, const DrawList& draws, const NextSceneWait& nextScene) {
     if (minimised_) {
         SDL_Delay(kMinimisedWaitMs);
         return;
@@ -274,7 +277,7 @@ void Window::present(const Scene* scene, const DrawList& draws) {
     // The load and the first frames of a scene are over (the last scene gone, its pictures
     // freed): what they freed goes back.
     if (++framesShown_ == kFramesBeforeGivingBack) giveBackFreedMemory();
-    pace();
+    pace(nextScene);
 }
 
 void Window::forgetShownFrame() { draw_->redrawNext(); }
@@ -286,15 +289,29 @@ void Window::show() {
     presentedOnce_ = true;
 }
 
-void Window::pace() {
+void Window::pace(const NextSceneWait& nextScene) {
     // A renderer's vsync is only a request: the software renderer claims it and waits for
     // nothing, and so do GL stacks without a display to wait for (Xvfb) or with vsync turned off
     // in the driver. A present that plainly did not wait is made up for here, so the loop never
     // spins; one that waited is left alone.
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - lastPresent_) / frequency;
-    if (elapsed < framePeriod_ * kUnwaitedShare)
-        SDL_Delay(static_cast<Uint32>((framePeriod_ - elapsed) * kMillisecondsPerSecond));
+    if (elapsed < framePeriod_ * kUnwaitedShare) {
+        const double rest = framePeriod_ - elapsed;
+        // A scene that keeps asking for another never makes the loop spin: the early frames
+        // run out.
+        const bool early = nextScene && earlyFrames_ < kMostEarlyFrames &&
+                           nextScene(std::chrono::microseconds(static_cast<long long>(rest * kMicrosecondsPerSecond)));
+        earlyFrames_ = early ? earlyFrames_ + 1 : 0;
+        if (!early) {
+            // What the wait for a scene (none coming, or not in time) left of the frame.
+            const double waited = static_cast<double>(SDL_GetPerformanceCounter() - lastPresent_) / frequency;
+            if (waited < framePeriod_)
+                SDL_Delay(static_cast<Uint32>((framePeriod_ - waited) * kMillisecondsPerSecond));
+        }
+    } else {
+        earlyFrames_ = 0;
+    }
     lastPresent_ = SDL_GetPerformanceCounter();
 }
 

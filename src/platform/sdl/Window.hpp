@@ -7,6 +7,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -53,10 +54,14 @@ public:
     /// press and release this frame (both may come in one frame), what is held, and window
     /// changes (size, minimise, close).
     void pollEvents(InputState& in);
+    /// Waits up to the time given for the next frame to show a new scene; true when it will.
+    using NextSceneWait = std::function<bool(std::chrono::microseconds)>;
     /// Draws the frame at the current size and shows it, at most about as often as the display
     /// refreshes (60 times a second when it does not say), vsync or not. While minimised (or
     /// hidden) it draws nothing and waits a little instead, so the frame loop does not spin.
-    void present(const Scene* scene, const DrawList& draws);
+    /// `nextScene`, when given, cuts the wait short where a new scene is ready for the next
+    /// frame (a level tapped comes up as soon as it is read), for a frame or two in a row.
+    void present(const Scene* scene, const DrawList& draws, const NextSceneWait& nextScene = {});
 
     void setFullscreen(bool on);
     /// More of the game's files have arrived (a page's second download): pictures drawn as
@@ -91,7 +96,7 @@ private:
     /// drawn and sent whole.
     void forgetShownFrame();
     /// Waits out the rest of a frame when the present did not wait for the display.
-    void pace();
+    void pace(const NextSceneWait& nextScene);
     void updateFramePeriod();
 
     Log& log_;
@@ -107,6 +112,7 @@ private:
     double framePeriod_ = 0;  ///< seconds a frame of the display lasts
     Uint64 lastPresent_ = 0;
     bool presentedOnce_ = false;
+    int earlyFrames_ = 0;  ///< frames in a row shown before their time for a new scene
     const Scene* shownScene_ = nullptr;  ///< the scene of the last present
     int framesShown_ = 0;                ///< presents of shownScene_
 };
