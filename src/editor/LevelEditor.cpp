@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "game/SceneCatalogue.hpp"
+#include "platform/api/Clipboard.hpp"
 #include "platform/api/FieldBinder.hpp"
 #include "platform/api/Gui.hpp"
 #include "platform/api/SceneContext.hpp"
@@ -35,7 +36,7 @@ constexpr std::size_t kToolPrefix = 5;  // "tool_"
 
 // Screen layout, as shares of the screen: the palette down the left, actions along the bottom.
 constexpr float kPaletteW = 0.085f, kToolH = 1.0f / 16;
-constexpr float kActionY = 0.905f, kActionH = 0.085f, kActionW = 0.07f, kActionGap = 0.004f;
+constexpr float kActionY = 0.905f, kActionH = 0.085f, kActionW = 0.065f, kActionGap = 0.003f;
 constexpr float kStatusX = 0.1f, kStatusY = 0.005f, kStatusH = 0.045f;
 
 bool inside(Rect r, float x, float y) { return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h; }
@@ -458,8 +459,20 @@ void LevelEditor::onGui(Gui& gui) {
     if (action("levels", listShown_ ? "close" : "levels")) listShown_ = !listShown_;
     if (action("share", "share")) {
         code_ = ShareCode::encode(doc_);
-        status_ = "the level's code:";
+        Clipboard::setText(code_);
+        status_ = "the level's code (copied):";
         scene().log("editor: code " + code_);
+    }
+    if (action("paste", "paste")) {
+        // A refused code leaves the level as it is.
+        auto read = ShareCode::decode(Clipboard::text());
+        if (read) {
+            change(*read);
+            selected_.reset();
+            status_ = "pasted a shared level";
+        } else {
+            status_ = "paste: " + read.error().message;
+        }
     }
     if (action("prove", proving ? "cancel" : "prove")) {
         if (proving) {
@@ -480,7 +493,7 @@ void LevelEditor::onGui(Gui& gui) {
     l.field = "status";
     l.align = TextAlign::Left;
     gui.label(l, {W * kStatusX, H * kStatusY, W * 0.8f, H * kStatusH}, status_ + "   budget " + std::to_string(doc_.budget));
-    if (!code_.empty() && status_ == "the level's code:") {
+    if (!code_.empty() && status_ == "the level's code (copied):") {
         l.field = "code";
         gui.label(l, {W * kStatusX, H * (kStatusY + kStatusH), W * 0.8f, H * kStatusH}, code_);
     } else if (!proof_.rates.empty() && canSave) {

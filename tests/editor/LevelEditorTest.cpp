@@ -18,6 +18,8 @@
 #include "app/solver/SolverGame.hpp"
 #include "editor/EditorServices.hpp"
 #include "editor/LevelEditor.hpp"
+#include "editor/ShareCode.hpp"
+#include "platform/api/Clipboard.hpp"
 #include "game/SceneCatalogue.hpp"
 #include "game/SharedState.hpp"
 #include "../support/Harness.hpp"
@@ -225,6 +227,28 @@ TEST(LevelEditor, MyLevelsListsTheSavedOnesToPlayEditAndDelete) {
     e.tap("play_level002");
     e.h.frames(1);
     EXPECT_EQ(e.h.scene().name(), kPlayerLevelScene);
+}
+
+TEST(LevelEditor, ShareCopiesTheCodeAndPasteOpensItABadOneChangingNothing) {
+    Editor e;
+    const Vec2 tool = e.centre("tool_spinner");
+    e.drag(tool.x, tool.y, 640, 200);
+    const EditorDocument built = e.doc();
+    e.tap("share");
+    EXPECT_TRUE(e.text("code").starts_with("SS1-")) << e.text("code");
+    EXPECT_EQ(Clipboard::text(), e.text("code"));
+    e.tap("undo");
+    ASSERT_EQ(e.doc(), EditorDocument::starter());
+
+    for (const std::string bad : {"", "SS1-garbage", "SS7-AAAA"}) {
+        Clipboard::setText(bad);
+        e.tap("paste");
+        EXPECT_EQ(e.doc(), EditorDocument::starter()) << bad;
+        EXPECT_TRUE(e.text("status").starts_with("paste: ")) << e.text("status");
+    }
+    Clipboard::setText(ShareCode::encode(built));
+    e.tap("paste");
+    EXPECT_EQ(e.doc(), built);
 }
 
 TEST(LevelEditor, TheSettingsScreenLeadsThereWithoutMovingItsButtons) {

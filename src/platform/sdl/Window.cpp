@@ -1,5 +1,7 @@
 #include "platform/sdl/Window.hpp"
 
+#include "platform/api/Clipboard.hpp"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -117,6 +119,15 @@ Result<std::unique_ptr<Window>> Window::open(const std::string& title, int width
         return Error{kNoDisplay};
     }
 
+    // While the window is open, copy and paste go through the desktop's clipboard.
+    Clipboard::read = [] {
+        char* text = SDL_GetClipboardText();
+        std::string copy = text ? text : "";
+        SDL_free(text);
+        return copy;
+    };
+    Clipboard::write = [](const std::string& text) { SDL_SetClipboardText(text.c_str()); };
+
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     SdlPtr<SDL_Window> window(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -183,6 +194,8 @@ Window::~Window() {
     draw_.reset();
     renderer_.reset();
     window_.reset();
+    Clipboard::read = nullptr;
+    Clipboard::write = nullptr;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
