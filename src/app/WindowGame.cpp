@@ -51,7 +51,7 @@ Status WindowGame::open(const WindowOptions& options) {
     // The game keeps running without a save folder; progress then lasts for this run only.
     if (auto dir = resolveSaveDir(options.saveDir)) {
         hookUpEditor(*dir, false);
-        auto locked = SaveFolderLock::acquire(*dir);
+        auto locked = SaveFolderLock::acquire(*dir, kStoreFileName);
         if (!locked) return fail(kExitSaveFolderBusy, locked.error().message);
         saveFolder_ = std::move(locked.value());
         if (auto s = SqliteStore::open(*dir + "/" + kStoreFileName, log_)) {

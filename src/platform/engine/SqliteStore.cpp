@@ -91,6 +91,32 @@ Result<std::unique_ptr<SqliteStore>> SqliteStore::open(const std::string& path, 
         log.write("store: " + path + " " + *what + "; " + inMemory);
         return store;
     }
+    // SQLite opens whatever sits at a companion's name: it waits forever on a pipe there, and a
+    // folder there hides the progress. Neither is SQLite's own, so it goes aside.
+    for (const std::string& suffix : kCompanions) {
+        const std::string companion = path + suffix;
+        auto what = storefiles::notAFile(companion);
+        if (!what) continue;
+        auto aside = storefiles::moveAside(companion, {});
+        if (!aside) {
+            log.write("store: " + companion + " " + *what + " and cannot be moved aside (" + aside.error().message +
+                      "), so " + path + " is left untouched and " + inMemory);
+            return store;
+        }
+        log.write("store: " + companion + " " + *what + ", so it is not the store's; moved it to " + *aside);
+    }
+    // A link out of the save folder would have the game write into a file that is not its own.
+    if (auto outside = storefiles::linkOutOfFolder(path)) {
+        auto aside = storefiles::moveAside(path, kCompanions);
+        if (!aside) {
+            log.write("store: " + path + " " + *outside + "; it cannot be moved aside (" + aside.error().message +
+                      "), so it is left untouched and " + inMemory);
+            return store;
+        }
+        log.write("store: " + path + " " + *outside + "; moved the link to " + *aside +
+                  " (the file it leads to is left untouched) and started a fresh store");
+    }
+
 
     // Reads what it can for a store kept in memory; the file itself is never touched.
     auto readOnly = [&](Opened& ro) {

@@ -4,7 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <signal.h>
+
 #include <cerrno>
+#include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -18,6 +22,11 @@ namespace smile::storefiles {
 namespace {
 
 constexpr const char* kAsideMarker = ".corrupt-";
+constexpr const char* kScratchPrefix = "smileshot-";
+// A scratch folder without a process in its name is this old before it counts as left behind.
+constexpr auto kUnnamedScratchAge = std::chrono::hours(1);
+// As the system's own limit on links followed in one path.
+constexpr int kMaxLinkHops = 40;
 constexpr const char* kStampFormat = "%Y%m%d-%H%M%S";
 constexpr std::size_t kStampBufferSize = 32;
 // Far more than any real folder holds; only guards against looping forever.
@@ -55,6 +64,29 @@ std::optional<std::string> notAFile(const std::string& path) {
     struct stat st{};
     if (::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return std::nullopt;
     return std::string(S_ISDIR(st.st_mode) ? "is a folder, not a file" : "is not a regular file");
+}
+
+std::optional<std::string> linkOutOfFolder(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(path, ec))) return std::nullopt;
+    const fs::path folder = fs::canonical(parentFolder(path), ec);
+    if (ec) return std::nullopt;  // no folder to be out of: opening fails on its own
+    // Followed one step at a time: a link to nothing yet names the file SQLite would create.
+    fs::path target = path;
+    for (int hops = 0; fs::is_symlink(fs::symlink_status(target, ec)); ++hops) {
+        const fs::path next = fs::read_symlink(target, ec);
+        if (ec || hops > kMaxLinkHops) return std::string("is a link that leads nowhere it can follow");
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
+    target = fs::weakly_canonical(target, ec);
+    if (ec) return std::string("is a link that leads nowhere it can follow");
+    // The target's folder, not the file: a link to a file in a folder within is still inside.
+    for (fs::path p = target.parent_path(); !p.empty(); p = p.parent_path()) {
+        if (p == folder) return std::nullopt;
+        if (p == p.parent_path()) break;
+    }
+    return "is a link to " + target.string() + ", outside the save folder";
 }
 
 std::optional<std::string> folderProblem(const std::string& folder) {
@@ -136,7 +168,7 @@ Result<ScratchFolder> ScratchFolder::make() {
     std::error_code ec;
     const auto base = std::filesystem::temp_directory_path(ec);
     if (ec) return Error{"no temporary folder: " + ec.message()};
-    std::string pattern = (base / "smileshot-XXXXXX").string();
+    std::string pattern = (base / (kScratchPrefix + std::to_string(::getpid()) + "-XXXXXX")).string();
     if (!::mkdtemp(pattern.data())) return Error{"cannot make a folder in " + base.string() + ": " + errnoText(errno)};
     return ScratchFolder(std::move(pattern));
 }
@@ -145,6 +177,38 @@ ScratchFolder::~ScratchFolder() {
     if (path_.empty()) return;
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
+}
+
+void sweepScratchFolders() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path base = fs::temp_directory_path(ec);
+    if (ec) return;
+    const std::string prefix = kScratchPrefix;
+    const auto now = fs::file_time_type::clock::now();
+    for (fs::directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(prefix, 0) != 0) continue;
+        struct stat st{};
+        if (::lstat(it->path().c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) continue;
+        // "smileshot-<pid>-XXXXXX", or an older "smileshot-XXXXXX".
+        const std::string rest = name.substr(prefix.size());
+        const auto dash = rest.find('-');
+        bool stale;
+        if (dash == std::string::npos) {
+            std::error_code timeError;
+            const auto written = fs::last_write_time(it->path(), timeError);
+            stale = !timeError && now - written > kUnnamedScratchAge;
+        } else {
+            const std::string pidText = rest.substr(0, dash);
+            if (pidText.empty() || pidText.find_first_not_of("0123456789") != std::string::npos) continue;
+            const long pid = std::strtol(pidText.c_str(), nullptr, 10);
+            stale = pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+        }
+        if (!stale) continue;
+        std::error_code removeError;
+        fs::remove_all(it->path(), removeError);
+    }
 }
 
 std::string errnoText(int error) {

@@ -24,6 +24,10 @@ bool exists(const std::string& path);
 /// `path` is a regular file or absent.
 std::optional<std::string> notAFile(const std::string& path);
 
+/// Where `path` leads when it is a symbolic link out of its own folder (to a file elsewhere, or
+/// to nothing that can be resolved), in words that follow the name; nothing otherwise.
+std::optional<std::string> linkOutOfFolder(const std::string& path);
+
 /// Why no file can be created in `folder` (missing, not a folder, not writable), or nothing
 /// when it can.
 std::optional<std::string> folderProblem(const std::string& folder);
@@ -54,7 +58,8 @@ Result<std::optional<std::string>> readWhole(const std::string& path);
 Status writeWhole(const std::string& path, const std::string& bytes);
 
 /// A fresh folder of this process's own under the system's temporary folder, removed with
-/// everything in it when the object goes.
+/// everything in it when the object goes. Its name carries the process id, so a folder left by
+/// a process that was killed can be told from one in use (see sweepScratchFolders()).
 class ScratchFolder {
 public:
     static Result<ScratchFolder> make();
@@ -68,6 +73,11 @@ private:
     explicit ScratchFolder(std::string path) : path_(std::move(path)) {}
     std::string path_;
 };
+
+/// Removes the scratch folders of this user's processes that have ended (a killed start leaves
+/// its copy of the progress behind), and those of versions that named no process once they are
+/// an hour old. Says nothing; a folder that cannot be removed stays.
+void sweepScratchFolders();
 
 /// The text of an errno value.
 std::string errnoText(int error);
