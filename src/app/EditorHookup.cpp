@@ -46,6 +46,7 @@ void hookUpEditor(const std::optional<std::string>& saveFolder, bool settleEachF
         p.proven = r.verdict == ProofVerdict::Proven;
         p.solution = r.solutionText;
         p.suggestedBudget = r.suggestedBudget;
+        for (const Shot& shot : r.solution.shots) p.aims.push_back({static_cast<float>(shot.x), static_cast<float>(shot.y)});
         switch (r.verdict) {
             case ProofVerdict::Proven: {
                 p.summary = "proven in " + std::to_string(r.solution.shots.size()) + " of " + std::to_string(r.budget) +

@@ -7,8 +7,10 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "editor/EditorDocument.hpp"
+#include "platform/api/Math.hpp"
 
 namespace smile {
 
@@ -18,6 +20,8 @@ struct EditorProof {
     std::string rates;     ///< the player models' win rates, one line
     std::string solution;  ///< the solution's headless script, when proven
     int suggestedBudget = 0;
+    /// The solution's aim pixels, at the solver's 1280x720 on the level's own view.
+    std::vector<Vec2> aims;
 };
 
 struct EditorServices {

@@ -32,6 +32,10 @@ constexpr const Rect (&kHudBoxes)[3] = FieldLayout::kHudBoxes;
 constexpr const Rect (&kWalls)[4] = FieldLayout::kWalls;
 constexpr float kPlayerSize = FieldLayout::kPlayerSize;
 constexpr float kSelectionScale = 1.3f;
+// The solver's screen and the levels' view (scenes/prefabs/level.json: the field 8.9 wide each way).
+constexpr float kSolverWidth = 1280, kSolverHeight = 720, kLevelHalfWidth = 8.9f;
+constexpr int kGhostDots = 12;
+constexpr float kGhostDotSize = 0.22f;
 constexpr std::size_t kToolPrefix = 5;  // "tool_"
 
 // Screen layout, as shares of the screen: the palette down the left, actions along the bottom.
@@ -376,6 +380,20 @@ void LevelEditor::save() {
     status_ = "levels/ is full";
 }
 
+void LevelEditor::ghostShot(Gui& gui) {
+    // The solution's first shot, taken from the ball at rest, as dots along its aim.
+    if (!provenDoc_ || !(*provenDoc_ == doc_) || proof_.aims.empty()) return;
+    const Vec2 aim = proof_.aims.front();
+    const Vec2 world{(aim.x / kSolverWidth * 2 - 1) * kLevelHalfWidth,
+                     (1 - aim.y / kSolverHeight * 2) * kLevelHalfWidth * kSolverHeight / kSolverWidth};
+    Texture dot{"ghostShot", "hint_dot"};
+    for (int i = 1; i <= kGhostDots; ++i) {
+        const float t = static_cast<float>(i) / kGhostDots;
+        const Vec2 at{doc_.player.x + (world.x - doc_.player.x) * t, doc_.player.y + (world.y - doc_.player.y) * t};
+        gui.picture(dot, rectOf(at, {kGhostDotSize, kGhostDotSize}));
+    }
+}
+
 Rect LevelEditor::rectOf(Vec2 at, Vec2 size) const {
     const Vec2 a = scene().worldToScreen({at.x - size.x / 2, at.y + size.y / 2, 0});
     const Vec2 b = scene().worldToScreen({at.x + size.x / 2, at.y - size.y / 2, 0});
@@ -405,6 +423,7 @@ void LevelEditor::onGui(Gui& gui) {
         }
     }
     gui.picture(Texture{"player", "ball_player"}, rectOf(doc_.player, {kPlayerSize, kPlayerSize}));
+    ghostShot(gui);
 
     // The palette: a button per prop, under its tool's name.
     toolRects_.clear();

@@ -5,7 +5,8 @@
 // move it, tapped to select; `turn` turns the selected one a quarter, `delete` removes it;
 // `undo` and `redo` step through every change. `play` plays the level under the real rules
 // (kPlayerLevelScene) and comes back here as it was. `prove` proves the level off the game thread
-// (a progress bar; tapping it again cancels) and shows the solution's shots, the player
+// (a progress bar; tapping it again cancels) and shows the solution's shots (the first as a
+// dotted ghost of its aim), the player
 // models' win rates and a suggested budget; `save` is offered only once the level as it stands
 // is proven, and writes it into `levels/` in the save folder with its solution beside it.
 // `levels` lists the saved levels (My levels) to play, edit or delete. `share` shows the level's text code (ShareCode). Buttons draw under the names of what they do, so scripts find them in `draws`.
@@ -56,6 +57,7 @@ private:
     };
     static inline thread_local std::optional<Session> session_;
     void keepSession();
+    void ghostShot(Gui& gui);
     /// My levels: the saved levels' names (level001 ...), the list drawn over the field.
     std::vector<std::string> savedLevels() const;
     void myLevels(Gui& gui, float W, float H);

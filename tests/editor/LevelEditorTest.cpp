@@ -124,11 +124,13 @@ TEST(LevelEditor, ProveFinishesAtTheFrameBoundaryThenSaveWritesALevelThatLoadsAn
     e.h.frames(1);
     EXPECT_NE(e.text("status").find("proven in"), std::string::npos) << e.text("status");
     EXPECT_NE(e.text("rates").find("careful 2 px"), std::string::npos);
+    EXPECT_TRUE(e.has("ghostShot"));  // the solution's first aim, dotted from the ball
     ASSERT_TRUE(e.has("save"));
 
     // A change unproves it: no save until proven again.
     e.tap("budgetUp");
     EXPECT_FALSE(e.has("save"));
+    EXPECT_FALSE(e.has("ghostShot"));
     e.tap("undo");
     ASSERT_TRUE(e.has("save"));
     e.tap("save");
