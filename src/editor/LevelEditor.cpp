@@ -423,7 +423,6 @@ void LevelEditor::onGui(Gui& gui) {
         }
     }
     gui.picture(Texture{"player", "ball_player"}, rectOf(doc_.player, {kPlayerSize, kPlayerSize}));
-    ghostShot(gui);
 
     // The palette: a button per prop, under its tool's name.
     toolRects_.clear();
@@ -505,7 +504,8 @@ void LevelEditor::onGui(Gui& gui) {
     const bool canSave = provenDoc_ && *provenDoc_ == doc_;
     if (canSave && action("save", "save")) save();
 
-    // After the actions, so a tap on `levels` shows the list in the same pass.
+    // After the actions, so what a tap changed shows in the same pass.
+    ghostShot(gui);
     if (listShown_) myLevels(gui, W, H);
 
     LabelStyle l = font;
