@@ -257,6 +257,34 @@ TEST_F(SoftwareStretch, OpaquePictureCoversWhatLiesBelowUntinted) {
     EXPECT_TRUE(near(pixelAt(s, 2, 2), {255, 0, 0}, 0));
 }
 
+TEST_F(SoftwareStretch, ASceneAtRestIsDrawnOnceAndAgainWhenASpriteMoves) {
+    addArt("wall", [](int, int) { return kOpaqueBlue; }, true);
+    EngineServices services;
+    services.width = services.height = 100;
+    SceneDef def;
+    def.camera.position = {0, 0, -10};
+    def.camera.orthographicSize = 5;
+    ObjectDef& o = def.objects.emplace_back();
+    o.name = "block";
+    o.sprite = SpriteDef{"wall", {4, 4}, 0, true, {}};
+    BehaviourRegistry registry;
+    Scene scene("world", services);
+    scene.build(def, registry);
+    auto drew = [&] {
+        frame({}, 100, 100, &scene);
+        return renderer_.renderer()->drewLastFrame();
+    };
+    EXPECT_TRUE(drew());
+    EXPECT_FALSE(drew()) << "nothing moved";
+    EXPECT_FALSE(drew());
+    scene.objects().front()->setPosition({1, 0, 0});
+    EXPECT_TRUE(drew()) << "the block moved";
+    EXPECT_FALSE(drew());
+    const SDL_Surface* s = renderer_.pixels();
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(near(pixelAt(s, 65, 50), {0, 0, 255}, 0)) << "the frame kept shows the block where it went";
+}
+
 TEST_F(SoftwareStretch, OpaquePictureTintedSeeThroughStillBlends) {
     addArt("wall", [](int, int) { return kOpaqueBlue; }, true);
     // 10 pixels a unit on a 100x100 screen; a half-transparent sprite over the red background.

@@ -96,6 +96,13 @@ void SdlRenderer::render(const Scene* scene, const DrawList& draws, int width, i
     background.a = 255;  // a frame is opaque: screenshots have no see-through holes
     // What is drawn onto still holds it (a loading screen, a menu left alone): drawing it
     // again would only take the processor from the loading thread.
+    // A level at rest looks the same frame after frame: its sprites are placed (cheap) and
+    // compared with the last frame's before anything is drawn.
+    sprites_.clear();
+    std::optional<ViewTransform> view;
+    if (scene) view.emplace(scene->camera(), width, height);
+    const bool world = view && view->valid();
+    if (world) placeSprites(*scene, *view, screen);
     drewLast_ = !sameAsLast(scene, draws, width, height, background);
     if (!drewLast_) {
         textures_.endUndrawnFrame();
@@ -107,11 +114,6 @@ void SdlRenderer::render(const Scene* scene, const DrawList& draws, int width, i
     background_ = background;
     clearPending_ = true;
 
-    sprites_.clear();
-    std::optional<ViewTransform> view;
-    if (scene) view.emplace(scene->camera(), width, height);
-    const bool world = view && view->valid();
-    if (world) placeSprites(*scene, *view, screen);
     prefetch(draws, screen);
     if (world) {
         drawSprites();
@@ -125,8 +127,22 @@ void SdlRenderer::render(const Scene* scene, const DrawList& draws, int width, i
     texts_.endFrame();
     // Only where what is drawn onto keeps its pixels: the software renderer's window surface
     // and target textures do, an accelerated renderer's back buffer need not.
-    if (software_ && (!world || (sprites_.empty() && !showsLinesOrParticles(*scene))))
-        last_ = {true, width, height, background, draws};
+    if (software_ && (!world || !showsLinesOrParticles(*scene))) {
+        last_ = {true, width, height, background, draws, {}};
+        for (const SpriteDraw& d : sprites_) last_.sprites.push_back({*d.asset, d.rect, d.tint, d.angle});
+    }
+}
+
+bool SdlRenderer::spritesAsLast() const {
+    if (sprites_.size() != last_.sprites.size()) return false;
+    for (std::size_t i = 0; i < sprites_.size(); ++i) {
+        const SpriteDraw& now = sprites_[i];
+        const DrawnSprite& was = last_.sprites[i];
+        if (*now.asset != was.asset || now.rect.x != was.rect.x || now.rect.y != was.rect.y || now.rect.w != was.rect.w ||
+            now.rect.h != was.rect.h || !(now.tint == was.tint) || now.angle != was.angle)
+            return false;
+    }
+    return true;
 }
 
 void SdlRenderer::clearUnlessCovered(const SDL_Rect* cover) {
@@ -146,14 +162,8 @@ bool SdlRenderer::sameAsLast(const Scene* scene, const DrawList& draws, int widt
     if (!scene) return true;
     const ViewTransform view(scene->camera(), width, height);
     if (!view.valid()) return true;
-    for (const auto& o : scene->objects()) {
-        if (o->destroyed()) continue;
-        const SpriteRenderer* s = o->spriteRenderer();
-        if ((s && s->visible && !s->shown.asset.empty()) || (o->lineRenderer() && o->lineRenderer()->enabled) ||
-            o->particles())
-            return false;
-    }
-    return true;
+    if (showsLinesOrParticles(*scene)) return false;
+    return spritesAsLast();
 }
 
 void SdlRenderer::dropTextures() {

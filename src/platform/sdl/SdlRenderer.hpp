@@ -39,8 +39,8 @@ public:
     /// What is drawn onto may no longer hold the last frame: the next is drawn in full.
     void redrawNext() { last_.valid = false; }
     /// The last render() drew; false when it left the frame as the one before, which the
-    /// software renderer does for a frame that would look the same (nothing of the world
-    /// shown, the same GUI, background and size).
+    /// software renderer does for a frame that would look the same (the same sprites where
+    /// they were, no lines or particles, the same GUI, background and size).
     bool drewLastFrame() const { return drewLast_; }
 
     const TextureCache& textures() const { return textures_; }
@@ -92,11 +92,21 @@ private:
     SDL_FRect screen_{};     ///< the frame being drawn
     Color background_;       ///< the frame's background, painted at its first drawing
     bool clearPending_ = false;
+    /// A sprite as drawn, kept past its frame.
+    struct DrawnSprite {
+        std::string asset;
+        SDL_FRect rect;
+        Color tint;
+        float angle = 0;
+    };
+    /// The sprites placed now (sprites_) are those of the last frame, where they were.
+    bool spritesAsLast() const;
     struct LastFrame {
-        bool valid = false;  ///< drawn with nothing of the world in it
+        bool valid = false;  ///< drawn with no lines or particles of the world in it
         int width = 0, height = 0;
         Color background;
         DrawList draws;
+        std::vector<DrawnSprite> sprites;
     };
     LastFrame last_;
     bool drewLast_ = false;
