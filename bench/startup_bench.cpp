@@ -84,6 +84,14 @@ constexpr const char* kChildLevel = "--child-level";
 constexpr const char* kChildSession = "--child-session";
 constexpr const char* kChildTap = "--child-tap";
 constexpr const char* kChildTapWindow = "--child-tap-window";
+constexpr const char* kChildIdle = "--child-idle";
+// A screen left alone: shown this many frames first (a level's bodies come to rest), then its
+// processor time taken over as many more, at the window's 60 a second.
+constexpr int kIdleSettleFrames = 120;
+constexpr int kIdleFrames = 300;
+constexpr int kIdleStarts = 3;
+constexpr double kIdleTargetPercent = 1.5;
+constexpr double kIdleMenuTargetPercent = 1.0;
 // Frames the selection page is shown before its button is tapped, at 60 a second: a quarter
 // of a second, quicker than any player taps, and its pictures are all in.
 constexpr int kSettleFrames = 15;
@@ -225,6 +233,11 @@ void LevelLoad(benchmark::State& state, const std::string& level, const char* ho
 
 void LevelTap(benchmark::State& state, const std::string& level) {
     childStarts(state, {selfPath(), kChildTap, level}, true);
+}
+
+/// The share of a core a screen left alone costs, as `fromChild` figures (see idleChild).
+void Idle(benchmark::State& state, const std::string& scene) {
+    childStarts(state, {selfPath(), kChildIdle, scene}, true);
 }
 
 void LevelTapWindow(benchmark::State& state, const std::string& level, int width, int height) {
@@ -371,6 +384,31 @@ int sessionChild(int width, int height) {
     return 0;
 }
 
+/// Processor seconds this process (every thread of it) has used.
+double processorSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+/// Prints the share of a core (1 = a whole core) the game takes while `scene` is shown and
+/// left alone at 1280x720, sound on, every thread counted.
+int idleChild(const std::string& scene) {
+    if (!setProgress(saveDir(), kLastLevel)) return 2;
+    WindowOptions o = playerOptions(1280, 720);
+    o.scene = scene;
+    PlayerWindow p;
+    if (!p.open(o) || !p.steps(kIdleSettleFrames)) return 3;
+    const double cpu = processorSeconds();
+    const auto start = Clock::now();
+    if (!p.steps(kIdleFrames)) return 1;
+    const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+    std::printf("%.9f\n", (processorSeconds() - cpu) / wall);
+    std::fflush(stdout);
+    return 0;
+}
+
 /// Prints the seconds from a player's tap (the button let go) on `level`'s tile of its
 /// selection page, shown kSettleFrames, to the level's first frame presented in the window.
 int tapWindowChild(const std::string& level, int width, int height) {
@@ -399,6 +437,7 @@ int main(int argc, char** argv) {
     if (argc >= 2 && std::strcmp(argv[1], kChildMenu) == 0) return menuChild(argc, argv);
     if (argc >= 3 && std::strcmp(argv[1], kChildTap) == 0) return tapChild(argv[2]);
     if (argc >= 4 && std::strcmp(argv[1], kChildSession) == 0) return sessionChild(std::atoi(argv[2]), std::atoi(argv[3]));
+    if (argc >= 3 && std::strcmp(argv[1], kChildIdle) == 0) return idleChild(argv[2]);
     if (argc >= 5 && std::strcmp(argv[1], kChildTapWindow) == 0)
         return tapWindowChild(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
     if (argc >= 4 && std::strcmp(argv[1], kChildLevel) == 0)
@@ -427,6 +466,12 @@ int main(int argc, char** argv) {
             add("LevelTapWindow/" + std::to_string(w) + "x" + std::to_string(h),
                 [level, w = w, h = h](benchmark::State& s) { LevelTapWindow(s, *level, w, h); });
     }
+    const std::vector<std::string> idleScenes = {level.value_or(kMainMenuScene), kMainMenuScene, kSelectionScene};
+    for (const std::string& scene : idleScenes)
+        benchmark::RegisterBenchmark(("Idle/" + scene).c_str(), [scene](benchmark::State& s) { Idle(s, scene); })
+            ->UseManualTime()
+            ->Iterations(kIdleStarts)
+            ->Unit(benchmark::kMillisecond);
     for (auto [w, h] : {std::pair{1280, 720}, std::pair{2560, 1440}})
         benchmark::RegisterBenchmark(("Session/" + std::to_string(w) + "x" + std::to_string(h)).c_str(),
                                      [w = w, h = h](benchmark::State& s) { Session(s, w, h); })
@@ -486,6 +531,24 @@ int main(int argc, char** argv) {
                    std::nullopt, &small);
             figure("LevelLoad/window", "level load " + *level + " in the window (60 Hz paced), software (Xvfb)",
                    std::nullopt, &small);
+        }
+        // An idle child's figure is a share of a core, carried as its "seconds".
+        for (const std::string& scene : idleScenes) {
+            const std::string key = "Idle/" + scene;
+            const std::string what = "processor while " + scene + " is left alone (nothing moving), 1280x720 window, sound on";
+            const auto p50 = r.counter(key, "p50_ms"), lo = r.counter(key, "min_ms"), hi = r.counter(key, "max_ms"),
+                       failed = r.counter(key, "failed_children");
+            if (!p50 || !lo || !hi) {
+                rows.push_back({what, "-", "-", "-", "-", "-", "FAILED: " + r.error(key).value_or("not run")});
+                continue;
+            }
+            constexpr double kMsToPercent = 0.1;  // a share of 0.01 is 10 "ms", 1%
+            const double target = scene == kMainMenuScene ? kIdleMenuTargetPercent : kIdleTargetPercent;
+            Row row{what, fixed(p50->median * kMsToPercent, 2) + "% of a core",
+                    fixed(lo->median * kMsToPercent, 2) + ".." + fixed(hi->median * kMsToPercent, 2) + "%", "", "",
+                    "<= " + fixed(target, 1) + "%", verdict(p50->median * kMsToPercent <= target)};
+            if (failed && failed->median > 0) row.verdict = "FAILED: children failed";
+            rows.push_back(row);
         }
         const std::string session = "player session: menu, selection, back arrow through all nine pages, a level, back; 60 Hz, sound on, window (Xvfb) ";
         figure("Session/1280x720", session + "1280x720", std::nullopt, &small);
