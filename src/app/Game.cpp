@@ -8,6 +8,7 @@
 #include "game/SceneCatalogue.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/api/Object.hpp"
+#include "platform/api/PadMap.hpp"
 #include "platform/engine/Scene.hpp"
 #include "platform/sdl/AssetDir.hpp"
 
@@ -94,6 +95,18 @@ void Game::key(const std::string& name, bool down) {
         input_.keysHeld.erase(name);
     }
 }
+
+void Game::pad(const std::string& button, bool down) {
+    const PadKey* p = findPadButton(button);
+    if (!p) return;
+    if (p->key.empty()) {
+        if (down) askPause();
+        return;
+    }
+    key(std::string(p->key), down);
+}
+
+void Game::axis(const std::string& name, float value) { input_.axes[name] = std::clamp(value, -1.0f, 1.0f); }
 
 void Game::resize(int width, int height) { engine_->resize(width, height); }
 

@@ -60,6 +60,9 @@ public:
     void press();
     void release();
     void key(const std::string& name, bool down);
+    /// A virtual controller: a button by its name in PadMap.hpp, a stick or trigger from -1 to 1.
+    void pad(const std::string& button, bool down);
+    void axis(const std::string& name, float value);
     /// The next frame asks for a pause, as a page does when it is hidden.
     void askPause() { pendingPause_ = true; }
     void resize(int width, int height);

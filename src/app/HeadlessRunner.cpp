@@ -12,6 +12,7 @@
 #include "app/Game.hpp"
 #include "app/StateDump.hpp"
 #include "game/SceneCatalogue.hpp"
+#include "platform/api/PadMap.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/SaveFolderLock.hpp"
 #include "platform/engine/SqliteStore.hpp"
@@ -116,6 +117,17 @@ Result<std::vector<ScriptCommand>> parseScript(std::istream& in) {
             if (n != 3 || (words[2] != "down" && words[2] != "up")) return bad("expected 'key NAME down|up'");
             c.a = words[1];
             c.down = words[2] == "down";
+        } else if (w == "pad") {
+            c.kind = K::Pad;
+            if (n != 3 || (words[2] != "down" && words[2] != "up") || !findPadButton(words[1]))
+                return bad("expected 'pad BUTTON down|up' with a controller button");
+            c.a = words[1];
+            c.down = words[2] == "down";
+        } else if (w == "axis") {
+            c.kind = K::Axis;
+            if (n != 3 || !isPadAxis(words[1]) || !toFloat(words[2], c.x) || c.x < -1 || c.x > 1)
+                return bad("expected 'axis NAME VALUE' with a stick or trigger and a value from -1 to 1");
+            c.a = words[1];
         } else if (w == "resize") {
             c.kind = K::Resize;
             long long wv = 0, hv = 0;
@@ -227,6 +239,12 @@ int runHeadless(const HeadlessOptions& options, const std::vector<ScriptCommand>
             break;
         case K::Key:
             game.key(c.a, c.down);
+            break;
+        case K::Pad:
+            game.pad(c.a, c.down);
+            break;
+        case K::Axis:
+            game.axis(c.a, c.x);
             break;
         case K::Resize:
             game.resize(c.width, c.height);

@@ -26,7 +26,7 @@ class Scene;
 class IntStore;
 
 struct ScriptCommand {
-    enum class Kind { Frames, Move, Press, Release, Key, Resize, Send, StoreSet, State, Objects, Draws, Screenshot, Sounds };
+    enum class Kind { Frames, Move, Press, Release, Key, Pad, Axis, Resize, Send, StoreSet, State, Objects, Draws, Screenshot, Sounds };
     Kind kind = Kind::Frames;
     int line = 0;
     long long count = 0;        ///< frames

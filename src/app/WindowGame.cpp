@@ -122,7 +122,7 @@ bool WindowGame::step() {
     if (finished()) return false;
     window_->pollEvents(input_);
     if (std::exchange(backAsked_, false)) input_.keysHeld.insert(kBackKey);
-    input_.pauseAsked = std::exchange(pauseAsked_, false);
+    input_.pauseAsked = std::exchange(pauseAsked_, false) || input_.pauseAsked;  // or the controller's start
     game_->resize(window_->width(), window_->height());
     const Uint64 now = SDL_GetPerformanceCounter();
     float dt = std::min(static_cast<float>(now - last_) / static_cast<float>(SDL_GetPerformanceFrequency()),

@@ -115,12 +115,15 @@ void DragBall::update() {
     }
 
     // 2. Presses beyond the budget still count and still signal play.
-    if (scene().input().fire1Pressed()) {
+    // The keys have the level only while nothing is shown over it.
+    const KeyAim::Pointer in = keyAim_.read(scene(), object().position(), scene().deltaTime(),
+                                            scene().timeScale() > 0 && !shared::pauseButton::isPause);
+    if (in.pressed) {
         i = saturatingAdd(i, 1);
         if (i <= chances) display = true;
         end = kEndPressed;
         // A press on a button is the GUI's: this frame runs before the pass that sees it.
-        pressOnButton_ = scene().buttonAt(scene().input().pointerX, scene().input().pointerY);
+        pressOnButton_ = !in.fromKeys && scene().buttonAt(in.x, in.y);
     }
 
     // 3., 4. One grant per request until the GUI clears the grant counter.
@@ -135,8 +138,7 @@ void DragBall::update() {
 
     // 6. Aiming. A frame whose ray misses keeps the last aimed point.
     if (display) {
-        const InputState& in = scene().input();
-        if (auto rayHit = scene().raycastFromScreen(in.pointerX, in.pointerY)) {
+        if (auto rayHit = scene().raycastFromScreen(in.x, in.y)) {
             hit = *rayHit;
             lastpoint = object().position();
             if (noDrag) {
@@ -166,7 +168,7 @@ void DragBall::update() {
     const Vec3 shot = (currentPoint - object().position()).normalized() * kShotForce;
 
     // 9. Every release spends a shot, fired or not.
-    const bool released = scene().input().primaryReleased;
+    const bool released = in.released;
     if (released) {
         --chance;
         drag = true;

@@ -15,6 +15,7 @@
 #include "platform/api/Math.hpp"
 #include "platform/api/SceneContext.hpp"
 #include "game/SharedState.hpp"
+#include "playfield/KeyAim.hpp"
 
 namespace smile {
 
@@ -51,6 +52,9 @@ public:
     /// Force from which the aim line calls a shot strong, and marks where the pull reaches it.
     static constexpr float kStrongShotForce = 900.0f;
 
+    /// Aiming by keys or a controller, handed on as a pointer would be.
+    const KeyAim& keyAim() const { return keyAim_; }
+
 private:
     /// Starts the delayed task that sets DragBall::end to 2 after `sec` seconds of game time.
     void wait(float sec);
@@ -64,6 +68,7 @@ private:
     }
 
     std::optional<double> lastWaitStart_;  ///< game time at which wait() last started its task
+    KeyAim keyAim_;
     bool pressOnButton_ = false;  ///< the latest press began on a button shown by the GUI
 };
 

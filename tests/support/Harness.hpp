@@ -70,6 +70,8 @@ public:
     /// Clicks the centre of a rectangle.
     void click(Rect r) { click(r.x + r.w / 2, r.y + r.h / 2); }
     void key(const std::string& name, bool down) { game_->key(name, down); }
+    void pad(const std::string& button, bool down) { game_->pad(button, down); }
+    void axis(const std::string& name, float value) { game_->axis(name, value); }
     void askPause() { game_->askPause(); }
     void resize(int w, int h) { game_->resize(w, h); }
 

@@ -127,6 +127,9 @@ Result<std::unique_ptr<Window>> Window::open(const std::string& title, int width
         return copy;
     };
     Clipboard::write = [](const std::string& text) { SDL_SetClipboardText(text.c_str()); };
+    // Without controllers the game still plays by keyboard and pointer.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        log.write(std::string("no game controllers: ") + SDL_GetError());
 
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -196,6 +199,8 @@ Window::~Window() {
     window_.reset();
     Clipboard::read = nullptr;
     Clipboard::write = nullptr;
+    input_.closePads();
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
