@@ -10,6 +10,7 @@
 #if !defined(__EMSCRIPTEN__)
 #define SMILE_EDITOR_PROVES 1
 #include "app/solver/LevelProof.hpp"
+#include "app/solver/SolverPool.hpp"
 #else
 #define SMILE_EDITOR_PROVES 0
 #endif
@@ -39,6 +40,8 @@ void hookUpEditor(const std::optional<std::string>& saveFolder, bool settleEachF
                                 const std::function<void(float)>& progress) {
         ProofOptions options;
         options.cancel = &cancel;
+        // A core stays with the game, which keeps drawing meanwhile.
+        options.threads = std::max(1, SolverPool::usableCpus() - 1);
         int lines = 0;
         options.progress = [&](const std::string&) { progress(std::min(1.0f, static_cast<float>(++lines) / kProgressLines)); };
         const ProofReport r = LevelProof::run(path, options);
