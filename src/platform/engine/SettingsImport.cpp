@@ -92,7 +92,6 @@ std::string freeImportedName(const std::string& path) {
 }  // namespace
 
 void importSettingsFile(const std::string& path, SqliteStore& store, Log& log) {
-    IntStore& settings = store.settings();
     if (!storefiles::exists(path)) return;
     if (auto what = storefiles::notAFile(path)) {
         log.write("settings: " + path + " " + *what + "; it is left untouched");
@@ -105,12 +104,9 @@ void importSettingsFile(const std::string& path, SqliteStore& store, Log& log) {
         return;
     }
     const Parsed parsed = parse(*text);
-    int carried = 0;
-    for (const auto& [key, value] : parsed.values) {
-        if (settings.has(key)) continue;  // the store's value is the newer one
-        settings.set(key, value);
-        ++carried;
-    }
+    // One commit: a key each would take seconds for a large file, and a kill part-way would
+    // leave part of it. A key the store holds keeps its value: the store's is the newer one.
+    const std::size_t carried = store.addSettings(parsed.values);
 
     std::string line = "settings: carried " + std::to_string(carried) + " of " +
                        std::to_string(parsed.values.size()) + " values over from " + path;

@@ -86,6 +86,8 @@ Result<std::unique_ptr<SqliteStore>> SqliteStore::open(const std::string& path, 
     if (path.empty()) return Error{"store: no file name given for the progress store"};
     std::unique_ptr<SqliteStore> store(new SqliteStore(path, log));
     const std::string inMemory = "progress is kept in memory for this run";
+    // A start killed while it read a locked file's copy left that copy of the progress behind.
+    storefiles::sweepScratchFolders();
 
     if (auto what = storefiles::notAFile(path)) {
         log.write("store: " + path + " " + *what + "; " + inMemory);
@@ -116,7 +118,6 @@ Result<std::unique_ptr<SqliteStore>> SqliteStore::open(const std::string& path, 
         log.write("store: " + path + " " + *outside + "; moved the link to " + *aside +
                   " (the file it leads to is left untouched) and started a fresh store");
     }
-
 
     // Reads what it can for a store kept in memory; the file itself is never touched.
     auto readOnly = [&](Opened& ro) {
@@ -172,8 +173,11 @@ Result<std::unique_ptr<SqliteStore>> SqliteStore::open(const std::string& path, 
     }
 
     std::string line;
+    std::vector<std::map<std::string, std::int32_t>> carried;
     if (opened.state == FileState::MoveAside) {
         const std::string reason = opened.reason;
+        if (opened.valuesRead)
+            for (auto& values : opened.values) carried.push_back(std::move(values));
         opened = Opened{};  // closes the file before it moves
         auto aside = storefiles::moveAside(path, kCompanions);
         if (!aside) {
@@ -188,6 +192,7 @@ Result<std::unique_ptr<SqliteStore>> SqliteStore::open(const std::string& path, 
             return store;
         }
         line = "store: " + path + " " + reason + "; moved it to " + *aside + " and started a fresh store";
+        if (!carried.empty()) line += " with its values";
     } else if (opened.skippedRows > 0) {
         line = "store: " + path + ": skipped " + std::to_string(opened.skippedRows) +
                " entries that are not a text key with a 32-bit integer; they are left in the file as they are, "
@@ -199,6 +204,17 @@ Result<std::unique_ptr<SqliteStore>> SqliteStore::open(const std::string& path, 
         store->tables_[t].raise = opened.raise[t].release();
         store->tables_[t].erase = opened.erase[t].release();
         store->tables_[t].values = std::move(opened.values[t]);
+    }
+    if (!carried.empty()) {
+        // The player's values go into the fresh file at once, in one commit.
+        for (std::size_t t = 0; t < kTableCount; ++t)
+            for (const auto& [key, value] : carried[t]) {
+                store->tables_[t].values[key] = value;
+                store->tables_[t].unsaved[key] = Write::Set;
+            }
+        std::lock_guard db(store->dbMutex_);
+        if (store->writeUnsaved(kOpenBusyMs) != Outcome::Saved) line += ", but they could not be saved to it yet";
+        store->deliverNotes();
     }
     if (!line.empty()) log.write(line);
     return store;
@@ -241,6 +257,25 @@ std::map<int, LevelBest> SqliteStore::BestTable::allBest() const {
             levels[level].rating = value;
     }
     return levels;
+}
+
+std::size_t SqliteStore::addSettings(const std::map<std::string, std::int32_t>& values) {
+    std::size_t added = 0;
+    {
+        std::lock_guard lock(mutex_);
+        Values& table = tables_[kSettings];
+        const bool kept = db_ || waitingForFile_;
+        for (const auto& [key, value] : values) {
+            if (!table.values.try_emplace(key, value).second) continue;
+            ++added;
+            if (kept) table.unsaved[key] = unread_ ? Write::Raise : Write::Set;
+        }
+        if (added == 0) return 0;
+        revision_.fetch_add(1, std::memory_order_relaxed);
+        if (!kept) return added;
+    }
+    save();
+    return added;
 }
 
 void SqliteStore::setCommitHook(std::function<void()> hook) {

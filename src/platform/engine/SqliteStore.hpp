@@ -75,6 +75,9 @@ public:
     /// The player's settings (fullscreen, sound ...): apart from progress, so they never show in
     /// all(). Lives as long as the store.
     IntStore& settings() { return settings_; }
+    /// Adds each of `values` whose key the settings do not hold yet, all in one commit (a
+    /// killed process leaves all of them or none); how many were added.
+    std::size_t addSettings(const std::map<std::string, std::int32_t>& values);
     /// The best per level, apart from progress and settings. Lives as long as the store.
     BestStore& best() { return best_; }
 

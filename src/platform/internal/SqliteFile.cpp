@@ -44,6 +44,13 @@ std::string eraseFrom(const Table& t) { return std::string("DELETE FROM ") + t.n
 std::string selectAll(const Table& t) { return std::string("SELECT key, value FROM ") + t.name; }
 // An unversioned file with tables belongs to someone else.
 constexpr const char* kCountTables = "SELECT count(*) FROM sqlite_master";
+// The first object in the file that is none of the game's tables, as "a trigger named t".
+std::string firstForeignObject() {
+    std::string ours;
+    for (const Table& t : kTables) ours += std::string(ours.empty() ? "'" : ", '") + t.name + "'";
+    return "SELECT 'a ' || type || ' named ' || name FROM sqlite_master WHERE name NOT IN (" + ours +
+           ") AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' LIMIT 1";
+}
 constexpr const char* kJournal = "-journal";
 constexpr const char* kWal = "-wal";
 
@@ -209,6 +216,18 @@ Opened openDatabase(const std::string& path, bool writable, int busyMs) {
     }
     o = loadValues(std::move(o));
     if (o.state != FileState::Usable) return o;
+    // A trigger, a view or an index of someone else's can rewrite or refuse what the game
+    // saves without a word; the values are good, the file is not the game's to write into.
+    std::string foreign;
+    rc = runStatement(o.db.get(), firstForeignObject().c_str(), &foreign);
+    if (rc != SQLITE_OK) return failure(o.db.get(), rc, "read");
+    if (!foreign.empty()) {
+        o.db.reset();
+        o.state = FileState::MoveAside;
+        o.reason = "holds " + foreign + " that the game did not make";
+        o.valuesRead = true;
+        return o;
+    }
 
     for (std::size_t t = 0; t < kTableCount; ++t) {
         if (o.missing[t]) continue;
@@ -251,6 +270,7 @@ Opened readCommitted(const std::string& path, int busyMs) {
         if (!written) return trouble(FileState::Unavailable, "could not copy it (" + written.error().message + ")");
         // Writable only so that SQLite may roll the copied journal back into the copy.
         Opened read = openDatabase(copy, true, busyMs);
+        if (read.valuesRead) read.state = FileState::Usable;  // the copy's values are all that is wanted
         for (auto& stmt : read.upsert) stmt.reset();
         for (auto& stmt : read.raise) stmt.reset();
         for (auto& stmt : read.erase) stmt.reset();

@@ -58,6 +58,9 @@ struct Opened {
     std::map<std::string, std::int32_t> values[kTableCount];
     bool missing[kTableCount] = {};  ///< a table added since the file was made: made at its first write
     int skippedRows = 0;
+    /// With MoveAside: the values were read and are the player's, to carry into a fresh store
+    /// (the file is sound but holds things the game did not make, such as triggers).
+    bool valuesRead = false;
 };
 
 /// Opens, checks and (when writable) prepares the file, and loads every value, waiting at most
