@@ -33,12 +33,14 @@ namespace smile {
 namespace {
 
 constexpr int kMaxSide = 16384;
+// An 8K screen's pixels: a frame of this many takes some 130 MB; 16384 by 16384 took gigabytes.
+constexpr long long kMaxPixels = 7680LL * 4320LL;
 
 bool parseSize(const std::string& text, int& w, int& h) {
     char x = 0;
     std::istringstream in(text);
     if (!(in >> w >> x >> h) || (x != 'x' && x != 'X') || !in.eof()) return false;
-    return w >= 1 && h >= 1 && w <= kMaxSide && h <= kMaxSide;
+    return w >= 1 && h >= 1 && w <= kMaxSide && h <= kMaxSide && static_cast<long long>(w) * h <= kMaxPixels;
 }
 
 // A script is read from a file, a pipe, a terminal or /dev/null; anything else (a folder, a
@@ -148,7 +150,8 @@ int runApp(int argc, char** argv) {
     }
     int width = 1280, height = 720;
     if (!size.empty() && !parseSize(size, width, height)) {
-        std::cerr << "--size: expected WxH with sizes from 1 to " << kMaxSide << ", got '" << size << "'\n";
+        std::cerr << "--size: expected WxH with sizes from 1 to " << kMaxSide << " and at most " << kMaxPixels
+                  << " pixels in all, got '" << size << "'\n";
         return kExitBadInput;
     }
 

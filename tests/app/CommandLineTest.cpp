@@ -25,6 +25,7 @@ TEST(CommandLine, ValuesThatCannotBeMeantAreRefusedWithTheOptionNamed) {
         {"an empty save folder for the window", {"--save-dir", emptyFolder}, "--save-dir: the folder name is empty"},
         {"a folder as the script", {"--headless", "--script", dir.path()}, "is not a file or a pipe (a folder)"},
         {"an endless device as the script", {"--headless", "--script", "/dev/zero"}, "is not a file or a pipe"},
+        {"a screenshot of gigabytes", {"--headless", "--size", "16384x16384", "--script", "/dev/null"}, "pixels in all"},
         {"a line no script has", {"--headless", "--script", longLine}, "script line 1: longer than 4096 characters"},
     };
     for (const Refused& c : cases) {

@@ -193,6 +193,8 @@ std::string someFace() {
 }
 
 constexpr std::size_t kFiftyMegabytes = 50u * 1024u * 1024u;
+// Under the old cap: parsed whole before, refused from its size now.
+constexpr std::size_t kFifteenMegabytes = 15u * 1000u * 1000u;
 constexpr int kDeepNesting = 100000;
 
 const std::vector<BrokenFile>& brokenFiles() {
@@ -204,7 +206,13 @@ const std::vector<BrokenFile>& brokenFiles() {
              std::string big = "{\"objects\": [], \"pad\": \"" + std::string(kFiftyMegabytes, 'x') + "\"}";
              fault::writeBytes(p, big);
          },
-         {"larger than 16 MiB"}},
+         {"larger than 1 MiB"}},
+        {"FifteenMegabytes",
+         [](const std::string& p) {
+             std::string big = "{\"objects\": [], \"pad\": \"" + std::string(kFifteenMegabytes, 'x') + "\"}";
+             fault::writeBytes(p, big);
+         },
+         {"larger than 1 MiB"}},
         {"DeepNesting", [](const std::string& p) { fault::writeBytes(p, std::string(kDeepNesting, '[')); },
          {"line 1, column 65", "nested deeper than 64"}},
         {"CutOffHalfWay",

@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -113,6 +114,48 @@ TEST_F(PictureReader, BrokenFilesFailWithAReason) {
     const DecodedPicture missing = decodePicture(path("no_such_file"));
     EXPECT_FALSE(missing.surface);
     EXPECT_FALSE(missing.error.empty());
+}
+
+/// The PNG checksum of `bytes` (CRC-32, as the format defines it).
+std::uint32_t pngCrc(const std::string& bytes) {
+    std::uint32_t crc = 0xffffffffu;
+    for (unsigned char b : bytes) {
+        crc ^= b;
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return crc ^ 0xffffffffu;
+}
+
+void putBig(std::string& bytes, std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) bytes[at + static_cast<std::size_t>(i)] = static_cast<char>(v >> (24 - 8 * i));
+}
+
+// A small file that claims a picture of gigabytes is refused from its header with its size
+// named, before a pixel is decoded.
+TEST_F(PictureReader, PicturesLargerThanTheBoundsAreRefusedFromTheirHeader) {
+    const std::string good = save("small", SDL_PIXELFORMAT_ARGB8888);
+    std::ifstream in(good, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Signature (8), then the header chunk: length (4), "IHDR" (4), width, height, 5 more, CRC.
+    constexpr std::size_t kWidthAt = 16, kHeaderDataAt = 12, kHeaderDataBytes = 17, kCrcAt = 29;
+    struct Case {
+        const char* name;
+        std::uint32_t w, h;
+        const char* said;
+    };
+    for (const Case& c : {Case{"bomb", 20000, 20000, "20000x20000"}, Case{"tall", 13, 9000, "13x9000"},
+                          Case{"many", 8000, 8000, "8000x8000"}}) {
+        std::string claimed = bytes;
+        putBig(claimed, kWidthAt, c.w);
+        putBig(claimed, kWidthAt + 4, c.h);
+        putBig(claimed, kCrcAt, pngCrc(claimed.substr(kHeaderDataAt, kHeaderDataBytes)));
+        std::ofstream(path(c.name), std::ios::binary) << claimed;
+        ASSERT_EQ(pngPixels(path(c.name)), static_cast<long long>(c.w) * c.h);
+        const DecodedPicture d = decodePicture(path(c.name));
+        EXPECT_FALSE(d.surface) << c.name;
+        EXPECT_NE(d.error.find(c.said), std::string::npos) << c.name << ": " << d.error;
+    }
+    EXPECT_TRUE(decodePicture(good).surface) << "a small picture is read";
 }
 
 }  // namespace

@@ -165,7 +165,7 @@ TEST_F(SceneLoaderTest, BadFilesGiveOneLineNamingFileObjectAndField) {
          {"object 'gm' (from prefab 'base')", "field 'Probe.chances'"}},
         {"deep nesting", std::string(100000, '['), {"bad.json: line 1, column 65", "nested deeper than 64"}},
         {"empty file", " \n", {"bad.json: empty file"}},
-        {"file above 16 MiB", std::string(16 * 1024 * 1024 + 1, ' '), {"bad.json", "larger than 16 MiB"}},
+        {"file above 1 MiB", std::string(1024 * 1024 + 1, ' '), {"bad.json", "larger than 1 MiB"}},
         {"not an object", "[1, 2]", {"bad.json", "expected a JSON object"}},
     };
     const SceneLoader l = loader();

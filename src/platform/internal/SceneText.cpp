@@ -10,7 +10,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::uintmax_t kMaxSceneFileBytes = 16u * 1024u * 1024u;
+// The largest scene is a few kilobytes; parsed JSON takes some twenty times its text, so a file
+// of many megabytes is refused before it is read.
+constexpr std::uintmax_t kMaxSceneFileBytes = 1024u * 1024u;
 constexpr int kMaxNesting = 64;
 
 std::string lineColumn(std::string_view text, std::size_t offset) {
@@ -27,7 +29,7 @@ std::string lineColumn(std::string_view text, std::size_t offset) {
 }
 
 void checkText(std::string_view text, const std::string& label) {
-    if (text.size() > kMaxSceneFileBytes) failWith(label + ": file is larger than 16 MiB");
+    if (text.size() > kMaxSceneFileBytes) failWith(label + ": file is larger than 1 MiB");
     if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) failWith(label + ": empty file");
     // Bracket depth outside strings. Unbalanced text is left to the parser to report.
     int depth = 0;
@@ -85,7 +87,7 @@ std::string readFileText(const std::string& path, const std::string& label) {
     auto size = fs::file_size(path, ec);
     if (ec) failWith(label + ": cannot read file: " + ec.message());
     if (size > kMaxSceneFileBytes)
-        failWith(label + ": file is larger than 16 MiB (" + std::to_string(size) + " bytes)");
+        failWith(label + ": file is larger than 1 MiB (" + std::to_string(size) + " bytes)");
     if (size == 0) failWith(label + ": empty file");
     std::ifstream in(path, std::ios::binary);
     if (!in) failWith(label + ": cannot open file");

@@ -154,6 +154,11 @@ std::size_t DecodedPicture::bytes() const {
 
 DecodedPicture decodePicture(const std::string& path) {
     DecodedPicture d;
+    if (const auto [w, h] = pngSize(path); w > kMaxPictureSide || h > kMaxPictureSide || w * h > kMaxPicturePixels) {
+        d.error = "the picture claims " + std::to_string(w) + "x" + std::to_string(h) + " pixels, more than " +
+                  std::to_string(kMaxPictureSide) + " a side or " + std::to_string(kMaxPicturePixels) + " in all";
+        return d;
+    }
 #if !defined(__EMSCRIPTEN__)
     d.surface = decodeArt(path);
 #endif
@@ -170,19 +175,24 @@ DecodedPicture decodePicture(const std::string& path) {
 }
 
 long long pngPixels(const std::string& path) {
+    const auto [w, h] = pngSize(path);
+    return w * h;
+}
+
+std::pair<long long, long long> pngSize(const std::string& path) {
     // Signature, then the header chunk's length and type, then its width and height.
     constexpr std::size_t kSizeAt = 16, kHeaderBytes = 24;
     static constexpr unsigned char kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     unsigned char header[kHeaderBytes];
     std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return 0;
+    if (!f) return {0, 0};
     const bool read = std::fread(header, 1, sizeof header, f) == sizeof header;
     std::fclose(f);
-    if (!read || std::memcmp(header, kSignature, sizeof kSignature) != 0) return 0;
+    if (!read || std::memcmp(header, kSignature, sizeof kSignature) != 0) return {0, 0};
     auto big = [&header](std::size_t at) {
         return static_cast<long long>(header[at]) << 24 | header[at + 1] << 16 | header[at + 2] << 8 | header[at + 3];
     };
-    return big(kSizeAt) * big(kSizeAt + 4);
+    return {big(kSizeAt), big(kSizeAt + 4)};
 }
 
 unsigned usableProcessors() {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/sdl/SdlPtr.hpp"
@@ -23,11 +24,20 @@ struct DecodedPicture {
     std::size_t bytes() const;
 };
 
-/// Reads one PNG; 24-bit pictures come widened to 32 bits. Touches no renderer.
+/// A picture is at most this many pixels a side, and at most a 4K screen's pixels in all: the
+/// largest art is drawn at 2560x1440. Larger ones are refused from their header, before any
+/// pixel is decoded (a small file can claim gigabytes).
+inline constexpr long long kMaxPictureSide = 8192;
+inline constexpr long long kMaxPicturePixels = 3840LL * 2160LL;
+
+/// Reads one PNG; 24-bit pictures come widened to 32 bits. Touches no renderer. A picture
+/// larger than the bounds above comes back with an error naming its size.
 DecodedPicture decodePicture(const std::string& path);
 /// The pixels of the PNG picture at `path` (width times height) from its header alone; 0 when
 /// it cannot be read or is no PNG.
 long long pngPixels(const std::string& path);
+/// Width and height of the PNG picture at `path` from its header alone; 0 x 0 as pngPixels().
+std::pair<long long, long long> pngSize(const std::string& path);
 /// Reads every path, several at a time on helper threads (as many as this process may run on),
 /// results in the order of `paths`.
 std::vector<DecodedPicture> decodePictures(const std::vector<std::string>& paths);
