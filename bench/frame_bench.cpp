@@ -230,6 +230,7 @@ std::vector<SceneCase> cases() {
     out.push_back(paced);
     out.push_back(byName("sandbox", false, "sandbox"));
     if (auto real = pickRealLevel()) out.push_back(byName(*real, true, "real_" + *real));
+    for (const std::string& level : middleAndLateLevels()) out.push_back(byName(level, true, "shipped_" + level));
     // The same with the library's clock as shipped, for the cost of its reads.
     for (const char* label : {"typical", "stress200"}) {
         SceneCase shipped = *std::find_if(out.begin(), out.end(), [label](const SceneCase& c) { return c.label == label; });
@@ -290,7 +291,8 @@ int main(int argc, char** argv) {
                     spreadOf(*game, 1, "us"), amount(rawStep->median, "us"),
                     fixed(ratio->median, 2) + " (" + fixed(ratio->min, 2) + ".." + fixed(ratio->max, 2) + ")", "", ""};
             const std::optional<double> target =
-                c.label == "typical" || c.label == "typical_at_rest" || c.label == "typical_60hz"
+                c.label == "typical" || c.label == "typical_at_rest" || c.label == "typical_60hz" ||
+                        c.label.rfind("shipped_", 0) == 0
                     ? std::optional<double>(kTypicalRatioTarget)
                 : c.label == "stress200" ? std::optional<double>(kStressRatioTarget)
                                          : std::nullopt;

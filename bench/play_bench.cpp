@@ -206,6 +206,8 @@ int main(int argc, char** argv) {
     std::vector<Play> plays{{"typical", benchScene("level50.json"), "", std::nullopt}};
     const std::optional<std::string> real = pickRealLevel();
     if (real) plays.push_back({"real_" + *real, "", *real, firstSolutionShot(*real)});
+    for (const std::string& level : middleAndLateLevels())
+        plays.push_back({"shipped_" + level, "", level, firstSolutionShot(level)});
     for (const Play& p : plays)
         withRange(benchmark::RegisterBenchmark(("PlayToRest/" + p.label).c_str(),
                                                [&p](benchmark::State& s) { PlayToRest(s, p); }))
@@ -249,7 +251,8 @@ int main(int argc, char** argv) {
             rows.push_back(row);
         };
         for (const Play& p : plays)
-            realTime("PlayToRest/" + p.label, "headless play, shot to rest, " + p.label, p.label == "typical");
+            realTime("PlayToRest/" + p.label, "headless play, shot to rest, " + p.label,
+                     p.label == "typical" || p.label.rfind("shipped_", 0) == 0);
         const auto count = r.counter("SolutionReplay/all", "solutions"), won = r.counter("SolutionReplay/all", "won");
         realTime("SolutionReplay/all",
                  "replay of every shipped solution (" + (won ? fixed(won->median, 0) : std::string("0")) + " of " +

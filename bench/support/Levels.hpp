@@ -25,6 +25,18 @@ inline std::vector<std::string> shippedLevels() {
     return names;
 }
 
+/// Shipped levels to measure beside the bench scene: one from the middle of the set and one
+/// late in it (the last tenth), each once; empty while none is shipped.
+inline std::vector<std::string> middleAndLateLevels() {
+    const std::vector<std::string> levels = shippedLevels();
+    if (levels.empty()) return {};
+    constexpr std::size_t kLateTenths = 9, kTenths = 10;
+    const std::string middle = levels[levels.size() / 2];
+    const std::string late = levels[levels.size() * kLateTenths / kTenths];
+    if (late == middle) return {middle};
+    return {middle, late};
+}
+
 /// Behaviour classes of a scene definition, with how many objects carry each.
 inline std::map<std::string, int> classCounts(const SceneDef& def) {
     std::map<std::string, int> counts;
