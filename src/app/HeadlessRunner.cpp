@@ -1,6 +1,7 @@
 #include "app/HeadlessRunner.hpp"
 
 #include "app/EditorHookup.hpp"
+#include "platform/api/Clipboard.hpp"
 
 #include <cmath>
 #include <istream>
@@ -142,6 +143,10 @@ Result<std::vector<ScriptCommand>> parseScript(std::istream& in) {
             c.a = words[1];
             c.b = words[2];
             c.arg = restAfter(line, 3);
+        } else if (w == "clipboard") {
+            c.kind = K::Clipboard;
+            if (n < 2) return bad("expected 'clipboard TEXT'");
+            c.arg = restAfter(line, 1);
         } else if (w == "store-set") {
             c.kind = K::StoreSet;
             long long v = 0;
@@ -254,6 +259,9 @@ int runHeadless(const HeadlessOptions& options, const std::vector<ScriptCommand>
             break;
         case K::StoreSet:
             game.store().set(c.a, c.value);
+            break;
+        case K::Clipboard:
+            Clipboard::setText(c.arg.value_or(""));
             break;
         case K::State:
             out << "state " << jsonLine(stateJson(game.engine(), game.vars())) << '\n';

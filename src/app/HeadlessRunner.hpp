@@ -3,7 +3,7 @@
 //
 //   frames N | move X Y | press | release | key NAME down|up | resize W H
 //   send CLASS OPERATION [ARG] | store-set KEY VALUE | state | objects | draws | screenshot FILE
-//   sounds
+//   sounds | clipboard TEXT (the clipboard a paste reads, for this run)
 //
 // Output lines: "log TEXT" for every log line as it is written, "state {json}", "objects [json]",
 // "draws [json]", "sounds [json]", "quit". Headless runs are silent and open no audio device. The same binary, script and scene files give the same output.
@@ -26,7 +26,7 @@ class Scene;
 class IntStore;
 
 struct ScriptCommand {
-    enum class Kind { Frames, Move, Press, Release, Key, Pad, Axis, Resize, Send, StoreSet, State, Objects, Draws, Screenshot, Sounds };
+    enum class Kind { Frames, Move, Press, Release, Key, Pad, Axis, Resize, Send, StoreSet, State, Objects, Draws, Screenshot, Sounds, Clipboard };
     Kind kind = Kind::Frames;
     int line = 0;
     long long count = 0;        ///< frames

@@ -300,6 +300,43 @@ TEST(EditorImport, ReadsEveryPropKindBackFromTheSceneFormat) {
     for (std::size_t i = 0; i < doc.props.size(); ++i) EXPECT_EQ(read->props[i], doc.props[i]) << propInfo(doc.props[i].kind).tool;
 }
 
+/// Runs the game headless on the editor with `script`; its output.
+std::string runEditorScript(const std::string& script) {
+    const auto file = std::filesystem::temp_directory_path() / ("editor-script-" + std::to_string(::getpid()) + ".txt");
+    {
+        std::ofstream out(file);
+        out << script;
+    }
+    const std::string command = std::string(SMILE_BINARY) + " --headless --scene Level_Editor --script " + file.string() + " 2>&1";
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buf[4096];
+        while (std::fgets(buf, sizeof buf, p)) out += buf;
+        pclose(p);
+    }
+    std::filesystem::remove(file);
+    return out;
+}
+
+TEST(EditorImport, ALevelSharedInOneRunIsPastedInAnother) {
+    // The buttons' places at 1280x720, read from the draw list as a script writer would.
+    Harness h;
+    h.open(kEditorScene);
+    h.frames(1);
+    auto at = [&](const char* name) {
+        const Rect r = h.draw(name)->rect;
+        return std::to_string(static_cast<int>(r.x + r.w / 2)) + " " + std::to_string(static_cast<int>(r.y + r.h / 2));
+    };
+    const std::string tap = "press\nrelease\nframes 1\n";
+    const std::string first = runEditorScript("frames 1\nmove " + at("budgetUp") + "\n" + tap + "move " + at("share") + "\n" + tap);
+    const std::size_t code = first.find("log editor: code ");
+    ASSERT_NE(code, std::string::npos) << first;
+    const std::string shared = first.substr(code + 17, first.find('\n', code) - code - 17);
+
+    const std::string second = runEditorScript("frames 1\nclipboard " + shared + "\nmove " + at("paste") + "\n" + tap + "draws\n");
+    EXPECT_NE(second.find("pasted a shared level   budget 4"), std::string::npos) << second;
+}
+
 TEST(EditorImport, EditRefusesABrokenFileBeforeAWindowOpens) {
     const std::string command = std::string(SMILE_BINARY) + " edit " + SMILE_FIXTURES_DIR + "/prove/broken_radius.json 2>&1";
     FILE* p = popen(command.c_str(), "r");
