@@ -11,6 +11,9 @@
 #include <sstream>
 #include <thread>
 
+#include <stdlib.h>
+#include <unistd.h>
+
 #include "game/SceneCatalogue.hpp"
 #include "platform/api/Clipboard.hpp"
 #include "platform/api/FieldBinder.hpp"
@@ -320,17 +323,23 @@ void LevelEditor::startProof() {
         status_ = "this build cannot prove levels";
         return;
     }
-    const auto dir = std::filesystem::temp_directory_path();
-    char name[64];
-    std::snprintf(name, sizeof name, "smileshot-edit-%p.json", static_cast<void*>(this));
-    proofFile_ = (dir / name).string();
-    std::ofstream out(proofFile_, std::ios::trunc);
-    out << doc_.sceneText();
-    out.close();
-    if (!out) {
+    // A name of its own made by the system: games running side by side (and their tests) must
+    // not share it, and nobody may plant a file or link at a name guessed in advance.
+    std::string name = (std::filesystem::temp_directory_path() / "smileshot-edit-XXXXXX.json").string();
+    constexpr int kSuffixLength = 5;  // ".json"
+    const int fd = ::mkstemps(name.data(), kSuffixLength);
+    std::FILE* out = fd < 0 ? nullptr : ::fdopen(fd, "w");
+    if (fd >= 0 && !out) ::close(fd);
+    const std::string text = doc_.sceneText();
+    bool written = out && std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    if (out && std::fclose(out) != 0) written = false;
+    if (!written) {
+        std::error_code ec;
+        if (fd >= 0) std::filesystem::remove(name, ec);
         status_ = "cannot write the level to prove it";
         return;
     }
+    proofFile_ = name;
     provenDoc_.reset();
     status_ = "proving...";
     proofOf_ = doc_;
