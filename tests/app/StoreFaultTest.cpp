@@ -393,6 +393,8 @@ TEST(GameStore, FullDiskAtFirstStartPlaysInMemoryAndTheNextStartIsFresh) {
     ASSERT_EQ(lines.size(), 1u) << fault::shown(r);
     EXPECT_NE(lines[0].find(dir.file(kStoreName)), std::string::npos) << lines[0];
     EXPECT_NE(lines[0].find("kept in memory"), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[0].find("read from"), std::string::npos) << "nothing was read: " << lines[0];
+    EXPECT_FALSE(fs::exists(dir.file(kStoreName))) << "an empty store file is left for the next start";
 
     EXPECT_TRUE(valuesAtNextStart(dir, dir.path()).empty());
     for (auto& e : fs::directory_iterator(dir.path()))

@@ -143,6 +143,7 @@ Result<std::unique_ptr<SqliteStore>> SqliteStore::open(const std::string& path, 
         return store;
     }
 
+    const bool existed = storefiles::exists(path);
     Opened opened = sqlitefile::openDatabase(path, true, kOpenBusyMs);
     if (opened.state == FileState::Locked) {
         // The store takes the file when the other program lets it go; until then it works
@@ -165,8 +166,11 @@ Result<std::unique_ptr<SqliteStore>> SqliteStore::open(const std::string& path, 
     }
     if (opened.state == FileState::Unavailable) {
         opened.db.reset();
+        // A file this open made but could not fill (a full disk) holds nothing: it goes again
+        // rather than wait as an empty store for the next start.
+        if (!existed) storefiles::removeEmptyFile(path);
         Opened ro;
-        bool read = readOnly(ro);
+        bool read = existed && readOnly(ro);
         log.write("store: cannot use " + path + ", " + opened.reason + "; " +
                   (read ? "progress is read from it and kept in memory for this run" : inMemory));
         return store;

@@ -118,6 +118,11 @@ Result<std::string> moveAside(const std::string& path, const std::vector<std::st
     return aside;
 }
 
+void removeEmptyFile(const std::string& path) {
+    struct stat st{};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0) ::unlink(path.c_str());
+}
+
 Status syncFolder(const std::string& folder) {
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return Error{"cannot open folder " + folder + ": " + errnoText(errno)};

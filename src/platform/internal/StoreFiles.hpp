@@ -38,6 +38,9 @@ std::optional<std::string> folderProblem(const std::string& folder);
 /// is overwritten. The folder is synced afterwards. Returns the new name of `path`.
 Result<std::string> moveAside(const std::string& path, const std::vector<std::string>& companionSuffixes);
 
+/// Removes `path` when it is an empty regular file; anything else stays.
+void removeEmptyFile(const std::string& path);
+
 /// Makes renames and new names in `folder` survive power loss.
 Status syncFolder(const std::string& folder);
 
