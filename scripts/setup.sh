@@ -16,7 +16,7 @@ scripts="$(dirname "$0")"
 # What building and running the game needs.
 play_packages=(
   build-essential cmake ninja-build pkg-config
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core fonts-droid-fallback
   libbox2d-dev libsqlite3-dev nlohmann-json3-dev libcairo2-dev libcli11-dev
 )
 # What the tests, the sanitizer and fuzz builds, the benchmarks and the package checks add.

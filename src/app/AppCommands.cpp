@@ -14,6 +14,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/ContactSheet.hpp"
+#include "app/LanguageSetup.hpp"
 #include "app/EditorImport.hpp"
 #include "app/ExitStatus.hpp"
 #include "app/HeadlessRunner.hpp"
@@ -63,7 +64,7 @@ int runApp(int argc, char** argv) {
     CLI::App app{"Smile Shot: drag from the ball to aim, release to shoot, cheer every face up to a smile."};
     app.set_version_flag("--version", "smileshot " SMILE_VERSION);
 
-    std::optional<std::string> scene, sceneFile, saveDir, script;
+    std::optional<std::string> scene, sceneFile, saveDir, script, lang;
     std::string size;
     bool fullscreen = false, headless = false;
     float dt = 1.0f / 60.0f;
@@ -72,6 +73,7 @@ int runApp(int argc, char** argv) {
         ->check(CLI::ExistingFile);
     app.add_option("--size", size, "Window or screen size, WxH (default 1280x720)");
     app.add_flag("--fullscreen", fullscreen, "Open the window full screen");
+    app.add_option("--lang", lang, "Language of this run: en, de, fr, es, pt-BR or ja (default: the setting, else the system's)");
     app.add_option("--save-dir", saveDir, "Folder of the progress store (default: the per-user data folder)");
     app.add_flag("--headless", headless, "Run frames without a window, driven by --script");
     app.add_option("--dt", dt, "Headless: seconds per frame (default 1/60)")->check(CLI::Range(0.0001f, 1.0f));
@@ -148,6 +150,14 @@ int runApp(int argc, char** argv) {
         std::cerr << "--save-dir: the folder name is empty\n";
         return kExitBadInput;
     }
+    if (lang) {
+        const std::optional<std::string> spoken = spokenLanguage(*lang);
+        if (!spoken) {
+            std::cerr << "--lang: expected one of en, de, fr, es, pt-BR, ja; got '" << *lang << "'\n";
+            return kExitBadInput;
+        }
+        lang = spoken;
+    }
     int width = 1280, height = 720;
     if (!size.empty() && !parseSize(size, width, height)) {
         std::cerr << "--size: expected WxH with sizes from 1 to " << kMaxSide << " and at most " << kMaxPixels
@@ -166,6 +176,7 @@ int runApp(int argc, char** argv) {
         w.width = width;
         w.height = height;
         w.fullscreen = fullscreen;
+        w.lang = lang;
         return runWindow(w);
     }
 
@@ -196,6 +207,8 @@ int runApp(int argc, char** argv) {
         std::cerr << commands.error().message << '\n';
         return kExitBadInput;
     }
+    // Headless runs speak only what they are told, whatever the machine's locale.
+    if (lang) speak(*lang, [](std::string_view line) { std::cerr << line << '\n'; });
     HeadlessOptions options;
     options.scene = scene;
     options.sceneFile = sceneFile;

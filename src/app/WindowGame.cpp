@@ -1,5 +1,7 @@
 #include "app/WindowGame.hpp"
 
+#include "app/LanguageSetup.hpp"
+
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -71,6 +73,7 @@ Status WindowGame::open(const WindowOptions& options) {
         settings_ = ownSettings_.get();
     }
 
+    startLanguage(options.lang, *settings_, [this](std::string_view line) { log_.write(line); });
     fullscreenSetting_ = settings_->get(kFullscreenKey) != 0;
     restoreFullscreen_ = options.restoreFullscreen;
     canQuit_ = options.canQuit;

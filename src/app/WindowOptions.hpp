@@ -12,6 +12,8 @@ struct WindowOptions {
     std::optional<std::string> saveDir;
     int width = 1280, height = 720;
     bool fullscreen = false;
+    /// --lang: the language of this run, over the setting.
+    std::optional<std::string> lang;
     /// Opens fullscreen when the stored setting says so. Off where fullscreen is granted only in
     /// answer to a tap (a browser): the setting then takes effect when it changes.
     bool restoreFullscreen = true;

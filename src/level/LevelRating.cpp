@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/Language.hpp"
 #include "platform/api/Gui.hpp"
 
 namespace smile {
@@ -32,12 +33,12 @@ int ratingOf(const WinRecord& win) {
 }
 
 std::string ratingReason(const WinRecord& win) {
-    const std::string par = std::to_string(win.par) + (win.par == 1 ? " shot" : " shots");
-    if (win.hinted) return withinPar(win) ? "Within par, with a hint" : "Won with a hint";
-    if (withinPar(win)) return "Within par: " + par;
-    if (allPickups(win)) return "Every star collected";
-    if (win.shotsLeft > 0) return "Shots to spare";
-    return win.par > 0 ? "Par is " + par : "Level won";
+    const std::string par = fillIn(tr(win.par == 1 ? "1 shot" : "{n} shots"), "n", std::to_string(win.par));
+    if (win.hinted) return tr(withinPar(win) ? "Within par, with a hint" : "Won with a hint");
+    if (withinPar(win)) return fillIn(tr("Within par: {shots}"), "shots", par);
+    if (allPickups(win)) return tr("Every star collected");
+    if (win.shotsLeft > 0) return tr("Shots to spare");
+    return win.par > 0 ? fillIn(tr("Par is {shots}"), "shots", par) : tr("Level won");
 }
 
 void WinRating::noteWinFound(int shotsUsed, int shotsLeft) {
@@ -69,11 +70,13 @@ void WinRating::draw(Gui& gui, const RatingArt& art) const {
     for (int n = 0; n < kMostMarks; ++n)
         gui.picture(n < marks_ ? art.lit : art.dim, {left + n * step, H * kRowTop, size, size});
     // A dark copy just below the line lifts it off any sky.
-    LabelStyle shade = art.caption;
+    LabelStyle caption = art.caption;
+    caption.shrinkToFit = true;
+    LabelStyle shade = caption;
     shade.color = kCaptionShade;
     const Rect line{W * (1 - kCaptionWidth) / 2, H * kCaptionTop, W * kCaptionWidth, H * kCaptionHeight};
     gui.label(shade, {line.x, line.y + H * kCaptionShadeDrop, line.w, line.h}, reason_);
-    gui.label(art.caption, line, reason_);
+    gui.label(caption, line, reason_);
 }
 
 }  // namespace smile

@@ -40,6 +40,9 @@ struct LabelStyle {
     /// When above 0: the font height as a fraction of the screen's height, in place of `size`,
     /// so one style reads the same in rectangles of different heights.
     float screenSize = 0;
+    /// Smaller text where it would run out of its rectangle's width (a line whose words change
+    /// with the language).
+    bool shrinkToFit = false;
 
     bool operator==(const LabelStyle&) const = default;
 };

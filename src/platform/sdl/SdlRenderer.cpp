@@ -350,9 +350,10 @@ void SdlRenderer::drawLabel(const DrawEntry& entry) {
     const float laidOut = style.screenSize > 0 ? style.screenSize * static_cast<float>(screen_.h) : style.size * entry.rect.h;
     const float wanted = laidOut > 0 ? std::max(laidOut, leastText_) : laidOut;
     if (!std::isfinite(wanted) || wanted <= 0) return;
-    const int pixels = static_cast<int>(
+    int pixels = static_cast<int>(
         std::lround(std::clamp(wanted, static_cast<float>(kMinFontPixels), static_cast<float>(kMaxFontPixels))));
     const std::string font = style.font.empty() ? std::string(TextCache::kFallbackFont) : style.font;
+    if (style.shrinkToFit) pixels = texts_.fittedSize(font, pixels, kMinFontPixels, entry.text, entry.rect.w);
     const TextCache::Label* label = texts_.label(font, pixels, entry.text);
     if (!label) {
         drawPlaceholder({entry.rect.x, entry.rect.y, entry.rect.w, entry.rect.h});

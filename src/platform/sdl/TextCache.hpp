@@ -11,9 +11,11 @@
 #include <SDL2/SDL_ttf.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "platform/engine/Log.hpp"
 #include "platform/sdl/SdlPtr.hpp"
@@ -24,6 +26,18 @@ class TextCache {
 public:
     static constexpr std::uint64_t kKeepFrames = 120;
     static constexpr const char* kFallbackFont = "DejaVuSans-Bold";
+    /// Where a text holds letters the label's font lacks (Japanese): a font that has them.
+    static constexpr const char* kWideFont = "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf";
+
+    struct Size {
+        int width = 0, height = 0;  ///< pixels
+        bool allGlyphs = true;      ///< every letter found in the font used
+    };
+    /// What label() would render, measured without rendering; nothing without any font.
+    std::optional<Size> measure(const std::string& font, int pixelSize, const std::string& text);
+    /// The largest size up to `pixelSize`, and not below `leastPixels`, at which the text is at
+    /// most `width` pixels wide.
+    int fittedSize(const std::string& font, int pixelSize, int leastPixels, const std::string& text, float width);
 
     struct Label {
         SDL_Texture* texture = nullptr;
@@ -62,6 +76,17 @@ private:
 
     TTF_Font* font(const std::string& name, int pixelSize);
     TTF_Font* open(const std::string& name, int pixelSize);
+    /// A stretch of text drawn in one font.
+    struct Run {
+        TTF_Font* font;
+        std::string text;
+    };
+    /// The text cut where its letters move between the font named and the wide font (for the
+    /// letters only the wide font has); none without the named font. `allGlyphs`: every letter
+    /// is in one of them.
+    std::vector<Run> runsOf(const std::string& name, int pixelSize, const std::string& text, bool& allGlyphs);
+    SdlPtr<SDL_Surface> render(const std::vector<Run>& runs);
+    TTF_Font* wideFont(int pixelSize);
 
     SDL_Renderer* renderer_;
     Log& log_;
@@ -69,6 +94,7 @@ private:
     std::unordered_map<std::string, FontEntry> fonts_;
     std::unordered_map<std::string, LabelEntry> labels_;
     std::unordered_set<std::string> badFonts_;
+    bool noWideFont_ = false;
     std::uint64_t frame_ = 0;
     std::uint64_t renders_ = 0;
 };

@@ -1,0 +1,252 @@
+// The catalogues, the choice of language, and every run-time text fitting where it is drawn.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "app/LanguageSetup.hpp"
+#include "game/Language.hpp"
+#include "game/StoreKeys.hpp"
+#include "level/LevelRating.hpp"
+#include "platform/api/Gui.hpp"
+#include "platform/sdl/TextCache.hpp"
+
+namespace smile {
+namespace {
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+/// Every language but the source, each with its catalogue as shipped.
+std::vector<Catalogue> shippedCatalogues() {
+    std::vector<Catalogue> out;
+    for (std::string_view code : kLanguages) {
+        auto c = readCatalogue(SMILE_LANG_DIR, std::string(code));
+        EXPECT_TRUE(c.ok()) << (c.ok() ? "" : c.error().message);
+        if (c.ok()) out.push_back(std::move(c.value()));
+    }
+    return out;
+}
+
+struct ScopedCatalogue {
+    explicit ScopedCatalogue(Catalogue c) { useCatalogue(std::move(c)); }
+    ~ScopedCatalogue() { useCatalogue(Catalogue{}); }
+};
+
+TEST(Catalogue, ReadsEntriesContinuationsAndEscapes) {
+    auto c = parseCatalogue(
+        "# a comment\nmsgid \"\"\nmsgstr \"Language: de\\n\"\n\nmsgid \"Level \"\n\"won\"\nmsgstr \"Level \"\n"
+        "  \"geschafft \\\"!\\\"\"\n\nmsgid \"Not yet\"\nmsgstr \"\"\n",
+        "de.po", "de");
+    ASSERT_TRUE(c.ok()) << c.error().message;
+    EXPECT_EQ(c->texts.size(), 1u);  // the header and the untranslated entry give none
+    EXPECT_EQ(c->texts.at("Level won"), "Level geschafft \"!\"");
+}
+
+TEST(Catalogue, ABrokenFileIsRefusedNamingFileAndLine) {
+    const struct {
+        const char* text;
+        const char* where;
+    } cases[] = {
+        {"msgid \"a\"\nmsgstr \"b\nmsgid \"c\"\n", "x.po:2:"},          // unclosed quote
+        {"msgid \"a\"\n\nmsgid \"c\"\nmsgstr \"d\"\n", "x.po:1:"},       // msgid without msgstr
+        {"msgstr \"b\"\n", "x.po:1:"},                                   // msgstr first
+        {"msgid \"a\"\nmsgstr \"b\"\nmsgid \"a\"\nmsgstr \"c\"\n", "x.po:3:"},  // twice
+        {"\n\n\"loose\"\n", "x.po:3:"},                                  // a line outside an entry
+        {"msgid \"a\"\nmsgstr \"b\\q\"\n", "x.po:2:"},                   // unknown escape
+        {"msgctxt \"menu\"\nmsgid \"a\"\nmsgstr \"b\"\n", "x.po:1:"},    // a keyword not read
+        {"msgid \"a\"\n", "x.po:1:"},                                    // cut short
+    };
+    for (const auto& k : cases) {
+        auto c = parseCatalogue(k.text, "x.po", "de");
+        ASSERT_FALSE(c.ok()) << k.text;
+        EXPECT_EQ(c.error().message.rfind(k.where, 0), 0u) << c.error().message;
+    }
+}
+
+TEST(Catalogue, ABrokenOrMissingShippedFileLeavesEnglish) {
+    const auto dir = std::filesystem::temp_directory_path() / ("lang-test-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "de.po") << "msgid \"Level won\"\nmsgstr \"oops\n";
+    auto broken = readCatalogue(dir.string(), "de");
+    ASSERT_FALSE(broken.ok());
+    EXPECT_NE(broken.error().message.find((dir / "de.po").string() + ":2:"), std::string::npos);
+    auto missing = readCatalogue(dir.string(), "fr");
+    ASSERT_FALSE(missing.ok());
+    EXPECT_NE(missing.error().message.find("fr.po"), std::string::npos);
+    // A code not spoken never becomes a path.
+    EXPECT_FALSE(readCatalogue(dir.string(), "../de").ok());
+    std::filesystem::remove_all(dir);
+    EXPECT_EQ(tr("Level won"), "Level won");
+}
+
+TEST(Language, LocaleNamesMapOntoSpokenLanguages) {
+    const struct {
+        const char* name;
+        const char* spoken;  // nullptr: none
+    } cases[] = {{"de_DE.UTF-8", "de"}, {"fr_CA", "fr"}, {"es_MX.utf8", "es"}, {"pt_BR.UTF-8", "pt-BR"},
+                 {"pt_PT", "pt-BR"},    {"ja_JP.eucJP", "ja"}, {"en_GB", "en"}, {"pt-BR", "pt-BR"},
+                 {"DE", "de"},          {"C", nullptr},   {"POSIX", nullptr}, {"C.UTF-8", nullptr},
+                 {"nl_NL", nullptr},    {"", nullptr},    {"sr_RS@latin", nullptr}};
+    for (const auto& k : cases) {
+        const auto got = spokenLanguage(k.name);
+        if (k.spoken) {
+            EXPECT_EQ(got.value_or("none"), k.spoken) << k.name;
+        } else {
+            EXPECT_FALSE(got) << k.name << " -> " << *got;
+        }
+    }
+    EXPECT_EQ(languageOfLocale("ja_JP.UTF-8", "de_DE", "fr_FR").value_or(""), "ja");
+    EXPECT_EQ(languageOfLocale(nullptr, "", "fr_FR").value_or(""), "fr");
+    EXPECT_EQ(languageOfLocale("nl_NL", nullptr, "fr_FR"), std::nullopt);  // the first set decides
+    EXPECT_EQ(languageOfLocale(nullptr, nullptr, nullptr), std::nullopt);
+}
+
+TEST(Language, CommandLineThenSettingThenLocaleAtFirstStart) {
+    auto quiet = [](std::string_view) {};
+    MemoryStore settings;
+    ::setenv("LC_ALL", "de_DE.UTF-8", 1);
+    EXPECT_EQ(startLanguage(std::nullopt, settings, quiet), "de");  // first start: the locale, kept
+    EXPECT_EQ(languageOfSetting(settings.get(kLanguageKey)).value_or(""), "de");
+    ::setenv("LC_ALL", "fr_FR.UTF-8", 1);
+    EXPECT_EQ(startLanguage(std::nullopt, settings, quiet), "de");  // then the setting
+    EXPECT_EQ(startLanguage(std::string("ja"), settings, quiet), "ja");  // --lang, for this run only
+    EXPECT_EQ(languageOfSetting(settings.get(kLanguageKey)).value_or(""), "de");
+    MemoryStore fresh;
+    ::setenv("LC_ALL", "nl_NL.UTF-8", 1);
+    EXPECT_EQ(startLanguage(std::nullopt, fresh, quiet), "en");
+    EXPECT_EQ(languageOfSetting(fresh.get(kLanguageKey)).value_or(""), "en");
+    ::unsetenv("LC_ALL");
+    useCatalogue(Catalogue{});
+}
+
+TEST(Language, ShippedCataloguesReadAndTranslateEveryText) {
+    const std::vector<Catalogue> all = shippedCatalogues();
+    ASSERT_EQ(all.size(), std::size(kLanguages));
+    // German is the reference for which texts there are; every other language has the same.
+    const Catalogue* de = nullptr;
+    for (const Catalogue& c : all)
+        if (c.code == "de") de = &c;
+    ASSERT_NE(de, nullptr);
+    ASSERT_FALSE(de->texts.empty());
+    const std::regex mark(R"(\{[a-z]+\})");
+    for (const Catalogue& c : all) {
+        if (c.code == kSourceLanguage) continue;
+        EXPECT_EQ(c.texts.size(), de->texts.size()) << c.code;
+        for (const auto& [english, text] : de->texts) {
+            ASSERT_TRUE(c.texts.count(english)) << c.code << " lacks \"" << english << '"';
+            const std::string translated = c.texts.at(english);
+            std::set<std::string> wanted, got;
+            for (auto it = std::sregex_iterator(english.begin(), english.end(), mark); it != std::sregex_iterator(); ++it)
+                wanted.insert(it->str());
+            for (auto it = std::sregex_iterator(translated.begin(), translated.end(), mark); it != std::sregex_iterator(); ++it)
+                got.insert(it->str());
+            EXPECT_EQ(wanted, got) << c.code << ": \"" << translated << '"';
+        }
+    }
+}
+
+TEST(Language, RatingLinesSpeakTheCatalogue) {
+    auto ja = readCatalogue(SMILE_LANG_DIR, "ja");
+    ASSERT_TRUE(ja.ok());
+    ScopedCatalogue speaking(std::move(ja.value()));
+    WinRecord w;
+    w.par = 3;
+    w.shotsUsed = 2;
+    EXPECT_EQ(ratingReason(w), "パー達成：3ショット");
+}
+
+/// The rating line's style, as the level prefab gives it.
+LabelStyle ratingStyle() {
+    const auto doc = nlohmann::json::parse(fileText(std::string(SMILE_SCENES_DIR) + "/prefabs/level.json"));
+    LabelStyle style;
+    bool found = false;
+    auto visit = [&](auto&& self, const nlohmann::json& j) -> void {
+        if (j.is_object()) {
+            if (auto it = j.find("ratingFont"); it != j.end()) {
+                style.font = it->value("font", style.font);
+                style.size = it->value("size", style.size);
+                found = true;
+            }
+            for (const auto& [k, v] : j.items()) self(self, v);
+        } else if (j.is_array()) {
+            for (const auto& v : j) self(self, v);
+        }
+    };
+    visit(visit, doc);
+    EXPECT_TRUE(found);
+    return style;
+}
+
+constexpr int kLeastPixels = 1;
+constexpr float kLeastReadableShare = 0.018f;  // of the screen's height
+
+TEST(Language, EveryRatingLineFitsItsRectangleWithEveryGlyph) {
+    // Landscape desktop and phone sizes, and the narrow portrait phone.
+    const struct {
+        int w, h;
+    } sizes[] = {{640, 360}, {800, 480}, {1280, 720}, {1920, 1080}, {2560, 1440}, {720, 1280}, {1080, 2340}};
+    // Each way a win is rated, with the widest numbers a level gives.
+    std::vector<WinRecord> wins;
+    for (bool hinted : {false, true})
+        for (int par : {0, 1, 12})
+            for (int left : {0, 2})
+                for (int collected : {0, 3}) {
+                    WinRecord w;
+                    w.hinted = hinted;
+                    w.par = par;
+                    w.shotsUsed = par == 0 ? 5 : (left > 0 ? par : par + 1);
+                    w.shotsLeft = left;
+                    w.pickups = 3;
+                    w.collected = collected;
+                    wins.push_back(w);
+                }
+    Log log;
+    TextCache texts(nullptr, log);
+    const LabelStyle style = ratingStyle();
+    const Texture mark{"", "rating_lit"};
+    InputState input;
+    for (Catalogue& c : shippedCatalogues()) {
+        const std::string code = c.code;
+        ScopedCatalogue speaking(std::move(c));
+        for (const WinRecord& w : wins) {
+            WinRating rating;
+            rating.noteWinFound(w.shotsUsed, w.shotsLeft);
+            rating.settle(w.par, w.pickups, w.collected, w.hinted);
+            for (const auto& s : sizes) {
+                Gui gui;
+                gui.beginPass(s.w, s.h, input);
+                rating.draw(gui, {mark, mark, style});
+                gui.endFrame();
+                int labels = 0;
+                for (const DrawEntry& e : gui.drawList()) {
+                    if (e.kind != DrawKind::Label) continue;
+                    ++labels;
+                    int pixels = static_cast<int>(std::lround(e.label.size * e.rect.h));
+                    if (e.label.shrinkToFit) pixels = texts.fittedSize(e.label.font, pixels, kLeastPixels, e.text, e.rect.w);
+                    // Shrunk, but still to be read on the screen it is drawn on.
+                    EXPECT_GE(pixels, s.h * kLeastReadableShare) << code << " " << s.w << "x" << s.h << ": \"" << e.text << '"';
+                    const auto size = texts.measure(e.label.font, pixels, e.text);
+                    ASSERT_TRUE(size) << code << ": no font for \"" << e.text << '"';
+                    EXPECT_TRUE(size->allGlyphs) << code << ": a letter missing in \"" << e.text << '"';
+                    EXPECT_LE(size->width, e.rect.w) << code << " " << s.w << "x" << s.h << ": \"" << e.text << '"';
+                    EXPECT_LE(size->height, std::ceil(e.rect.h * 1.5f)) << code << ": \"" << e.text << '"';
+                }
+                EXPECT_GT(labels, 0);
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace smile
