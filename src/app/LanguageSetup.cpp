@@ -45,10 +45,9 @@ std::string startLanguage(const std::optional<std::string>& asked, IntStore& set
                           const std::function<void(std::string_view)>& report) {
     std::optional<std::string> code = asked;
     if (!code) code = languageOfSetting(settings.get(kLanguageKey));
-    if (!code && !settings.has(kLanguageKey)) {
-        code = languageOfLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
-        settings.set(kLanguageKey, languageSetting(code.value_or(std::string(kSourceLanguage))));
-    }
+    // Until the player picks one the system's locale decides; nothing is written for it, so a
+    // start changes no setting.
+    if (!code) code = languageOfLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
     const std::string chosen = code.value_or(std::string(kSourceLanguage));
     speak(chosen, report);
     return chosen;

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "game/Language.hpp"
-#include "platform/api/Store.hpp"
+#include "platform/api/Store.hpp"  // IntStore
 
 namespace smile {
 
@@ -17,8 +17,8 @@ Result<Catalogue> readCatalogue(const std::string& folder, const std::string& co
 /// The folder the game's catalogues are in.
 std::string languageDir();
 
-/// The language to speak: `asked` (--lang) for this run; else the setting; else, on the first
-/// start, the system's locale, then kept in the setting. Puts its catalogue in use; a catalogue
+/// The language to speak: `asked` (--lang) for this run; else the setting the player chose;
+/// else the system's locale. Writes nothing. Puts its catalogue in use; a catalogue
 /// that cannot be read is reported through `report` and English is spoken.
 std::string startLanguage(const std::optional<std::string>& asked, IntStore& settings,
                           const std::function<void(std::string_view)>& report);

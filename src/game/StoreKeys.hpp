@@ -13,8 +13,8 @@ inline constexpr const char* kSavedLevelKey = "SavedLevel";
 inline constexpr const char* kTotalScoreKey = "TotalScore";
 /// Settings: fullscreen, 0 or 1, off when absent. w: SettingMenu, the window. r: the window.
 inline constexpr const char* kFullscreenKey = "fullscreen";
-/// Settings: the language chosen, game/Language.hpp's languageSetting(); unset until the first
-/// start. w: the app (first start, --lang). r: the app.
+/// Settings: the language the player chose, game/Language.hpp's languageSetting(); absent: the
+/// system's locale decides. w: none yet (the settings screen's choice is to come). r: the app.
 inline constexpr const char* kLanguageKey = "language";
 
 }  // namespace smile

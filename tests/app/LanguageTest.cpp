@@ -112,20 +112,22 @@ TEST(Language, LocaleNamesMapOntoSpokenLanguages) {
     EXPECT_EQ(languageOfLocale(nullptr, nullptr, nullptr), std::nullopt);
 }
 
-TEST(Language, CommandLineThenSettingThenLocaleAtFirstStart) {
+TEST(Language, CommandLineThenSettingThenLocale) {
     auto quiet = [](std::string_view) {};
     MemoryStore settings;
     ::setenv("LC_ALL", "de_DE.UTF-8", 1);
-    EXPECT_EQ(startLanguage(std::nullopt, settings, quiet), "de");  // first start: the locale, kept
-    EXPECT_EQ(languageOfSetting(settings.get(kLanguageKey)).value_or(""), "de");
-    ::setenv("LC_ALL", "fr_FR.UTF-8", 1);
-    EXPECT_EQ(startLanguage(std::nullopt, settings, quiet), "de");  // then the setting
+    EXPECT_EQ(startLanguage(std::nullopt, settings, quiet), "de");  // nothing chosen: the locale
+    EXPECT_EQ(tr("Level won"), "Level geschafft!");
+    EXPECT_TRUE(settings.all().empty());                             // and nothing written
+    settings.set(kLanguageKey, languageSetting("fr"));
+    EXPECT_EQ(startLanguage(std::nullopt, settings, quiet), "fr");  // the player's choice
     EXPECT_EQ(startLanguage(std::string("ja"), settings, quiet), "ja");  // --lang, for this run only
-    EXPECT_EQ(languageOfSetting(settings.get(kLanguageKey)).value_or(""), "de");
-    MemoryStore fresh;
+    EXPECT_EQ(languageOfSetting(settings.get(kLanguageKey)).value_or(""), "fr");
+    settings.set(kLanguageKey, 99);  // a value from a later version: the locale again
+    EXPECT_EQ(startLanguage(std::nullopt, settings, quiet), "de");
     ::setenv("LC_ALL", "nl_NL.UTF-8", 1);
+    MemoryStore fresh;
     EXPECT_EQ(startLanguage(std::nullopt, fresh, quiet), "en");
-    EXPECT_EQ(languageOfSetting(fresh.get(kLanguageKey)).value_or(""), "en");
     ::unsetenv("LC_ALL");
     useCatalogue(Catalogue{});
 }
