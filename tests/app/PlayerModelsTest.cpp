@@ -160,6 +160,24 @@ TEST(PlayerModels, TuningAndReportingSeedsNeverMeetAndRunSeedsAreTheFirstModels)
     EXPECT_GT(tune.size(), 14000u) << "tries get seeds of their own";
 }
 
+// Faces no straight line or one-wall bank reaches: shut in a room whose door is a portal, or
+// behind a post with a bumper above the way. The careful aimer finds the prop's way in (it won
+// none of these tries when it only knew faces, pads, stars and walls).
+TEST(PlayerModels, TheCarefulAimerTakesThePortalOrTheBumperToFacesItCannotSee) {
+    TrySet set;
+    set.model = careful(PlayerModels::kSteadyHand);
+    set.seeds = SeedSet::Report;
+    set.tries = 12;
+    SolverPool pool(2);
+    for (const char* name : {"level70", "level56"}) {
+        const int index = std::stoi(std::string(name).substr(5));
+        const LevelTries tries = PlaytestCommand::measureLevel(
+            {name, test::fixture(std::string("app/shut/") + name + ".json")}, index, set, pool);
+        ASSERT_TRUE(tries.error.empty()) << name << ": " << tries.error;
+        EXPECT_GE(tries.wins(), 9) << name << ": won " << tries.wins() << " of " << tries.tries.size();
+    }
+}
+
 TEST(PlayerModels, ParsingNamesTheBadPart) {
     struct Case {
         const char* name;

@@ -62,6 +62,16 @@ constexpr float kStarOffTheWay = 1.6f;
 constexpr float kStarNearest = 3.0f, kStarFarthest = 10.0f;
 constexpr float kSightStep = 0.2f;  // the line of sight is checked at points this far apart
 
+// Portals: the mouth in sight of the start and off the straight way, the exit near the faces.
+constexpr float kPortalNearest = 2.5f, kPortalFarthest = 7.0f;
+constexpr float kPortalOffTheWay = 1.5f;
+constexpr float kPortalExitNear = 2.5f;
+constexpr float kPortalApart = 4.0f;
+// Launch pads: in sight of the start and off the way, throwing at a face they can see.
+constexpr float kPadNearest = 2.5f, kPadFarthest = 6.5f;
+constexpr float kPadFromFace = 2.5f;
+constexpr float kPadSpeed = 10.0f;
+
 // A pocket's gate lies on a wall between these (along the bottom and top walls it keeps to the
 // right of the score, which covers the top left).
 constexpr float kPocketLeftmost = -2.0f;
@@ -143,8 +153,11 @@ public:
 
     std::optional<LevelContent> run() {
         if (!placePlayer() || !placeGates() || !placeFaces() || !placeObstacles() || !placeDecoys() ||
-            !placeStars() || !placeTrigger())
+            !placeBumpers() || !placePortals() || !placePads() || !placeStars() || !placeTrigger())
             return std::nullopt;
+        for (int n = 0; n < plan_.ice; ++n)
+            for (PlacedBox& b : content_.obstacles)
+                if (b.name == "rock" + std::to_string(n + 1)) b.iceHits = plan_.iceHits;
         return content_;
     }
 
@@ -385,6 +398,89 @@ private:
             return true;
         }
         return false;
+    }
+
+    /// Bumpers stand on the way to the faces, where a shot that is off is thrown away and one
+    /// that is on is sent on; the later ones among the faces.
+    bool placeBumpers() {
+        for (int n = 0; n < plan_.bumpers; ++n) {
+            auto put = [&](Vec2 p) {
+                taken_.back().fixed = true;
+                content_.bumpers.push_back(p);
+            };
+            if (n == 0 && placeOnTheWay(LevelLayout::kBumperRadius, put)) continue;
+            if (!placeCircle(LevelLayout::kBumperRadius, kDecoyNearBase + plan_.spread * kDecoyNearBySpread, put))
+                return false;
+        }
+        return true;
+    }
+
+    /// A portal pair: the mouth off the straight way but in sight of the start, the exit by the
+    /// faces, so the portal is a second way in past what stands in the first.
+    bool placePortals() {
+        for (int n = 0; n < plan_.portals; ++n) {
+            bool placed = false;
+            for (int i = 0; i < kTriesPerObject && !placed; ++i) {
+                const Vec2 mouth = rng_.in(kObstacleSpots);
+                const float fromStart = length(mouth.x - content_.player.x, mouth.y - content_.player.y);
+                if (fromStart < kPortalNearest || fromStart > kPortalFarthest) continue;
+                const Shape m = circleAt(mouth, LevelLayout::kPortalRadius);
+                if (distanceToWay(mouth) < kPortalOffTheWay || !fits(m, kBallGap, kBallGap) || !inSightOfStart(mouth))
+                    continue;
+                taken_.push_back(m);
+                bool exitPlaced = false;
+                for (int j = 0; j < kTriesPerObject && !exitPlaced; ++j) {
+                    const Vec2 exit = rng_.near(centre_, kPortalExitNear + plan_.spread * kDecoyNearBySpread);
+                    const Shape e = circleAt(exit, LevelLayout::kPortalRadius);
+                    if (length(exit.x - mouth.x, exit.y - mouth.y) < kPortalApart || !fits(e, kBallGap, kBallGap)) continue;
+                    taken_.push_back(e);
+                    content_.portals.push_back({mouth, exit});
+                    exitPlaced = true;
+                }
+                if (!exitPlaced) taken_.pop_back();
+                placed = exitPlaced;
+            }
+            if (!placed) return false;
+        }
+        return true;
+    }
+
+    /// A launch pad off the way, in sight of the start, throwing straight at a free face it can
+    /// see: a second way to that face for a shot that reaches the pad squarely.
+    bool placePads() {
+        for (int n = 0; n < plan_.pads; ++n) {
+            bool placed = false;
+            for (int i = 0; i < kTriesPerObject && !placed; ++i) {
+                const Vec2 at = rng_.in(kObstacleSpots);
+                const float fromStart = length(at.x - content_.player.x, at.y - content_.player.y);
+                if (fromStart < kPadNearest || fromStart > kPadFarthest) continue;
+                const Shape s = circleAt(at, LevelLayout::kPadRadius);
+                if (distanceToWay(at) < kPortalOffTheWay || !fits(s, kBallGap, kBallGap) || !inSightOfStart(at)) continue;
+                const std::size_t first = pocketFaces_.size();
+                if (first >= static_cast<std::size_t>(plan_.tested)) return true;  // every face is shut away
+                const PlacedFace& f = content_.faces[first + static_cast<std::size_t>(rng_.below(plan_.tested - static_cast<int>(first)))];
+                const float d = length(f.position.x - at.x, f.position.y - at.y);
+                if (d < kPadFromFace || !inSight(at, f.position, f.radius)) continue;
+                taken_.push_back(s);
+                content_.pads.push_back({at, {(f.position.x - at.x) / d * kPadSpeed, (f.position.y - at.y) / d * kPadSpeed}});
+                placed = true;
+            }
+            if (!placed) return false;
+        }
+        return true;
+    }
+
+    /// The ball rolling from `a` towards `p` meets nothing before it touches a circle of
+    /// `radius` at `p`.
+    bool inSight(Vec2 a, Vec2 p, float radius) const {
+        const float d = length(p.x - a.x, p.y - a.y);
+        const float stop = d - radius - LevelLayout::kPlayerRadius;
+        for (float s = kSightStep; s < stop; s += kSightStep) {
+            const Shape ball = circleAt({a.x + (p.x - a.x) * s / d, a.y + (p.y - a.y) * s / d}, LevelLayout::kPlayerRadius);
+            for (std::size_t o = 1; o < taken_.size(); ++o)
+                if (gap(ball, taken_[o]) < 0) return false;
+        }
+        return true;
     }
 
     int startOf(std::size_t face) const {

@@ -29,6 +29,12 @@ struct PlacedBox {
     std::string name;
     Vec2 position;  ///< centre, world units
     Vec2 size;      ///< full width and height
+    int iceHits = 0;  ///< above 0: ice that breaks after this many touches
+};
+
+struct PlacedPortal {
+    Vec2 mouth;  ///< in sight of the start
+    Vec2 exit;   ///< by the faces
 };
 
 struct PlacedGate {
@@ -45,6 +51,12 @@ struct LevelContent {
     std::vector<PlacedBox> obstacles;  ///< includes the walls of the pockets
     std::vector<PlacedGate> gates;
     std::optional<Vec2> trigger;  ///< the "block" pad, present with gates
+    std::vector<Vec2> bumpers;
+    std::vector<PlacedPortal> portals;
+    struct Pad {
+        Vec2 at, launch;  ///< launch: the velocity it throws with
+    };
+    std::vector<Pad> pads;
 };
 
 class LevelLayout {
@@ -54,6 +66,9 @@ public:
     static constexpr float kPlayerRadius = 0.5f;
     static constexpr float kStarRadius = 0.35f;
     static constexpr float kTriggerSide = 0.9f;
+    static constexpr float kBumperRadius = 0.6f;
+    static constexpr float kPortalRadius = 0.5f;
+    static constexpr float kPadRadius = 0.5f;
 
     /// A layout for the plan, or nothing when this seed finds no room (try another seed).
     static std::optional<LevelContent> build(const LevelPlan& plan, std::uint32_t seed);

@@ -24,15 +24,21 @@ struct WorldProps {
     bool gateGuardsStar;
     bool obstaclesOnTheWay;  ///< blocks and blue faces stand right on the way to the faces
     float spreadFrom, spreadTo;
+    Span bumpers, portals, ice;
+    int iceHits;
+    Span pads;
 };
+// The later worlds bring their own prop into every level and keep the ones before as twists:
+// bumpers in the Bounce House, a portal pair in the Far Doors (with a bumper late on), ice in
+// the Ice Works (a launch pad over it on its first levels, a portal on its last, and a bumper).
 constexpr WorldProps kWorldProps[] = {
-    {{0, 0}, {0, 0}, 0, false, false, 0.00f, 0.12f},  // First Smiles: faces alone
-    {{1, 2}, {0, 0}, 0, false, true, 0.05f, 0.20f},   // Stone Garden: blocks in the way
-    {{0, 1}, {1, 2}, 0, false, true, 0.08f, 0.22f},   // Blue Crowd: blue faces in the way
-    {{0, 1}, {0, 1}, 2, true, false, 0.10f, 0.25f},   // Gatehouse: a gate on every other level
-    {{1, 1}, {1, 1}, 4, true, false, 0.30f, 0.40f},   // Bounce House: the faces far apart
-    {{2, 3}, {0, 1}, 4, true, true, 0.15f, 0.30f},    // Far Doors: blocks everywhere
-    {{1, 3}, {1, 2}, 4, true, false, 0.20f, 0.40f},   // Ice Works: all of it
+    {{0, 0}, {0, 0}, 0, false, false, 0.00f, 0.12f, {0, 0}, {0, 0}, {0, 0}, 1, {0, 0}},  // First Smiles: faces alone
+    {{1, 2}, {0, 0}, 0, false, true, 0.05f, 0.20f, {0, 0}, {0, 0}, {0, 0}, 1, {0, 0}},   // Stone Garden: blocks in the way
+    {{0, 1}, {1, 2}, 0, false, true, 0.08f, 0.22f, {0, 0}, {0, 0}, {0, 0}, 1, {0, 0}},   // Blue Crowd: blue faces in the way
+    {{0, 1}, {0, 1}, 2, true, false, 0.10f, 0.25f, {0, 0}, {0, 0}, {0, 0}, 1, {0, 0}},   // Gatehouse: a gate on every other level
+    {{1, 1}, {0, 1}, 4, true, false, 0.30f, 0.40f, {1, 2}, {0, 0}, {0, 0}, 1, {0, 0}},   // Bounce House: bumpers
+    {{2, 3}, {0, 1}, 4, true, true, 0.15f, 0.30f, {0, 1}, {1, 1}, {0, 0}, 1, {0, 0}},    // Far Doors: a portal past the blocks
+    {{1, 3}, {1, 2}, 4, true, true, 0.20f, 0.40f, {0, 1}, {0, 1}, {1, 2}, 2, {1, 0}},    // Ice Works: ice in the way
 };
 static_assert(std::size(kWorldProps) == kWorlds.size(), "one row of props a world");
 
@@ -76,12 +82,13 @@ constexpr int kFirstStarPocket = 14;
 // plan a hand can repeat: the table scatters too much between the shots.
 constexpr float kFirstHeadStart = 2.0f, kLastHeadStart = 1.5f;
 
-// A person's win rate by group of ten levels; the first five levels ask more than the next.
+// The careful aimer's win rate by group of ten levels; the first five levels ask more than the next.
 constexpr float kFirstLevelsTarget = 0.85f, kFirstLevelsFloor = 0.76f;
 constexpr int kFirstLevels = 5;
-constexpr float kGroupTargets[] = {0.66f, 0.56f, 0.49f, 0.43f, 0.38f, 0.33f, 0.29f, 0.25f, 0.21f, 0.17f};
+constexpr float kGroupTargets[] = {0.66f, 0.68f, 0.58f, 0.43f, 0.38f, 0.33f, 0.29f, 0.25f, 0.21f, 0.17f};
 constexpr float kFirstGroupFloor = 0.56f;  // levels 6 to 10
 constexpr float kBreather = 0.08f;         // the first level of a group is a little kinder
+constexpr float kTeachingBonus = 0.20f;    // a world's first level teaches: it forgives more
 constexpr float kLowestFloor = 0.10f;      // no level below this
 // One good shot may win a level, but a first level should forgive a miss or two.
 constexpr int kFirstGroupLeastBudget = 3, kLeastBudget = 2;
@@ -126,6 +133,11 @@ LevelPlan LevelPlan::forIndex(int index) {
     const float along = std::clamp(static_cast<float>(inWorld - 1) / static_cast<float>(between), 0.0f, 1.0f);
     p.obstacles = props.obstacles.at(along);
     p.decoys = props.decoys.at(along);
+    p.bumpers = props.bumpers.at(along);
+    p.portals = props.portals.at(along);
+    p.pads = props.pads.at(along);
+    p.ice = std::min(props.ice.at(along), p.obstacles);
+    p.iceHits = props.iceHits;
     if (props.gateEvery > 0 && inWorld % props.gateEvery == 0) p.gates = 1;
     p.gateGuardsStar = p.gates > 0 && props.gateGuardsStar && index >= kFirstStarPocket;
     p.teaching = props.obstaclesOnTheWay;
@@ -149,6 +161,7 @@ LevelPlan LevelPlan::forIndex(int index) {
         p.winTarget = kGroupTargets[group] + (place == 0 ? kBreather : 0.0f);
         p.winFloor = group == 0 ? kFirstGroupFloor : kLowestFloor;
     }
+    if (teachesWorld(index + 1) && index >= kFirstLevels) p.winTarget = std::min(1.0f, p.winTarget + kTeachingBonus);
     p.leastBudget = group == 0 ? kFirstGroupLeastBudget : kLeastBudget;
     return p;
 }

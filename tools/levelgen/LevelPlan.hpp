@@ -1,8 +1,8 @@
 #pragma once
 // What a level holds, by its place in the game: how many faces are tested and how many hits
 // each still needs, which props appear and how spread out the faces are, and how often a
-// person should win it. The layout itself comes from a seed (LevelLayout); the budget is
-// measured with the player model until the level is won about as often as its place asks.
+// careful player should win it. The layout itself comes from a seed (LevelLayout); the budget is
+// measured with the player models until the level is won about as often as its place asks.
 
 #include <string>
 #include <vector>
@@ -20,6 +20,11 @@ struct LevelPlan {
     int stars = 0;
     int obstacles = 0;     ///< fixed blocks inside the field
     int gates = 0;         ///< pockets shut by a sliding gate that a "block" trigger opens
+    int bumpers = 0;       ///< bumpers on the way to the faces or among them
+    int portals = 0;       ///< portal pairs: one mouth in sight of the start, its twin by the faces
+    int pads = 0;          ///< launch pads in sight of the start, throwing at a face
+    int ice = 0;           ///< of the obstacles, this many are ice that breaks (the first ones)
+    int iceHits = 1;       ///< touches an ice block takes to break
     /// What a pocket holds: a tested face, or (later in the game) a star worth the pad's shot.
     bool gateGuardsStar = false;
     /// The level that brings in a prop holds it alone, and where it cannot be missed: a block
@@ -39,12 +44,13 @@ struct LevelPlan {
     float faceRestitution = 0.6f;
     /// 0: the faces sit close together in one group; 1: spread over the whole field.
     float spread = 0;
-    /// Share of a person's tries that should win: the budget is the fewest shots that give it.
+    /// Share of the careful aimer's tries (steady hand) that should win: the budget is the fewest
+    /// shots that give it.
     float winTarget = 0.5f;
     /// Below this share the level is too hard for its place, whatever the seed.
     float winFloor = 0.05f;
-    /// The fewest shots the level gives: a layout that a person wins more often than its target
-    /// with fewer is too easy for its place.
+    /// The fewest shots the level gives: a layout that is won more often than its target with
+    /// fewer is too easy for its place.
     int leastBudget = 2;
 
     static constexpr int kLevels = 100;

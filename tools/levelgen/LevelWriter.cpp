@@ -15,6 +15,10 @@ constexpr double kGrid = 100;  // positions and sizes are written to the hundred
 constexpr float kBlockRestitution = 0.5f;
 constexpr float kGateRestitution = 0.4f;
 constexpr int kFirstLevel = 0;
+constexpr float kBumperKick = 6;
+constexpr float kPortalLook = 2.4f;  // the swirl is drawn a little wider than its mouth
+constexpr float kPortalCooldown = 0.5f;
+constexpr float kPi = 3.14159265f;
 
 // Draw order: pads under everything, faces under the player.
 constexpr int kPadOrder = -1;
@@ -47,6 +51,13 @@ Json face(const PlacedFace& f, float restitution) {
 }
 
 Json obstacle(const PlacedBox& b) {
+    if (b.iceHits > 0)
+        return Json{{"name", "ice" + b.name.substr(std::string("rock").size())},
+                    {"position", xyz(b.position)},
+                    {"sprite", sprite("breakable", b.size, kPropOrder)},
+                    {"body", {{"type", "static"}, {"shape", "box"}, {"size", xy(b.size)},
+                              {"restitution", kBlockRestitution}}},
+                    {"behaviours", {{"Breakable", {{"hits", b.iceHits}, {"boom", "iceBurst"}}}}}};
     return Json{{"name", b.name},
                 {"position", xyz(b.position)},
                 {"sprite", sprite("obstacle", b.size, kPropOrder)},
@@ -61,6 +72,37 @@ Json gate(const PlacedGate& g) {
                 {"body", {{"type", "kinematic"}, {"shape", "box"}, {"size", xy(g.size)},
                           {"restitution", kGateRestitution}}},
                 {"behaviours", {{"box_Move", {{"endPos", xy(g.endPos)}}}}}};
+}
+
+Json bumper(const std::string& name, Vec2 p) {
+    const float r = LevelLayout::kBumperRadius;
+    return Json{{"name", name},
+                {"position", xyz(p)},
+                {"sprite", sprite("bumper", {2 * r, 2 * r}, kPropOrder)},
+                {"body", {{"type", "static"}, {"shape", "circle"}, {"radius", r}, {"restitution", kBlockRestitution}}},
+                {"behaviours", {{"Bumper", {{"kick", kBumperKick}, {"lit", "bumper_lit"}}}}}};
+}
+
+Json portal(const std::string& name, const std::string& partner, Vec2 p, const char* look) {
+    const float r = LevelLayout::kPortalRadius;
+    return Json{{"name", name},
+                {"position", xyz(p)},
+                {"sprite", sprite(look, {kPortalLook * r, kPortalLook * r}, kPadOrder)},
+                {"body", {{"type", "static"}, {"shape", "circle"}, {"radius", r}, {"sensor", true}}},
+                {"behaviours", {{"Portal", {{"partner", Json::array({partner})}, {"cooldown", kPortalCooldown}}}}}};
+}
+
+Json pad(const std::string& name, const LevelContent::Pad& p) {
+    static const char* kLooks[] = {"launchpad_e", "launchpad_ne", "launchpad_n", "launchpad_nw",
+                                   "launchpad_w", "launchpad_sw", "launchpad_s", "launchpad_se"};
+    const float eighth = std::atan2(p.launch.y, p.launch.x) / (kPi / 4);
+    const int look = (static_cast<int>(std::lround(eighth)) + 8) % 8;
+    const float r = LevelLayout::kPadRadius;
+    return Json{{"name", name},
+                {"position", xyz(p.at)},
+                {"sprite", sprite(kLooks[look], {2 * r, 2 * r}, kPadOrder)},
+                {"body", {{"type", "static"}, {"shape", "circle"}, {"radius", r}, {"sensor", true}}},
+                {"behaviours", {{"LaunchPad", {{"launch", xy(p.launch)}}}}}};
 }
 
 Json star(const std::string& name, Vec2 p) {
@@ -99,6 +141,15 @@ std::string LevelWriter::sceneText(const LevelPlan& plan, const LevelContent& co
     if (content.trigger) objects.push_back(trigger(*content.trigger));
     for (const PlacedGate& g : content.gates) objects.push_back(gate(g));
     for (const PlacedBox& b : content.obstacles) objects.push_back(obstacle(b));
+    for (std::size_t i = 0; i < content.bumpers.size(); ++i)
+        objects.push_back(bumper("bumper" + std::to_string(i + 1), content.bumpers[i]));
+    for (std::size_t i = 0; i < content.portals.size(); ++i) {
+        const std::string a = "portal" + std::to_string(i + 1) + "a", b = "portal" + std::to_string(i + 1) + "b";
+        objects.push_back(portal(a, b, content.portals[i].mouth, "portal_blue"));
+        objects.push_back(portal(b, a, content.portals[i].exit, "portal_orange"));
+    }
+    for (std::size_t i = 0; i < content.pads.size(); ++i)
+        objects.push_back(pad("launch" + std::to_string(i + 1), content.pads[i]));
     for (std::size_t i = 0; i < content.stars.size(); ++i)
         objects.push_back(star("star" + std::to_string(i + 1), content.stars[i]));
     // The very first level shows how a shot is made, dragging towards the first face.

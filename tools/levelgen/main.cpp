@@ -8,8 +8,9 @@
 // through the game's loader and checked before the next one.
 //
 // --tune measures instead of trusting the table: for a few seeds it writes the level with a
-// generous budget, lets the player model play it, and keeps the seed and budget whose win rate
-// comes closest to what the level's place asks; the table is written back after every level
+// generous budget, lets the careful aimer (steady and shaky), the power shooter and the random
+// shooter play it, and keeps the seed and budget where the steady hand wins about as often as
+// the level's place asks and the others win less; the table is written back after every level
 // and the level's old solution is removed.
 // --next-seed starts that search past the table's seed (a level the solver could not finish),
 // --seed-offset seeds further on (a level that came back to its old seed after a round).
@@ -47,24 +48,34 @@ using namespace smile::levelgen;
 constexpr int kSeedTries = 50;             // layouts tried from one seed before giving up
 constexpr std::uint32_t kSeedStep = 1000;  // the next seed tried, so tries never meet another level's
 
-// Tuning. The person model plays the tuning seed set, not the reporting set the README's run
-// uses, so that run is a fresh measurement rather than the one the budgets were fitted to; the
-// second look plays seeds of neither set. (Budgets fitted to the careful aimer at 2 px left it
-// winning less than at 12 px: the tightest budget rewards a lucky scatter.)
+// Tuning. The careful aimer plays the tuning seed set with a steady and a shaky hand, and the
+// power and random shooters play it too, so a layout is chosen where a steady hand wins about as
+// often as the level's place asks and clearly more than a shaky one, full pull is no better and
+// a random shot almost never wins; the reporting set the README's run uses is a fresh
+// measurement of that. The second look plays seeds of neither set.
 constexpr int kTuneBudget = 12;         // shots a level is measured with: the most it may give
 constexpr int kTuneTries = 100;
 constexpr std::uint32_t kCheckSeed = 2000;
 constexpr int kTuneJobs = 4;
-constexpr int kSeedsPerLevel = 10;      // layouts measured before the closest is taken
-constexpr float kCloseEnough = 0.05f;   // a win rate this near the target ends the search
+constexpr int kSeedsPerLevel = 16;      // layouts measured before the closest is taken
+constexpr float kCloseEnough = 0.04f;   // a layout this near everything asked ends the search
 constexpr int kLongBudget = 10;         // budgets above this are a little less welcome
 constexpr float kLongBudgetCost = 0.02f;  // per shot above kLongBudget, as win-rate distance
 constexpr float kTooHard = 1.0f;        // added to the distance of a level short of its floor
 constexpr float kNoChoice = 1e8f;       // the distance before any layout was measured
+// What the steady hand should win over the shaky one, past the first levels, and what a share
+// short of it costs; a little above the check's 10 points, as the tuning set flatters its pick.
+constexpr int kPrecisionFromLevel = 21;
+constexpr float kWantedGap = 0.12f, kEarlyGap = 0.02f;
+constexpr float kGapCost = 2.0f;
+constexpr float kPowerCost = 1.0f;      // per point full pull wins above the steady hand
+constexpr float kRandomMost = 0.03f;    // the random shooter's share the check allows, with room
+constexpr float kRandomCost = 4.0f;
+constexpr int kFirstWorldLast = 14;     // the random shooter may win more in the first world
 
 const char* kTableHeader =
     "# Layout seed and budget per level, \"NN SEED BUDGET\", written by levelgen --tune: the budget is the\n"
-    "# fewest shots with which the player model wins the level about as often as its place asks.\n";
+    "# fewest shots with which the careful aimer wins the level about as often as its place asks.\n";
 
 /// The shots of a solution script (its `release` lines), or nothing when it cannot be read.
 std::optional<int> solutionShots(const std::string& path, std::string& why) {
@@ -83,13 +94,25 @@ std::optional<int> solutionShots(const std::string& path, std::string& why) {
     return shots;
 }
 
-/// The tries a budget is fitted to: the person model on the tuning seeds.
-TrySet tuneTries() {
+/// The tries a budget is fitted to: `model` on the tuning seeds.
+TrySet tuneTries(ModelChoice model) {
     TrySet set;
-    set.model = {ModelKind::Person, 0};
+    set.model = model;
     set.seeds = SeedSet::Tune;
     set.tries = kTuneTries;
     return set;
+}
+
+/// Every model of the comparison on one level, in PlaytestCommand::comparedModels' order:
+/// careful steady, careful shaky, power, random.
+Result<std::vector<LevelTries>> measureModels(int index) {
+    std::vector<LevelTries> out;
+    for (const ModelChoice& m : PlaytestCommand::comparedModels()) {
+        auto measured = PlaytestCommand::measure({index}, tuneTries(m), kTuneJobs);
+        if (!measured.front().error.empty()) return Error{measured.front().error};
+        out.push_back(std::move(measured.front()));
+    }
+    return out;
 }
 
 /// The layout of the plan from `seed`, trying a few seeds further on when it finds no room.
@@ -116,26 +139,37 @@ Status writeLevel(const LevelPlan& plan, std::uint32_t seed, int chances, const 
 struct Choice {
     std::uint32_t seed = 0;
     int budget = kTuneBudget;
-    float rate = 0;
+    float rate = 0;         ///< the steady hand's
+    float shaky = 0, power = 0, random = 0;
     float distance = 1e9f;  ///< from the target, with the costs above
 };
 
-/// The budget that brings the measured tries closest to the plan's target, never below its floor
-/// when any budget reaches it.
-Choice chooseBudget(const LevelPlan& plan, const LevelTries& tries, std::uint32_t seed) {
-    const float n = static_cast<float>(tries.tries.size());
-    auto rate = [&](int b) { return static_cast<float>(tries.winsWithin(b)) / n; };
-    Choice c;
-    c.seed = seed;
-    int b = plan.leastBudget;
-    while (b < kTuneBudget && rate(b) < plan.winTarget) ++b;
-    if (b > plan.leastBudget && rate(b - 1) >= plan.winFloor && plan.winTarget - rate(b - 1) < rate(b) - plan.winTarget)
-        --b;
-    c.budget = b;
-    c.rate = rate(b);
-    c.distance = std::fabs(c.rate - plan.winTarget) + (c.rate < plan.winFloor ? kTooHard : 0.0f) +
-                 kLongBudgetCost * static_cast<float>(std::max(0, b - kLongBudget));
-    return c;
+/// The budget that brings the steady hand closest to the plan's target while it beats the shaky
+/// hand, the power shooter and the random shooter as the level's place asks.
+Choice chooseBudget(const LevelPlan& plan, const std::vector<LevelTries>& models, std::uint32_t seed, int least) {
+    auto rate = [&](std::size_t m, int b) {
+        return static_cast<float>(models[m].winsWithin(b)) / static_cast<float>(models[m].tries.size());
+    };
+    const int level = plan.index + 1;
+    const float gap = level >= kPrecisionFromLevel ? kWantedGap : kEarlyGap;
+    Choice best;
+    best.seed = seed;
+    for (int b = std::max(least, plan.leastBudget); b <= kTuneBudget; ++b) {
+        const float steady = rate(0, b), shaky = rate(1, b), power = rate(2, b), random = rate(3, b);
+        float d = std::fabs(steady - plan.winTarget) + (steady < plan.winFloor ? kTooHard : 0.0f) +
+                  kLongBudgetCost * static_cast<float>(std::max(0, b - kLongBudget)) +
+                  kGapCost * std::max(0.0f, shaky + gap - steady) + kPowerCost * std::max(0.0f, power - steady);
+        if (level > kFirstWorldLast) d += kRandomCost * std::max(0.0f, random - kRandomMost);
+        if (d < best.distance) {
+            best.budget = b;
+            best.rate = steady;
+            best.shaky = shaky;
+            best.power = power;
+            best.random = random;
+            best.distance = d;
+        }
+    }
+    return best;
 }
 
 /// `others`: the seeds the other levels are drawn from; a level never takes one of them, so no
@@ -148,9 +182,9 @@ Result<Choice> tune(const LevelPlan& plan, std::uint32_t firstSeed, const std::s
         while (others.count(seed)) ++seed;
         if (!layoutFor(plan, seed)) continue;  // no room from this seed: the next one
         if (Status s = writeLevel(plan, seed, kTuneBudget, scenes, check); !s) return s.error();
-        const auto measured = PlaytestCommand::measure({plan.index}, tuneTries(), kTuneJobs);
-        if (!measured.front().error.empty()) return Error{measured.front().error};
-        const Choice c = chooseBudget(plan, measured.front(), seed);
+        auto measured = measureModels(plan.index);
+        if (!measured) return measured.error();
+        const Choice c = chooseBudget(plan, *measured, seed, plan.leastBudget);
         if (c.distance < best.distance) best = c;
         if (best.distance < kCloseEnough) break;
     }
@@ -160,7 +194,7 @@ Result<Choice> tune(const LevelPlan& plan, std::uint32_t firstSeed, const std::s
     for (;;) {
         if (Status s = writeLevel(plan, best.seed, best.budget, scenes, check); !s) return s.error();
         if (best.budget >= kTuneBudget) break;
-        TrySet check = tuneTries();
+        TrySet check = tuneTries(PlaytestCommand::comparedModels().front());
         check.seeds = SeedSet::Run;
         check.runSeed = kCheckSeed;
         const auto again = PlaytestCommand::measure({plan.index}, check, kTuneJobs);
@@ -194,16 +228,12 @@ Result<Choice> tuneBudget(const LevelPlan& plan, const std::string& scenes, cons
     const std::string name = LevelRange::sceneName(plan.index);
     const std::string path = (std::filesystem::path(scenes) / (name + ".json")).string();
     if (Status s = setBudget(path, kTuneBudget); !s) return s.error();
-    const auto measured = PlaytestCommand::measure({plan.index}, tuneTries(), kTuneJobs);
-    if (!measured.front().error.empty()) return Error{measured.front().error};
-    Choice c = chooseBudget(plan, measured.front(), 0);
+    auto measured = measureModels(plan.index);
+    if (!measured) return measured.error();
     // Never below the shots of the intended solution.
     std::string why;
     const auto par = solutionShots((std::filesystem::path(scenes) / "solutions" / (name + ".txt")).string(), why);
-    if (par && *par > c.budget) {
-        c.budget = *par;
-        c.rate = static_cast<float>(measured.front().winsWithin(c.budget)) / static_cast<float>(measured.front().tries.size());
-    }
+    const Choice c = chooseBudget(plan, *measured, 0, par.value_or(0));
     if (Status s = setBudget(path, c.budget); !s) return s.error();
     if (Status s = check.level(name); !s) return s.error();
     return c;
@@ -273,8 +303,10 @@ int run(int argc, char** argv) {
                 std::cerr << tuned.error().message << '\n';
                 return kExitFailed;
             }
-            std::cerr << name << ": drawn by hand, " << tuned->budget << " shots, won " << std::lround(tuned->rate * 100)
-                      << "% (target " << std::lround(plan.winTarget * 100) << "%)\n";
+            std::cerr << name << ": drawn by hand, " << tuned->budget << " shots, careful 2 px "
+                      << std::lround(tuned->rate * 100) << "% (target " << std::lround(plan.winTarget * 100)
+                      << "%), 12 px " << std::lround(tuned->shaky * 100) << "%, power " << std::lround(tuned->power * 100)
+                      << "%, random " << std::lround(tuned->random * 100) << "%\n";
             continue;
         }
         std::uint32_t seed = table->seedFor(index);
@@ -294,6 +326,8 @@ int run(int argc, char** argv) {
             // A solution of the layout that was there before proves nothing now.
             std::filesystem::remove(std::filesystem::path(scenes) / "solutions" / (name + ".txt"));
             rate = tuned->rate;
+            std::cerr << name << ": careful 12 px " << std::lround(tuned->shaky * 100) << "%, power "
+                      << std::lround(tuned->power * 100) << "%, random " << std::lround(tuned->random * 100) << "%\n";
             table->set(index, {seed, chances});
             if (Status s = table->save(tablePath, kTableHeader); !s) {
                 std::cerr << s.error().message << '\n';
@@ -304,8 +338,8 @@ int run(int argc, char** argv) {
             return kExitFailed;
         }
         std::cerr << name << ": " << plan.tested << " tested, " << plan.decoys << " decoys, " << plan.stars << " stars, "
-                  << plan.obstacles << " obstacles, " << plan.gates << " gates, " << chances << " shots (seed " << seed
-                  << ")";
+                  << plan.obstacles << " obstacles (" << plan.ice << " ice), " << plan.gates << " gates, " << plan.bumpers
+                  << " bumpers, " << plan.portals << " portals, " << plan.pads << " pads, " << chances << " shots (seed " << seed << ")";
         if (rate >= 0)
             std::cerr << ", won " << std::lround(rate * 100) << "% (target " << std::lround(plan.winTarget * 100) << "%)";
         std::cerr << '\n';

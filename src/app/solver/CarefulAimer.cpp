@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "game/SharedState.hpp"
 #include "platform/api/Object.hpp"
 #include "platform/engine/Scene.hpp"
+#include "playfield/Bumper.hpp"
 #include "playfield/Destroyer.hpp"
 #include "playfield/DragBall.hpp"
 #include "playfield/FaceBall.hpp"
@@ -34,6 +36,15 @@ constexpr float kBestShare = 0.75f;     // the best-scored target, else another 
 constexpr float kBankShare = 0.5f;
 // A relay: a launch pad thrown at a face, or a portal whose partner sends the ball on at one.
 constexpr float kRelayShare = 0.7f;
+// Props a careful player uses when a face is shut off like a bank: worth as much as one.
+// A bumper sends the ball back as a mirror would, plus its kick along the line from its centre;
+// the aim is the spot on it whose rebound runs at the face, judged at a typical shot's speed.
+constexpr int kBumperSpots = 90;          // spots tried round a bumper
+constexpr float kShotSpeed = 12.0f;       // world units per second at the bumper
+constexpr float kBumperBounce = 0.6f;     // restitution of the ball and bumper, the larger
+constexpr float kRoughKick = 6.0f;        // Bumper's usual kick
+constexpr float kOnTarget = 0.6f;         // of the face's and ball's radii: a rebound this close hits
+constexpr float kPi = 3.14159265f;
 // The pull: a little past the target, never too short to move the ball.
 constexpr float kPullPast = 1.8f;       // of the way to go
 constexpr float kLeastPull = 4.0f;      // world units
@@ -67,7 +78,9 @@ std::vector<Box> solidBoxes(const Scene& scene) {
     std::vector<Box> boxes;
     for (const auto& o : scene.objects()) {
         if (o->destroyed() || !o->body() || o->body()->isSensor() || !o->spriteRenderer()) continue;
-        if (o->behaviour<FaceBall>() || o->behaviour<DragBall>() || o->name().rfind("wall", 0) == 0) continue;
+        if (o->behaviour<FaceBall>() || o->behaviour<DragBall>() || o->behaviour<Bumper>() ||
+            o->name().rfind("wall", 0) == 0)
+            continue;
         const Vec3 p = o->position();
         const Vec2 size = {o->spriteRenderer()->size.x, o->spriteRenderer()->size.y};
         boxes.push_back({{p.x, p.y}, {size.x / 2, size.y / 2}, o->body()->angle()});
@@ -81,6 +94,34 @@ std::vector<Vec2> starsLeft(const Scene& scene) {
     for (const auto& o : scene.objects())
         if (!o->destroyed() && o->behaviour<Destroyer>()) stars.push_back({o->position().x, o->position().y});
     return stars;
+}
+
+/// The bumpers, round, by their drawn size.
+std::vector<Disc> bumpersOf(const Scene& scene) {
+    std::vector<Disc> out;
+    for (const auto& o : scene.objects())
+        if (!o->destroyed() && o->behaviour<Bumper>() && o->spriteRenderer())
+            out.push_back({{o->position().x, o->position().y}, o->spriteRenderer()->size.x / 2});
+    return out;
+}
+
+struct PortalPair {
+    Vec2 mouth, exit;
+};
+
+/// Every portal with the centre of the portal a ball comes out of.
+std::vector<PortalPair> portalsOf(const Scene& scene) {
+    std::vector<PortalPair> out;
+    for (const auto& o : scene.objects()) {
+        const Portal* p = o->destroyed() ? nullptr : o->behaviour<Portal>();
+        if (!p || p->partner.ids.empty()) continue;
+        const Object* exit = nullptr;
+        for (const auto& e : scene.objects())
+            if (e->id() == p->partner.ids[0] && !e->destroyed()) exit = e.get();
+        if (!exit) continue;
+        out.push_back({{o->position().x, o->position().y}, {exit->position().x, exit->position().y}});
+    }
+    return out;
 }
 
 bool needsHits(const BallView& b) { return b.tested && b.touches < kLastTouch; }
@@ -216,14 +257,86 @@ void addBanks(const GameView& v, const BallView& f, const std::vector<Box>& boxe
     }
 }
 
+float cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
+
+/// How far the line from `from` along unit `u` passes from `p`, or a large number when `p` is
+/// behind.
+float missBy(Vec2 from, Vec2 u, Vec2 p) {
+    const Vec2 d = minus(p, from);
+    if (d.x * u.x + d.y * u.y <= 0) return 1e9f;
+    return std::fabs(cross(u, d));
+}
+
+/// Shots through a portal to face `f`: the ball keeps its way through the pair, so the aim is the
+/// line from the start whose way out of the far portal runs at the face, as long as it still
+/// crosses the near portal's mouth.
+void addPortalAims(const GameView& v, const BallView& f, const std::vector<PortalPair>& portals,
+                   const std::vector<Box>& boxes, const std::vector<Disc>& avoid, std::vector<Goal>& out) {
+    const float ball = v.playerRadius;
+    for (const PortalPair& p : portals) {
+        const Vec2 out2face = minus(f.position, p.exit);
+        const float length = norm(out2face);
+        if (length < 1e-4f) continue;
+        const Vec2 u{out2face.x / length, out2face.y / length};
+        if (missBy(v.player, u, p.mouth) > ball) continue;  // that way misses the mouth
+        if (!clearWay(v.player, p.mouth, ball, ball, boxes, avoid) ||
+            !clearWay(p.exit, f.position, f.radius, ball, boxes, avoid))
+            continue;
+        const float toMouth = norm(minus(p.mouth, v.player));
+        const float way = toMouth + length;
+        out.push_back({{v.player.x + u.x * toMouth, v.player.y + u.y * toMouth}, way, kBankShare / std::max(way, ball)});
+    }
+}
+
+/// Shots off a bumper to face `f`: the spot on the bumper whose rebound runs nearest the face.
+void addBumperAims(const GameView& v, const BallView& f, const std::vector<Disc>& bumpers,
+                   const std::vector<Box>& boxes, const std::vector<Disc>& avoid, std::vector<Goal>& out) {
+    const float ball = v.playerRadius;
+    for (std::size_t b = 0; b < bumpers.size(); ++b) {
+        const Disc& bumper = bumpers[b];
+        std::vector<Disc> others = avoid;
+        for (std::size_t o = 0; o < bumpers.size(); ++o)
+            if (o != b) others.push_back(bumpers[o]);
+        float bestMiss = (f.radius + ball) * kOnTarget;
+        std::optional<Vec2> best;
+        for (int k = 0; k < kBumperSpots; ++k) {
+            const float angle = 2 * kPi * static_cast<float>(k) / kBumperSpots;
+            const Vec2 n{std::cos(angle), std::sin(angle)};
+            const Vec2 at{bumper.centre.x + n.x * (bumper.radius + ball), bumper.centre.y + n.y * (bumper.radius + ball)};
+            const Vec2 in = minus(at, v.player);
+            const float inLength = norm(in);
+            if (inLength < 1e-4f) continue;
+            const Vec2 vIn{in.x / inLength * kShotSpeed, in.y / inLength * kShotSpeed};
+            const float into = vIn.x * n.x + vIn.y * n.y;
+            if (into >= 0) continue;  // the ball would have to come from inside
+            const Vec2 vOut{vIn.x - (1 + kBumperBounce) * into * n.x + kRoughKick * n.x,
+                            vIn.y - (1 + kBumperBounce) * into * n.y + kRoughKick * n.y};
+            const float speed = norm(vOut);
+            const float miss = missBy(at, {vOut.x / speed, vOut.y / speed}, f.position);
+            if (miss >= bestMiss) continue;
+            if (!clearWay(v.player, at, 0, ball, boxes, others) || !clearWay(at, f.position, f.radius, ball, boxes, others))
+                continue;
+            bestMiss = miss;
+            best = at;
+        }
+        if (!best) continue;
+        const float way = norm(minus(*best, v.player)) + norm(minus(f.position, *best));
+        out.push_back({*best, way, kBankShare / std::max(way, ball)});
+    }
+}
+
 std::vector<Goal> goals(const GameView& v, const Scene& scene) {
     const std::vector<Box> boxes = solidBoxes(scene);
     std::vector<BallView> needy;
-    std::vector<Disc> avoid;
+    const std::vector<Disc> bumpers = bumpersOf(scene);
+    const std::vector<PortalPair> portals = portalsOf(scene);
+    std::vector<Disc> avoid = bumpers;
     for (const BallView& b : v.balls) {
         if (needsHits(b)) needy.push_back(b);
         else avoid.push_back({b.position, b.radius});
     }
+    std::vector<Disc> faces;  // a bumper's rebound is judged without the bumpers themselves
+    for (std::size_t i = bumpers.size(); i < avoid.size(); ++i) faces.push_back(avoid[i]);
     std::vector<Goal> clear;
     auto plain = [&](Vec2 at) {
         const float d = distanceFrom(at, v.player, v.playerRadius);
@@ -234,6 +347,8 @@ std::vector<Goal> goals(const GameView& v, const Scene& scene) {
         if (!clearWay(v.player, b.position, b.radius, v.playerRadius, boxes, avoid)) {
             someShut = true;
             addBanks(v, b, boxes, avoid, clear);
+            addPortalAims(v, b, portals, boxes, avoid, clear);
+            addBumperAims(v, b, bumpers, boxes, faces, clear);
             continue;
         }
         plain(b.position);
