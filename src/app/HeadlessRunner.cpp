@@ -115,9 +115,11 @@ Result<std::vector<ScriptCommand>> parseScript(std::istream& in) {
             if (n != 1) return bad("expected '" + w + "' alone");
         } else if (w == "key") {
             c.kind = K::Key;
-            if (n != 3 || (words[2] != "down" && words[2] != "up")) return bad("expected 'key NAME down|up'");
+            // SDL's names of some keys have two words ("left shift").
+            if (n < 3 || (words[n - 1] != "down" && words[n - 1] != "up")) return bad("expected 'key NAME down|up'");
             c.a = words[1];
-            c.down = words[2] == "down";
+            for (std::size_t k = 2; k + 1 < n; ++k) c.a += " " + words[k];
+            c.down = words[n - 1] == "down";
         } else if (w == "pad") {
             c.kind = K::Pad;
             if (n != 3 || (words[2] != "down" && words[2] != "up") || !findPadButton(words[1]))

@@ -6,6 +6,7 @@
 #include "game/SceneCatalogue.hpp"
 #include "platform/api/Gui.hpp"
 #include "platform/api/SceneContext.hpp"
+#include "playfield/KeyAim.hpp"
 
 namespace smile {
 
@@ -60,6 +61,8 @@ void pauseButton::start() {
 
 void pauseButton::onGui(Gui& gui) {
     const int W = gui.width(), H = gui.height();
+    // In play the arrows and Return aim and shoot; the focus moves only over what is shown above.
+    if (KeyAim::levelHasKeys(scene())) gui.keepKeys();
 
     // Offered over the win and lose panels too, so its pass keeps clearing noDrag. The lose
     // panel's main-menu button, handled first, covers it there: its art shows only where it can

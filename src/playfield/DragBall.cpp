@@ -116,14 +116,14 @@ void DragBall::update() {
 
     // 2. Presses beyond the budget still count and still signal play.
     // The keys have the level only while nothing is shown over it.
-    const KeyAim::Pointer in = keyAim_.read(scene(), object().position(), scene().deltaTime(),
-                                            scene().timeScale() > 0 && !shared::pauseButton::isPause);
+    const KeyAim::Pointer in =
+        keyAim_.read(scene(), object().position(), scene().deltaTime(), KeyAim::levelHasKeys(scene()));
     if (in.pressed) {
         i = saturatingAdd(i, 1);
         if (i <= chances) display = true;
         end = kEndPressed;
         // A press on a button is the GUI's: this frame runs before the pass that sees it.
-        pressOnButton_ = !in.fromKeys && scene().buttonAt(in.x, in.y);
+        pressOnButton_ = in.onButton || (!in.fromKeys && scene().buttonAt(in.x, in.y));
     }
 
     // 3., 4. One grant per request until the GUI clears the grant counter.

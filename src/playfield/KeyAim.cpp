@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/SharedState.hpp"
 #include "platform/api/SceneContext.hpp"
 
 namespace smile {
@@ -12,7 +13,8 @@ constexpr const char* kTurnLeft = "left";
 constexpr const char* kTurnRight = "right";
 constexpr const char* kPullMore = "up";
 constexpr const char* kPullLess = "down";
-constexpr const char* kShoot[] = {"space", "return"};
+constexpr const char* kPressKey = "return";  // the menus' press, as the controller's A
+constexpr const char* kShoot[] = {"space", kPressKey};
 constexpr const char* kFineKeys[] = {"left shift", "right shift"};
 constexpr float kFullCircle = 360.0f;
 constexpr float kDegree = 3.14159265358979f / 180.0f;
@@ -23,12 +25,22 @@ float stick(const InputState& in, const char* name) {
 }
 }  // namespace
 
+bool KeyAim::levelHasKeys(const SceneContext& scene) {
+    return scene.timeScale() > 0 && !shared::pauseButton::isPause && !shared::gameMnanger::gameEnd &&
+           !shared::gameMnanger::gameLooses;
+}
+
 KeyAim::Pointer KeyAim::read(const SceneContext& scene, Vec3 ball, float dt, bool listening) {
     const InputState& in = scene.input();
-    Pointer p{in.primaryPressed, in.primaryReleased, false, in.pointerX, in.pointerY};
+    Pointer p{.pressed = in.primaryPressed, .released = in.primaryReleased, .x = in.pointerX, .y = in.pointerY};
     // The pointer takes over from the keys at its first press.
     if (in.primaryPressed || in.primaryHeld) aiming_ = false;
-    if (!listening || in.primaryPressed || in.primaryHeld) return p;
+    if (in.primaryPressed || in.primaryHeld) return p;
+    if (!listening) {
+        aiming_ = false;
+        if (in.keyPressed(kPressKey)) p.pressed = p.released = p.fromKeys = p.onButton = true;
+        return p;
+    }
 
     bool fine = false;
     for (const char* k : kFineKeys) fine = fine || in.keyDown(k);

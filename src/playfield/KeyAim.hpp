@@ -17,6 +17,10 @@ public:
         bool pressed = false;
         bool released = false;
         bool fromKeys = false;  ///< the point below is the aim's, not the pointer's
+        /// Return pressed a button of the menu shown over the level: a tap on a button, which
+        /// spends a shot and fires nothing, so the pause menu's refunds pay it back as they do
+        /// a pointer's.
+        bool onButton = false;
         float x = 0, y = 0;
     };
 
@@ -34,6 +38,10 @@ public:
     /// This frame's pointer as the player ball reads it: the pointer's own, or the aim's while
     /// the keys aim. `listening` is false while a menu or dialog over the level has the keys.
     Pointer read(const SceneContext& scene, Vec3 ball, float dt, bool listening);
+
+    /// A level in play has the keys: nothing is shown over it (pause menu, exit dialog, the
+    /// win or lose panel). Otherwise the menus' focus has them.
+    static bool levelHasKeys(const SceneContext& scene);
 
     bool aiming() const { return aiming_; }
     float angleDegrees() const { return angle_; }

@@ -21,6 +21,7 @@ using namespace palette;
 constexpr int kBallSize = 512;
 constexpr int kSmallSprite = 256;
 constexpr int kParticleSize = 64;
+constexpr int kFocusBand = 4;
 constexpr int kScreenW = 1920, kScreenH = 1080;
 constexpr int kLevelButtonSize = 512;
 constexpr int kLockedW = 512, kLockedH = 960;
@@ -179,6 +180,9 @@ void addProgressMarks(Table& t) {
     t.add("pop_plus1", kSmallSprite, kSmallSprite / 2, 0, paintHitPop);
     t.add("rating_lit", kSmallSprite, kSmallSprite, 0, [](const Canvas& c) { paintRatingMark(c, true); });
     t.add("rating_dim", kSmallSprite, kSmallSprite, 0, [](const Canvas& c) { paintRatingMark(c, false); });
+    // The focus ring: a bright band edged dark, seen on light and dark art alike.
+    t.add("focus_bright", kFocusBand, kFocusBand, 0, [](const Canvas& c) { paintFlat(c, hex(0xFFD23C)); });
+    t.add("focus_dark", kFocusBand, kFocusBand, 0, [](const Canvas& c) { paintFlat(c, hex(0x1A1F3A)); });
     t.add("hint_dot", kParticleSize, kParticleSize, 0, paintHintDot);
     t.add("hint_target", kParticleSize * 2, kParticleSize * 2, 0, paintHintTarget);
     t.add("world_flag", kParticleSize * 2, kParticleSize * 2, 0, [](const Canvas& c) { paintWorldFlag(c, false); });

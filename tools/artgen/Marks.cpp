@@ -148,6 +148,11 @@ void paintRatingMark(const Canvas& canvas, bool lit) {
     cairo_restore(cr);
 }
 
+void paintFlat(const Canvas& canvas, Color color) {
+    cairo_set_source_rgba(canvas.cr(), color.r, color.g, color.b, color.a);
+    cairo_paint(canvas.cr());
+}
+
 void paintHintDot(const Canvas& canvas) {
     const double s = canvas.width(), c = s / 2;
     cairo_t* cr = canvas.cr();

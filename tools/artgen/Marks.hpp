@@ -24,6 +24,8 @@ void paintHitPop(const Canvas& canvas);
 void paintRatingMark(const Canvas& canvas, bool lit);
 /// The hint's ghost aim line: one faint dot, and the faint ring where the pointer goes.
 void paintHintDot(const Canvas& canvas);
+/// One flat colour over the whole picture: the focus ring's bands, stretched to any length.
+void paintFlat(const Canvas& canvas, Color color);
 void paintHintTarget(const Canvas& canvas);
 /// The pennant on the level button where a world begins; gold with a check once the world is
 /// finished. The game writes the world's number on the flag's cloth (its left two thirds).

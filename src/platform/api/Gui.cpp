@@ -1,6 +1,9 @@
 #include "platform/api/Gui.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
 
 #include "platform/api/Sound.hpp"
 
@@ -28,7 +31,103 @@ void clearLabel(DrawEntry& d) {
     if (d.kind == DrawKind::Label) d.label = kNoLabel;
 }
 
+constexpr const char* kFocusBright = "focus_bright";
+constexpr const char* kFocusDark = "focus_dark";
+constexpr float kRingWidth = 5.0f;  // the bright band, in pixels
+constexpr float kEdgeWidth = 2.0f;  // the dark edge on each side of it
+// Across the way counts this much more than along it when the arrows pick the next button.
+constexpr float kAcrossWeight = 2.0f;
+
+float centreX(const Rect& r) { return r.x + r.w / 2; }
+float centreY(const Rect& r) { return r.y + r.h / 2; }
+
 }  // namespace
+
+void Gui::moveFocus() {
+    const bool kept = std::exchange(keysKept_, false);
+    activatePending_ = false;
+    if (!input_) return;
+    const InputState& in = *input_;
+    if (in.primaryPressed) focusShown_ = false;  // the pointer is back
+    if (kept) {
+        focusShown_ = false;
+        return;
+    }
+    // A dialog's buttons hold the focus while they are up.
+    focusable_.clear();
+    bool dialog = false;
+    for (std::size_t id = 0; id < buttonEntry_.size(); ++id) dialog = dialog || draws_[buttonEntry_[id]].onTop;
+    for (std::size_t id = 0; id < buttonEntry_.size(); ++id)
+        if (!dialog || draws_[buttonEntry_[id]].onTop) focusable_.push_back(static_cast<int>(id));
+    if (focusable_.empty()) {
+        focusId_ = -1;
+        return;
+    }
+    auto rectOf = [&](int id) { return draws_[buttonEntry_[static_cast<std::size_t>(id)]].rect; };
+    // Another screen (or another dialog) starts again at its first button.
+    auto at = std::find(focusable_.begin(), focusable_.end(), focusId_);
+    if (at == focusable_.end() || focusCount_ != focusable_.size()) {
+        focusId_ = focusable_.front();
+        at = focusable_.begin();
+    }
+    focusCount_ = focusable_.size();
+
+    const bool back = in.keyDown("left shift") || in.keyDown("right shift");
+    const bool tab = in.keyPressed("tab");
+    struct Way {
+        const char* key;
+        float dx, dy;
+    };
+    constexpr Way kWays[] = {{"left", -1, 0}, {"right", 1, 0}, {"up", 0, -1}, {"down", 0, 1}};
+    const Way* way = nullptr;
+    for (const Way& w : kWays)
+        if (in.keyPressed(w.key)) way = &w;
+    if ((tab || way) && !focusShown_) {
+        focusShown_ = true;  // the first key shows where the focus is
+    } else if (tab) {
+        const std::size_t n = static_cast<std::size_t>(at - focusable_.begin());
+        const std::size_t size = focusable_.size();
+        focusId_ = focusable_[back ? (n + size - 1) % size : (n + 1) % size];
+    } else if (way) {
+        const Rect from = rectOf(focusId_);
+        float best = std::numeric_limits<float>::infinity();
+        for (int id : focusable_) {
+            const Rect to = rectOf(id);
+            const float ox = centreX(to) - centreX(from), oy = centreY(to) - centreY(from);
+            const float along = ox * way->dx + oy * way->dy;
+            if (!(along > 0)) continue;
+            const float across = std::fabs(ox * way->dy - oy * way->dx);
+            const float score = along + kAcrossWeight * across;
+            if (score < best) {
+                best = score;
+                focusId_ = id;
+            }
+        }
+    }
+    if (!focusShown_) return;
+    if (in.keyPressed("return")) activatePending_ = true;
+    drawFocusRing(rectOf(focusId_));
+}
+
+void Gui::drawFocusRing(Rect r) {
+    auto band = [&](const char* field, const char* asset, Rect b) {
+        DrawEntry& d = draws_.emplace_back();
+        d.kind = DrawKind::Picture;
+        d.name = field;
+        d.rect = b;
+        d.asset = asset;
+        d.onTop = true;
+    };
+    auto ring = [&](const char* field, const char* asset, float out, float width) {
+        const Rect o{r.x - out, r.y - out, r.w + 2 * out, r.h + 2 * out};
+        band(field, asset, {o.x, o.y, o.w, width});
+        band(field, asset, {o.x, o.y + o.h - width, o.w, width});
+        band(field, asset, {o.x, o.y + width, width, o.h - 2 * width});
+        band(field, asset, {o.x + o.w - width, o.y + width, width, o.h - 2 * width});
+    };
+    ring(kFocusEdgeField, kFocusDark, kRingWidth + 2 * kEdgeWidth, kRingWidth + 2 * kEdgeWidth);
+    ring(kFocusField, kFocusBright, kRingWidth + kEdgeWidth, kRingWidth);
+}
 
 void Gui::beginPass(int width, int height, const InputState& input) {
     width_ = width;
@@ -39,6 +138,7 @@ void Gui::beginPass(int width, int height, const InputState& input) {
     used_ = 0;
     nextId_ = 0;
     onTop_ = false;
+    buttonEntry_.clear();
     if (!frameStarted_) {
         // The frame's pointer events are handed out once, to the first pass that claims them.
         pressPending_ = input.primaryPressed;
@@ -49,6 +149,7 @@ void Gui::beginPass(int width, int height, const InputState& input) {
 
 void Gui::endFrame() {
     draws_.resize(used_);
+    moveFocus();
     // A release ends the press even when its button was not drawn this frame; a press held on
     // goes on into later frames.
     if (input_ && input_->primaryReleased) activeId_ = -1;
@@ -83,7 +184,12 @@ bool Gui::button(const ButtonStyle& style, Rect r, std::string_view clickSound) 
         pressPending_ = false;
     }
     bool clicked = false;
-    if (releasePending_ && activeId_ == id) {
+    buttonEntry_.push_back(used_);
+    if (activatePending_ && focusId_ == id) {
+        clicked = true;
+        activatePending_ = false;
+        if (sound_) sound_->play(clickSound, 1.0f, SoundGroup::Interface);
+    } else if (releasePending_ && activeId_ == id) {
         clicked = inside;
         releasePending_ = false;
         activeId_ = -1;

@@ -52,12 +52,25 @@ public:
     void setLeastTouchSide(float pixels) { leastTouchSide_ = pixels; }
     float leastTouchSide() const { return leastTouchSide_; }
 
+    /// The keys move a focus over the buttons (the arrows to the nearest button that way, Tab in the
+    /// order the screen shows them, Shift+Tab back) and Return presses the focused one on the next frame; a
+    /// ring is drawn over it once a key has moved it. While a dialog's buttons are up (on top),
+    /// only they take the focus. A screen that wants the keys for itself (a level in play)
+    /// calls this on its pass: that frame the keys move nothing and no ring shows.
+    void keepKeys() { keysKept_ = true; }
+    /// The name of the ring's entries: the bright band and its dark edge.
+    static constexpr const char* kFocusField = "focus";
+    static constexpr const char* kFocusEdgeField = "focusEdge";
+
     /// The last pass's entries, complete once endFrame() has been called.
     const DrawList& drawList() const { return draws_; }
 
 private:
     /// A fresh entry at the end of the list, every field to be set by the caller.
     DrawEntry& nextEntry();
+    /// Moves the focus by this frame's keys over the last pass's buttons; draws the ring.
+    void moveFocus();
+    void drawFocusRing(Rect r);
 
     int width_ = 0, height_ = 0;
     const InputState* input_ = nullptr;
@@ -72,6 +85,14 @@ private:
     bool pressPending_ = false;    ///< this frame's press not yet taken by a button
     bool releasePending_ = false;  ///< this frame's release not yet handled
     bool frameStarted_ = false;
+
+    std::vector<std::size_t> buttonEntry_;  ///< each button's entry in the current pass
+    std::vector<int> focusable_;            ///< moveFocus()'s scratch: button ids it may focus
+    int focusId_ = -1;                      ///< the focused button, or -1
+    std::size_t focusCount_ = 0;            ///< focusable buttons when the focus was set
+    bool focusShown_ = false;               ///< a key moved the focus: the ring shows
+    bool keysKept_ = false;
+    bool activatePending_ = false;          ///< Return pressed the focused button: next pass clicks it
 };
 
 }  // namespace smile

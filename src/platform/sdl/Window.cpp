@@ -127,9 +127,6 @@ Result<std::unique_ptr<Window>> Window::open(const std::string& title, int width
         return copy;
     };
     Clipboard::write = [](const std::string& text) { SDL_SetClipboardText(text.c_str()); };
-    // Without controllers the game still plays by keyboard and pointer.
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
-        log.write(std::string("no game controllers: ") + SDL_GetError());
 
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -171,6 +168,9 @@ Result<std::unique_ptr<Window>> Window::open(const std::string& title, int width
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return e;
     }
+    // Without controllers the game still plays by keyboard and pointer.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        log.write(std::string("no game controllers: ") + SDL_GetError());
     auto opened = std::unique_ptr<Window>(new Window(log, std::move(window), std::move(renderer)));
     opened->windowedWidth_ = std::max(width, 1);
     opened->windowedHeight_ = std::max(height, 1);
