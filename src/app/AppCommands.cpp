@@ -208,6 +208,7 @@ int runApp(int argc, char** argv) {
         return kExitBadInput;
     }
     // Headless runs speak only what they are told, whatever the machine's locale.
+    hookUpLanguageSwitch();
     if (lang) speak(*lang, [](std::string_view line) { std::cerr << line << '\n'; });
     HeadlessOptions options;
     options.scene = scene;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 
 #include "game/StoreKeys.hpp"
@@ -39,6 +40,12 @@ void speak(const std::string& code, const std::function<void(std::string_view)>&
         return;
     }
     useCatalogue(std::move(catalogue.value()));
+}
+
+void hookUpLanguageSwitch() {
+    setLanguageSwitch([](const std::string& code) {
+        speak(code, [](std::string_view line) { std::cerr << line << '\n'; });
+    });
 }
 
 std::string startLanguage(const std::optional<std::string>& asked, IntStore& settings,

@@ -22,6 +22,8 @@ std::string languageDir();
 /// that cannot be read is reported through `report` and English is spoken.
 std::string startLanguage(const std::optional<std::string>& asked, IntStore& settings,
                           const std::function<void(std::string_view)>& report);
+/// Lets the settings screen switch the language at once (game/Language.hpp's switchLanguage).
+void hookUpLanguageSwitch();
 /// Only `code`'s catalogue put in use, nothing kept (the headless runner).
 void speak(const std::string& code, const std::function<void(std::string_view)>& report);
 

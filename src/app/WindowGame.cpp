@@ -73,6 +73,7 @@ Status WindowGame::open(const WindowOptions& options) {
         settings_ = ownSettings_.get();
     }
 
+    hookUpLanguageSwitch();
     startLanguage(options.lang, *settings_, [this](std::string_view line) { log_.write(line); });
     fullscreenSetting_ = settings_->get(kFullscreenKey) != 0;
     restoreFullscreen_ = options.restoreFullscreen;

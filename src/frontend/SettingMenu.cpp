@@ -3,7 +3,9 @@
 #include <string_view>
 
 #include "frontend/BackButtonRect.hpp"
+#include "game/Language.hpp"
 #include "game/SceneCatalogue.hpp"
+#include "game/StoreKeys.hpp"
 #include "platform/api/Gui.hpp"
 #include "platform/api/SceneContext.hpp"
 #include "platform/api/Sound.hpp"
@@ -19,6 +21,9 @@ constexpr std::int32_t kOn = 1;
 constexpr Rect fullscreenRect(int W, int H) { return {W / 2 - W / 6.0f, H / 2 - H / 4.0f, W / 3.0f, H / 7.0f}; }
 constexpr Rect soundRect(int W, int H) { return {W / 2 - W / 6.0f, H / 2 - H / 12.0f, W / 3.0f, H / 7.0f}; }
 constexpr Rect musicRect(int W, int H) { return {W / 2 - W / 6.0f, H / 2 + H / 12.0f, W / 3.0f, H / 7.0f}; }
+constexpr Rect languageRect(int W, int H) { return {W / 2 - W / 6.0f, H / 2 + H / 4.0f, W / 3.0f, H / 7.0f}; }
+// The name sits inside the pill's ends.
+constexpr float kLanguageTextInset = 0.12f;  // of the button's width, each side
 // Clear of the switches and the back button: the bottom right corner.
 constexpr Rect editorRect(int W, int H) { return {W - W / 7.0f - W / 40.0f, H - H / 7.0f - H / 30.0f, W / 7.0f, H / 7.0f}; }
 
@@ -34,6 +39,8 @@ void SettingMenu::bindFields(FieldBinder& b) {
     b.field("musicOn", musicOn);
     b.field("musicOff", musicOff);
     b.field("editor", editor, Need::Optional);
+    b.field("language", language, Need::Optional);
+    b.field("languageFont", languageFont, Need::Optional);
 }
 
 void SettingMenu::start() {
@@ -66,8 +73,21 @@ void SettingMenu::onGui(Gui& gui) {
     }
     drawSwitch(gui, sound_, soundRect(W, H));
     drawSwitch(gui, music_, musicRect(W, H));
+    if (!language.normal.empty()) languageButton(gui, languageRect(W, H));
     if (gui.button(back, backButtonRect(W, H))) scene().loadScene(kMainMenuScene);
     if (!editor.normal.empty() && gui.button(editor, editorRect(W, H))) scene().loadScene(kEditorScene);
+}
+
+void SettingMenu::languageButton(Gui& gui, Rect r) {
+    if (gui.button(language, r)) {
+        const std::string next(nextLanguage(currentLanguage()));
+        scene().settings().set(kLanguageKey, languageSetting(next));
+        switchLanguage(next);
+    }
+    LabelStyle style = languageFont;
+    style.shrinkToFit = true;
+    const float inset = r.w * kLanguageTextInset;
+    gui.label(style, {r.x + inset, r.y, r.w - 2 * inset, r.h}, nativeName(currentLanguage()));
 }
 
 void SettingMenu::drawSwitch(Gui& gui, Switch& s, Rect r) {

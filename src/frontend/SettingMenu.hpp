@@ -33,6 +33,10 @@ public:
     ButtonStyle soundOn, soundOff;
     ButtonStyle musicOn, musicOff;
     ButtonStyle editor;  ///< optional: to the level editor, in the bottom right corner
+    /// Optional: a button under the switches naming the language in use; a tap moves on to the
+    /// next one and keeps it in the settings.
+    ButtonStyle language;
+    LabelStyle languageFont;
 
 private:
     /// A switch's two looks under the one draw name it has in either state.
@@ -42,6 +46,7 @@ private:
         ButtonStyle looks[2] = {};  ///< off, on
     };
     void drawSwitch(Gui& gui, Switch& s, Rect r);
+    void languageButton(Gui& gui, Rect r);
 
     bool fullscreen_ = false;
     Switch sound_{Sound::kSoundKey}, music_{Sound::kMusicKey};

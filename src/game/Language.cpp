@@ -141,6 +141,31 @@ std::optional<std::string> languageOfSetting(std::int32_t value) {
     return std::string(kLanguages[value - 1]);
 }
 
+namespace {
+
+constexpr std::string_view kNativeNames[] = {"English", "Deutsch", "Français", "Español", "Português (Brasil)", "日本語"};
+static_assert(std::size(kNativeNames) == std::size(kLanguages));
+
+void (*languageSwitch)(const std::string&) = nullptr;
+
+}  // namespace
+
+std::string_view nativeName(std::string_view code) {
+    const std::int32_t at = languageSetting(code);
+    return at > 0 ? kNativeNames[at - 1] : code;
+}
+
+std::string_view nextLanguage(std::string_view code) {
+    const std::int32_t at = languageSetting(code);  // 0 for none: the first
+    return kLanguages[static_cast<std::size_t>(at) % std::size(kLanguages)];
+}
+
+void setLanguageSwitch(void (*switchTo)(const std::string& code)) { languageSwitch = switchTo; }
+
+void switchLanguage(const std::string& code) {
+    if (languageSwitch) languageSwitch(code);
+}
+
 void useCatalogue(Catalogue catalogue) { inUse() = std::move(catalogue); }
 
 const std::string& currentLanguage() { return inUse().code; }

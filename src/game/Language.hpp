@@ -42,6 +42,16 @@ std::optional<std::string> languageOfLocale(const char* lcAll, const char* lcMes
 std::int32_t languageSetting(std::string_view code);
 std::optional<std::string> languageOfSetting(std::int32_t value);
 
+/// The language's own name for itself, as the settings screen shows it.
+std::string_view nativeName(std::string_view code);
+/// The spoken language after `code` in kLanguages, round to the first.
+std::string_view nextLanguage(std::string_view code);
+
+/// How a screen switches the language at once: the app reads the catalogue (screens see no
+/// files). Unset: nothing happens (tests, tools).
+void setLanguageSwitch(void (*switchTo)(const std::string& code));
+void switchLanguage(const std::string& code);
+
 /// The catalogue in use (English until one is given).
 void useCatalogue(Catalogue catalogue);
 const std::string& currentLanguage();

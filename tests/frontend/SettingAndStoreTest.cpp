@@ -2,6 +2,8 @@
 
 #include "frontend/BackButtonRect.hpp"
 #include "frontend/SettingMenu.hpp"
+#include "game/Language.hpp"
+#include "game/StoreKeys.hpp"
 #include "platform/api/Sound.hpp"
 #include "../support/Harness.hpp"
 
@@ -18,7 +20,7 @@ std::vector<std::string> drawnNames(const Harness& h) {
 
 TEST(SettingAndStore, EachShowsItsTitlePictureAndABackButtonInTheMenusBackPlace) {
     const std::pair<const char*, std::vector<std::string>> screens[] = {
-        {"setting", {"background", "fullscreenOff", "sound", "music", "back", "editor"}},
+        {"setting", {"background", "fullscreenOff", "sound", "music", "language", "languageFont", "back", "editor"}},
         {"store", {"background", "back"}},
     };
     for (const auto& [scene, names] : screens) {
@@ -139,6 +141,38 @@ TEST(SettingAndStore, TheSoundSwitchesShowTheKeptChoiceUnderTheirOwnNames) {
         EXPECT_EQ(h.draw("sound")->asset, look) << kept;
         EXPECT_EQ(h.draw("music")->asset, std::string(look).replace(4, 5, "music")) << kept;
     }
+}
+
+}  // namespace
+}  // namespace smile
+
+namespace smile {
+namespace {
+
+std::vector<std::string> switchedTo;
+
+TEST(SettingAndStore, TheLanguageButtonNamesTheLanguageAndMovesOnToTheNextKeepingIt) {
+    switchedTo.clear();
+    setLanguageSwitch([](const std::string& code) {
+        switchedTo.push_back(code);
+        useCatalogue(Catalogue{code, {}});
+    });
+    test::Harness h;
+    h.open("setting");
+    h.frames(1);
+    ASSERT_NE(h.draw("languageFont"), nullptr);
+    EXPECT_EQ(h.draw("languageFont")->text, "English");
+    const char* names[] = {"Deutsch", "Français", "Español", "Português (Brasil)", "日本語", "English"};
+    for (const char* name : names) {
+        h.click(h.draw("language")->rect);
+        h.frames(1);
+        EXPECT_EQ(h.draw("languageFont")->text, name);
+        EXPECT_EQ(languageOfSetting(h.settings().get(kLanguageKey)).value_or(""), currentLanguage());
+    }
+    EXPECT_EQ(switchedTo, (std::vector<std::string>{"de", "fr", "es", "pt-BR", "ja", "en"}));
+    EXPECT_TRUE(h.store().all().empty());
+    setLanguageSwitch(nullptr);
+    useCatalogue(Catalogue{});
 }
 
 }  // namespace
