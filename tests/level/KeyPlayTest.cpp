@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -210,6 +211,37 @@ TEST(KeyFocus, APausedLevelsMenuAndTheExitDialogTakeTheFocusAndPayBackAsTaps) {
             if (e.name == now && e.kind == DrawKind::Button) d = &e;
         ASSERT_NE(d, nullptr) << now;
         EXPECT_TRUE(d->onTop) << now << " lies under the dialog";
+    }
+}
+
+}  // namespace
+}  // namespace smile
+
+namespace smile {
+namespace {
+
+// Every screen's buttons are reached by Tab, each once before the focus comes round again.
+TEST(KeyFocus, TabReachesEveryButtonOfEveryScreenOnce) {
+    for (const char* screen : {kMainMenuScene, kSelectionScene, kSettingScene, kStoreScene, "level00"}) {
+        Harness h;
+        h.open(screen);
+        h.frames(30);
+        if (std::string(screen) == "level00") {
+            tap(h, kPad, "start");  // the pause menu over the level
+            ASSERT_TRUE(pauseButton::isPause);
+        }
+        std::vector<std::string> buttons;
+        for (const DrawEntry& d : h.draws())
+            if (d.kind == DrawKind::Button) buttons.push_back(d.name);
+        ASSERT_FALSE(buttons.empty()) << screen;
+        tap(h, kKeyboard, "tab");
+        std::vector<std::string> seen;
+        for (std::size_t n = 0; n < buttons.size(); ++n) {
+            seen.push_back(focused(h));
+            tap(h, kKeyboard, "tab");
+        }
+        EXPECT_EQ(seen, buttons) << screen << ": in the order the screen shows them";
+        EXPECT_EQ(focused(h), buttons.front()) << screen << ": and round again";
     }
 }
 
