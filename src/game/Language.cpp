@@ -143,7 +143,7 @@ std::optional<std::string> languageOfSetting(std::int32_t value) {
 
 namespace {
 
-constexpr std::string_view kNativeNames[] = {"English", "Deutsch", "Français", "Español", "Português (Brasil)", "日本語"};
+constexpr std::string_view kNativeNames[] = {"English", "Deutsch", "Français", "Español", "Português", "日本語"};
 static_assert(std::size(kNativeNames) == std::size(kLanguages));
 
 void (*languageSwitch)(const std::string&) = nullptr;

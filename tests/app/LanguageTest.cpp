@@ -16,6 +16,7 @@
 #include "level/LevelRating.hpp"
 #include "platform/api/Gui.hpp"
 #include "platform/sdl/TextCache.hpp"
+#include "../support/Harness.hpp"
 
 namespace smile {
 namespace {
@@ -193,11 +194,36 @@ LabelStyle ratingStyle() {
 constexpr int kLeastPixels = 1;
 constexpr float kLeastReadableShare = 0.018f;  // of the screen's height
 
+struct ScreenSize {
+    int w, h;
+};
+// Landscape desktop and phone sizes, and the narrow portrait phone.
+constexpr ScreenSize kSizes[] = {{640, 360}, {800, 480}, {1280, 720}, {1920, 1080}, {2560, 1440}, {720, 1280}, {1080, 2340}};
+
+/// Every label of the pass fits its rectangle at the size the renderer draws it, still to be
+/// read, with every letter in a font; returns how many labels there were.
+int checkLabels(const DrawList& draws, TextCache& texts, const std::string& code, ScreenSize s) {
+    int labels = 0;
+    for (const DrawEntry& e : draws) {
+        if (e.kind != DrawKind::Label) continue;
+        ++labels;
+        const std::string where = code + " " + std::to_string(s.w) + "x" + std::to_string(s.h) + ": \"" + e.text + '"';
+        int pixels = static_cast<int>(std::lround(e.label.size * e.rect.h));
+        if (e.label.shrinkToFit) pixels = texts.fittedSize(e.label.font, pixels, kLeastPixels, e.text, e.rect.w);
+        EXPECT_GE(pixels, s.h * kLeastReadableShare) << where;
+        const auto size = texts.measure(e.label.font, pixels, e.text);
+        if (!size) {
+            ADD_FAILURE() << "no font for " << where;
+            continue;
+        }
+        EXPECT_TRUE(size->allGlyphs) << "a letter missing in " << where;
+        EXPECT_LE(size->width, e.rect.w) << where;
+        EXPECT_LE(size->height, std::ceil(e.rect.h * 1.5f)) << where;
+    }
+    return labels;
+}
+
 TEST(Language, EveryRatingLineFitsItsRectangleWithEveryGlyph) {
-    // Landscape desktop and phone sizes, and the narrow portrait phone.
-    const struct {
-        int w, h;
-    } sizes[] = {{640, 360}, {800, 480}, {1280, 720}, {1920, 1080}, {2560, 1440}, {720, 1280}, {1080, 2340}};
     // Each way a win is rated, with the widest numbers a level gives.
     std::vector<WinRecord> wins;
     for (bool hinted : {false, true})
@@ -225,29 +251,30 @@ TEST(Language, EveryRatingLineFitsItsRectangleWithEveryGlyph) {
             WinRating rating;
             rating.noteWinFound(w.shotsUsed, w.shotsLeft);
             rating.settle(w.par, w.pickups, w.collected, w.hinted);
-            for (const auto& s : sizes) {
+            for (const ScreenSize& s : kSizes) {
                 Gui gui;
                 gui.beginPass(s.w, s.h, input);
                 rating.draw(gui, {mark, mark, style});
                 gui.endFrame();
-                int labels = 0;
-                for (const DrawEntry& e : gui.drawList()) {
-                    if (e.kind != DrawKind::Label) continue;
-                    ++labels;
-                    int pixels = static_cast<int>(std::lround(e.label.size * e.rect.h));
-                    if (e.label.shrinkToFit) pixels = texts.fittedSize(e.label.font, pixels, kLeastPixels, e.text, e.rect.w);
-                    // Shrunk, but still to be read on the screen it is drawn on.
-                    EXPECT_GE(pixels, s.h * kLeastReadableShare) << code << " " << s.w << "x" << s.h << ": \"" << e.text << '"';
-                    const auto size = texts.measure(e.label.font, pixels, e.text);
-                    ASSERT_TRUE(size) << code << ": no font for \"" << e.text << '"';
-                    EXPECT_TRUE(size->allGlyphs) << code << ": a letter missing in \"" << e.text << '"';
-                    EXPECT_LE(size->width, e.rect.w) << code << " " << s.w << "x" << s.h << ": \"" << e.text << '"';
-                    EXPECT_LE(size->height, std::ceil(e.rect.h * 1.5f)) << code << ": \"" << e.text << '"';
-                }
+                const int labels = checkLabels(gui.drawList(), texts, code, s);
                 EXPECT_GT(labels, 0);
             }
         }
     }
+}
+
+TEST(Language, TheSettingsScreensLabelsFitInEveryLanguage) {
+    Log log;
+    TextCache texts(nullptr, log);
+    for (std::string_view code : kLanguages)
+        for (const ScreenSize& s : kSizes) {
+            useCatalogue(Catalogue{std::string(code), {}});
+            test::Harness h({s.w, s.h});
+            h.open("setting");
+            h.frames(1);
+            EXPECT_GT(checkLabels(h.draws(), texts, std::string(code), s), 0) << code;
+        }
+    useCatalogue(Catalogue{});
 }
 
 }  // namespace

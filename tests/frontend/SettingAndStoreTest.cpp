@@ -162,7 +162,7 @@ TEST(SettingAndStore, TheLanguageButtonNamesTheLanguageAndMovesOnToTheNextKeepin
     h.frames(1);
     ASSERT_NE(h.draw("languageFont"), nullptr);
     EXPECT_EQ(h.draw("languageFont")->text, "English");
-    const char* names[] = {"Deutsch", "Français", "Español", "Português (Brasil)", "日本語", "English"};
+    const char* names[] = {"Deutsch", "Français", "Español", "Português", "日本語", "English"};
     for (const char* name : names) {
         h.click(h.draw("language")->rect);
         h.frames(1);
