@@ -220,9 +220,11 @@ TEST(KeyFocus, APausedLevelsMenuAndTheExitDialogTakeTheFocusAndPayBackAsTaps) {
 namespace smile {
 namespace {
 
-// Every screen's buttons are reached by Tab, each once before the focus comes round again.
+// Every screen's buttons are reached by Tab, each once before the focus comes round again;
+// those under a window opened over them (the pause icon under the pause menu) are not.
 TEST(KeyFocus, TabReachesEveryButtonOfEveryScreenOnce) {
     for (const char* screen : {kMainMenuScene, kSelectionScene, kSettingScene, kStoreScene, "level00"}) {
+        const std::string hiddenUnder = std::string(screen) == "level00" ? "pauseIcon" : "";
         Harness h;
         h.open(screen);
         h.frames(30);
@@ -232,7 +234,7 @@ TEST(KeyFocus, TabReachesEveryButtonOfEveryScreenOnce) {
         }
         std::vector<std::string> buttons;
         for (const DrawEntry& d : h.draws())
-            if (d.kind == DrawKind::Button) buttons.push_back(d.name);
+            if (d.kind == DrawKind::Button && d.name != hiddenUnder) buttons.push_back(d.name);
         ASSERT_FALSE(buttons.empty()) << screen;
         tap(h, kKeyboard, "tab");
         std::vector<std::string> seen;
@@ -243,6 +245,22 @@ TEST(KeyFocus, TabReachesEveryButtonOfEveryScreenOnce) {
         EXPECT_EQ(seen, buttons) << screen << ": in the order the screen shows them";
         EXPECT_EQ(focused(h), buttons.front()) << screen << ": and round again";
     }
+}
+
+TEST(KeyFocus, AWindowOverTheMainMenuLeavesOnlyItsBackButtonToTheFocus) {
+    Harness h;
+    h.open(kMainMenuScene);
+    h.frames(30);
+    tap(h, kKeyboard, "tab");
+    ASSERT_TRUE(focusOn(h, kKeyboard, "help"));
+    tap(h, kKeyboard, "return");
+    for (const char* key : {"tab", "down", "up", "right"}) {
+        tap(h, kKeyboard, key);
+        EXPECT_EQ(focused(h), "back") << key;
+    }
+    tap(h, kKeyboard, "return");
+    tap(h, kKeyboard, "tab");
+    EXPECT_NE(focused(h), "back") << "the help window is closed";
 }
 
 }  // namespace

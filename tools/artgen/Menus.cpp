@@ -218,12 +218,12 @@ void paintHelpWindow(const Canvas& canvas) {
         int icon;
     };
     const Rule rules[] = {
-        {"Drag from your ball to aim, then let go to shoot. A longer pull is a stronger shot.", 0},
+        {"Drag from your ball and let go to shoot. Keys: arrows aim, Space shoots; pad: stick, triggers, A.", 0},
         {"Make every yellow face smile before your shots run out. Its ring counts the hits, some taken before you start.", 1},
         {"Each star you collect is worth 100 points.", 2},
         {"Blue faces never need to smile: they are in the way, and they bounce.", 3},
         {"Touch the green pad to move the sliding blocks.", 4},
-        {"Pause with II. Escape asks before you leave a level.", 5},
+        {"Pause with II or Start; Escape (B) asks before you leave. Menus: Tab or arrows pick, Return (A) presses.", 5},
     };
     const double top = H * 0.29, rowH = H * 0.105, iconR = H * 0.04;
     for (int i = 0; i < 6; ++i) {

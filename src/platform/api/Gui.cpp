@@ -57,8 +57,26 @@ void Gui::moveFocus() {
     focusable_.clear();
     bool dialog = false;
     for (std::size_t id = 0; id < buttonEntry_.size(); ++id) dialog = dialog || draws_[buttonEntry_[id]].onTop;
+    // A picture drawn over the whole of a button (a window opened over a menu) hides it from
+    // the focus, though a pointer's tap still finds it there.
+    auto hidden = [&](std::size_t e) {
+        const DrawEntry& b = draws_[e];
+        // Only its part on the screen can be seen.
+        const float x0 = std::max(b.rect.x, 0.0f), y0 = std::max(b.rect.y, 0.0f);
+        const float x1 = std::min(b.rect.x + b.rect.w, static_cast<float>(width_));
+        const float y1 = std::min(b.rect.y + b.rect.h, static_cast<float>(height_));
+        for (std::size_t n = 0; n < used_; ++n) {
+            const DrawEntry& d = draws_[n];
+            const bool above = d.onTop == b.onTop ? n > e : d.onTop;
+            if (d.kind == DrawKind::Picture && above && d.rect.x <= x0 && d.rect.y <= y0 && d.rect.x + d.rect.w >= x1 &&
+                d.rect.y + d.rect.h >= y1)
+                return true;
+        }
+        return false;
+    };
     for (std::size_t id = 0; id < buttonEntry_.size(); ++id)
-        if (!dialog || draws_[buttonEntry_[id]].onTop) focusable_.push_back(static_cast<int>(id));
+        if ((!dialog || draws_[buttonEntry_[id]].onTop) && !hidden(buttonEntry_[id]))
+            focusable_.push_back(static_cast<int>(id));
     if (focusable_.empty()) {
         focusId_ = -1;
         return;
