@@ -44,7 +44,10 @@ constexpr const char* kClicksEach = "1000000";
 // One second of this fills SDL's queue (65535 events) many times over.
 constexpr auto kFloodBeforeSignal = 1500ms;
 constexpr auto kWindowWait = 20s;
-constexpr auto kExitWait = 5s;
+// After the signal the game still waits on the X server for the reply it asked before, and the
+// server first works off its backlog of clicks: 3.5 s on a quiet machine, more on a busy one or in
+// a sanitizer build. Without the fix the game never ends, so a wide bound still tells them apart.
+constexpr auto kExitWait = 30s;
 constexpr auto kPoll = 50ms;
 
 /// A program started in the background, ended with SIGKILL if still running when it goes.
