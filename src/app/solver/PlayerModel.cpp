@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <random>
 
 #include "app/solver/SolverGame.hpp"
 #include "app/solver/SolverScript.hpp"
 #include "platform/api/Object.hpp"
 #include "platform/engine/Scene.hpp"
-#include "playfield/Destroyer.hpp"
 #include "playfield/DragBall.hpp"
 #include "playfield/FaceBall.hpp"
 
@@ -31,25 +29,6 @@ constexpr float kShortenStep = 0.9f;   // pulled back in steps until it is off e
 constexpr int kMostShortenings = 20;
 // A line counts as clear when the ball, a little slimmer than it is, passes every block.
 constexpr float kSightSlack = 0.9f;
-
-// Waiting: every body at rest, then a moment to think.
-constexpr int kLeastWait = 20;       // frames after a shot before the table can be at rest
-constexpr float kRestSpeed = 0.15f;  // world units per second
-constexpr int kMostWait = 1200;      // a table that never settles: shoot anyway after 20 s
-constexpr int kThinkLeast = 10, kThinkMost = 40;  // frames between rest and the next press
-
-/// mt19937 is the same everywhere; its library distributions are not, so draw our own.
-class Rng {
-public:
-    explicit Rng(std::uint32_t seed) : gen_(seed) {}
-    float unit() { return static_cast<float>(gen_() >> 8) * (1.0f / 16777216.0f); }
-    float range(float lo, float hi) { return lo + (hi - lo) * unit(); }
-    int below(int n) { return static_cast<int>(gen_() % static_cast<std::uint32_t>(n)); }
-    bool chance(float p) { return unit() < p; }
-
-private:
-    std::mt19937 gen_;
-};
 
 struct Block {
     Vec2 c, half;
@@ -127,7 +106,7 @@ bool onButton(const GameView& v, Vec2 pixel) {
 }
 
 /// The pixel a person presses and lets go of for the next shot.
-Vec2 choosePixel(const GameView& v, const std::vector<Block>& blocks, Rng& rng) {
+Vec2 choosePixel(const GameView& v, const std::vector<Block>& blocks, TryRng& rng) {
     auto target = [&](Vec2 at, float radius) {
         return Target{at, radius, length({at.x - v.player.x, at.y - v.player.y})};
     };
@@ -183,33 +162,10 @@ Result<TryOutcome> PlayerModel::play(const std::string& level, std::uint32_t see
 }
 
 Result<TryOutcome> PlayerModel::play(const LevelScene& level, std::uint32_t seed) {
-    SolverGame game;
-    if (Status s = game.start(level); !s) return s.error();
-    game.frames(SolverScript::kLeadFrames);
-    Rng rng(seed);
-    TryOutcome o;
-    while (!game.winStarted() && shared::DragBall::end != shared::DragBall::kEndOutOfShots && shared::DragBall::chance > 0) {
-        const GameView view = game.view();
-        const Vec2 pixel = choosePixel(view, blocksOf(*game.engine().scene()), rng);
-        Shot shot{static_cast<int>(std::lround(pixel.x)), static_cast<int>(std::lround(pixel.y)), 0};
-        game.shoot(shot.x, shot.y);
-        ++o.shots;
-        for (int n = 1; n <= kMostWait; ++n) {
-            game.frames(1);
-            ++shot.waitFrames;
-            if (game.winStarted() || shared::DragBall::end == shared::DragBall::kEndOutOfShots) break;
-            if (n >= kLeastWait && game.fastestSpeed() < kRestSpeed) break;
-        }
-        o.played.shots.push_back(shot);
-        // At rest nothing more happens: the last shot's rest is the level's end.
-        if (game.winStarted() || shared::DragBall::chance <= 0) break;
-        const int think = kThinkLeast + rng.below(kThinkMost - kThinkLeast + 1);
-        game.frames(think);
-        o.played.shots.back().waitFrames += think;
-    }
-    o.won = game.winStarted();
-    o.stars = shared::Destroyer::star;
-    return o;
+    return TryLoop::play(level, seed, [](const GameView& view, const Scene& scene, TryRng& rng) {
+        const Vec2 pixel = choosePixel(view, blocksOf(scene), rng);
+        return Aim{pixel, pixel};
+    });
 }
 
 int LevelTries::wins() const {

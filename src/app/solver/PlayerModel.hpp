@@ -14,20 +14,13 @@
 #include <vector>
 
 #include "app/solver/SolverScript.hpp"
+#include "app/solver/TryLoop.hpp"
 #include "platform/api/Math.hpp"
 #include "platform/api/Result.hpp"
 
 namespace smile {
 
 struct LevelScene;
-
-struct TryOutcome {
-    bool won = false;
-    int shots = 0;  ///< shots spent: the winning one's number on a win
-    int stars = 0;  ///< star pickups collected
-    SolverScript played;  ///< the try as a headless script plays it again
-    std::vector<Vec2> intended;  ///< per shot, the pixel the model meant (models other than this one)
-};
 
 class PlayerModel {
 public:

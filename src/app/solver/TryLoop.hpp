@@ -7,14 +7,25 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
-#include "app/solver/PlayerModel.hpp"
 #include "app/solver/SolverGame.hpp"
+#include "app/solver/SolverScript.hpp"
 #include "app/solver/TryRng.hpp"
+#include "platform/api/Result.hpp"
 
 namespace smile {
 
 class Scene;
+struct LevelScene;
+
+struct TryOutcome {
+    bool won = false;
+    int shots = 0;  ///< shots spent: the winning one's number on a win
+    int stars = 0;  ///< star pickups collected
+    SolverScript played;  ///< the try as a headless script plays it again
+    std::vector<Vec2> intended;  ///< per shot, the pixel the model meant
+};
 
 /// Where a model puts the pointer for its next shot, pixels at the solver's screen size.
 struct Aim {
