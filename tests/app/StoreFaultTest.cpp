@@ -139,9 +139,13 @@ TEST(GameStore, KilledAtRandomWhileWinningKeepsEveryValueItPrinted) {
     GameRun whole = fault::runProgram(calibrate);
     const auto runLength = std::chrono::steady_clock::now() - started;
     ASSERT_EQ(whole.exitCode, 0) << fault::shown(whole);
-    std::uniform_int_distribution<long long> killAt(
-        0, static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(runLength).count() *
-                                  kKillWindowStretch));
+    // The window follows the shortest whole run seen: the first run on an empty folder can be
+    // far slower than the rest, and a window drawn from it alone may let every kill come too late.
+    long long shortestRun = std::chrono::duration_cast<std::chrono::microseconds>(runLength).count();
+    auto killAt = [&] {
+        return std::uniform_int_distribution<long long>(
+            0, static_cast<long long>(shortestRun * kKillWindowStretch))(rng);
+    };
 
     std::map<std::string, long long> onDisk = valuesAtNextStart(dir, saveDir);
     int killedMidRun = 0, runsThatPrinted = 0;
@@ -154,11 +158,15 @@ TEST(GameStore, KilledAtRandomWhileWinningKeepsEveryValueItPrinted) {
         const long long lastProbe = probe + probeWrites(script) - 1;
         o.argv = fault::game({"--headless", "--scene", "level00", "--save-dir", saveDir, "--script",
                               fault::scriptFile(dir, script)});
-        o.killAfter = std::chrono::microseconds(killAt(rng));
+        o.killAfter = std::chrono::microseconds(killAt());
+        const auto runStarted = std::chrono::steady_clock::now();
         GameRun r = fault::runProgram(o);
         killedMidRun += r.killed;
         if (!r.killed) {
             ASSERT_EQ(r.exitCode, 0) << fault::shown(r);
+            shortestRun = std::min(shortestRun, static_cast<long long>(
+                std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - runStarted)
+                    .count()));
         }
 
         // Every value in the last state line seen had been committed before it was printed.
