@@ -104,6 +104,7 @@ void Game::pad(const std::string& button, bool down) {
         return;
     }
     key(std::string(p->key), down);
+    if (!p->alsoKey.empty()) key(std::string(p->alsoKey), down);
 }
 
 void Game::axis(const std::string& name, float value) { input_.axes[name] = std::clamp(value, -1.0f, 1.0f); }

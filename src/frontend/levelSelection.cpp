@@ -23,6 +23,8 @@ namespace {
 
 constexpr const char* kSavedLevelLine = "savedlevel = ";
 constexpr const char* kPageSound = "page";
+constexpr const char* kNextPageKey = "pagedown";
+constexpr const char* kPreviousPageKey = "pageup";
 constexpr const char* kNoSound = "";  // a locked mark's click does nothing, and sounds like it
 
 // --- rectangles -------------------------------------------------------------------------
@@ -260,6 +262,15 @@ void levelSelection::start() {
 }
 
 void levelSelection::update() {
+    // The page keys (a controller's shoulders) turn the page as its arrows do, where offered.
+    const InputState& in = scene().input();
+    const bool forward = in.keyPressed(kNextPageKey) && l >= kFirstPage && l < kLastPage;
+    const bool backward = in.keyPressed(kPreviousPageKey) && l > kFirstPage && l <= kLastPage;
+    if (forward != backward) {
+        l += forward ? 1 : -1;
+        scene().sound().play(kPageSound, 1.0f, SoundGroup::Interface);
+    }
+
     leftButton = l > kFirstPage;
     rightButton = l < kLastPage;
 

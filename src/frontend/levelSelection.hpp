@@ -4,8 +4,9 @@
 //
 // At creation it reads the stored progress N ("SavedLevel", created at 0 when absent) into
 // levelSelection.savedLevel, logs "savedlevel = N", opens the page of level N and marks the
-// reached level R (N+1, or 100 for N = 100; none for N outside 1..100). Every frame it sets the
-// arrows from the page, unlocks levels 1..R, and leaves for "Main_Menu" while escape is held.
+// reached level R (N+1, or 100 for N = 100; none for N outside 1..100). Every frame it turns
+// the page on PageUp/PageDown (a controller's shoulders) as the arrows would, sets the arrows
+// from the page, unlocks levels 1..R, and leaves for "Main_Menu" while escape is held.
 // Every GUI pass draws the page: picture, back button, a button per unlocked level with its
 // marks (the level's stars, best win lit, and a badge once won), a locked mark over every other
 // level, then the arrows. A level button puts its number into

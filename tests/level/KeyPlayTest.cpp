@@ -10,6 +10,7 @@
 
 #include "app/HeadlessRunner.hpp"
 #include "app/LevelRange.hpp"
+#include "frontend/levelSelection.hpp"
 #include "game/SceneCatalogue.hpp"
 #include "level/gameMnanger.hpp"
 #include "level/pauseButton.hpp"
@@ -244,6 +245,61 @@ TEST(KeyFocus, TabReachesEveryButtonOfEveryScreenOnce) {
         }
         EXPECT_EQ(seen, buttons) << screen << ": in the order the screen shows them";
         EXPECT_EQ(focused(h), buttons.front()) << screen << ": and round again";
+    }
+}
+
+// The pause menu's focus starts on resume, the first of its row as read from the left and the
+// one a player who paused by mistake wants, at every opening: also after a pointer closed it
+// with the ring left elsewhere.
+TEST(KeyFocus, EveryOpeningOfThePauseMenuStartsOnResume) {
+    Harness h;
+    h.open(LevelRange::sceneName(0));
+    h.frames(5);
+    tap(h, kPad, "start");
+    ASSERT_TRUE(pauseButton::isPause);
+    tap(h, kKeyboard, "tab");
+    EXPECT_EQ(focused(h), "resume") << "the first Tab shows the ring on resume";
+    ASSERT_TRUE(focusOn(h, kKeyboard, "store"));
+
+    const DrawEntry* resume = h.draw("resume");
+    ASSERT_NE(resume, nullptr);
+    h.click(resume->rect);
+    h.frames(2);
+    ASSERT_FALSE(pauseButton::isPause);
+    tap(h, kPad, "start");
+    ASSERT_TRUE(pauseButton::isPause);
+    tap(h, kKeyboard, "tab");
+    EXPECT_EQ(focused(h), "resume") << "not the store, where the ring was left";
+}
+
+// PageDown/PageUp and the controller's shoulders turn the selection's pages as its arrows do,
+// never past the first or the last page.
+TEST(KeyFocus, PageKeysAndShouldersTurnTheLevelSelectionsPages) {
+    struct Case {
+        Device device;
+        const char* forward;
+        const char* backward;
+    };
+    for (const Case& c : {Case{kKeyboard, "pagedown", "pageup"}, Case{kPad, "rightshoulder", "leftshoulder"}}) {
+        SCOPED_TRACE(c.forward);
+        Harness h;
+        h.open(kSelectionScene);
+        h.frames(2);
+        auto* screen = h.behaviour<levelSelection>(kSelectionScene);
+        ASSERT_NE(screen, nullptr);
+        ASSERT_EQ(screen->page(), levelSelection::kFirstPage);
+        tap(h, c.device, c.backward);
+        EXPECT_EQ(screen->page(), levelSelection::kFirstPage) << "no page before the first";
+        h.engine().sound().takeStarted();
+        tap(h, c.device, c.forward);
+        EXPECT_EQ(screen->page(), levelSelection::kFirstPage + 1);
+        EXPECT_EQ(h.engine().sound().takeStarted(), std::vector<std::string>{"page"});
+        EXPECT_NE(h.draw("backArrow"), nullptr) << "the arrows follow the page";
+        for (int n = 0; n < levelSelection::kPages + 2; ++n) tap(h, c.device, c.forward);
+        EXPECT_EQ(screen->page(), levelSelection::kLastPage) << "no page after the last";
+        EXPECT_EQ(h.draw("nextArrow"), nullptr);
+        tap(h, c.device, c.backward);
+        EXPECT_EQ(screen->page(), levelSelection::kLastPage - 1);
     }
 }
 

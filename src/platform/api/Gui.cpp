@@ -50,7 +50,10 @@ void Gui::moveFocus() {
     const InputState& in = *input_;
     if (in.primaryPressed) focusShown_ = false;  // the pointer is back
     if (kept) {
+        // The menu shown when the keys come back (a pause menu opened again) starts at its
+        // first button, not where the last one was left.
         focusShown_ = false;
+        focusId_ = -1;
         return;
     }
     // A dialog's buttons hold the focus while they are up.

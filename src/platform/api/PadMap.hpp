@@ -11,6 +11,9 @@ namespace smile {
 struct PadKey {
     std::string_view button;  ///< the controller's name for it (SDL's), as scripts spell it
     std::string_view key;     ///< the key it stands for; empty for start
+    /// A second key it stands for at the same time, empty for none: the shoulders aim finer in
+    /// play and turn the level selection's pages, where nothing else reads them.
+    std::string_view alsoKey = {};
 };
 
 inline constexpr std::string_view kPadStart = "start";
@@ -26,8 +29,8 @@ inline constexpr std::array<PadKey, 10> kPadKeys{{
     {"dpdown", "down"},
     {"dpleft", "left"},
     {"dpright", "right"},
-    {"leftshoulder", kFineKey},
-    {"rightshoulder", kFineKey},
+    {"leftshoulder", kFineKey, "pageup"},
+    {"rightshoulder", kFineKey, "pagedown"},
 }};
 
 /// The controller's sticks and triggers, each from -1 to 1 (triggers 0 to 1).

@@ -36,12 +36,15 @@ void EventInput::padButton(Uint8 button, bool down) {
         if (down) state_.pauseAsked = true;
         return;
     }
-    const std::string key(p->key);
-    if (down) {
-        state_.keysPressed.insert(key);
-        state_.keysHeld.insert(key);
-    } else {
-        state_.keysHeld.erase(key);
+    for (std::string_view k : {p->key, p->alsoKey}) {
+        if (k.empty()) continue;
+        const std::string key(k);
+        if (down) {
+            state_.keysPressed.insert(key);
+            state_.keysHeld.insert(key);
+        } else {
+            state_.keysHeld.erase(key);
+        }
     }
 }
 
