@@ -23,7 +23,7 @@ constexpr double kAngryTint = 0.2;
 
 BallLook tinted(const BallLook& look, double t) {
     return {mix(look.light, lighten(kAngerRed, 0.5), t * 0.7), mix(look.base, kAngerRed, t),
-            mix(look.shade, darken(kAngerRed, 0.25), t), mix(look.rim, darken(kAngerRed, 0.6), t)};
+            mix(look.shade, darken(kAngerRed, 0.25), t), mix(look.rim, darken(kAngerRed, 0.6), t), look.spotted};
 }
 
 void stroke(cairo_t* cr, Color c, double width) {
@@ -108,6 +108,18 @@ void closedHappyEye(cairo_t* cr, double side) {
     const double ex = side * kEyeX;
     curve(cr, ex - 0.15, kEyeY + 0.05, ex - 0.1, kEyeY - 0.2, ex + 0.1, kEyeY - 0.2, ex + 0.15,
           kEyeY + 0.05, kInk, 0.095);
+}
+
+// A ring of spots just inside the outline, clear of the eyes, cheeks and mouth.
+constexpr int kSpots = 10;
+constexpr double kSpotRing = 0.78, kSpotR = 0.12;
+void spots(cairo_t* cr) {
+    for (int k = 0; k < kSpots; ++k) {
+        const double a = 2 * std::numbers::pi * (k + 0.5) / kSpots;
+        circle(cr, kSpotRing * std::cos(a), kSpotRing * std::sin(a), kSpotR);
+        setColor(cr, kInk);
+        cairo_fill(cr);
+    }
 }
 
 void cheeks(cairo_t* cr, double alpha) {
@@ -310,6 +322,7 @@ void paintFace(cairo_t* cr, double cx, double cy, double r, const BallLook& base
     setColor(cr, look.rim);
     cairo_set_line_width(cr, kOutlineWidth);
     cairo_stroke(cr);
+    if (look.spotted) spots(cr);
     gloss(cr, 0, 0, body, 0.75);
 
     switch (e) {

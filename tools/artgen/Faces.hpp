@@ -14,12 +14,15 @@ enum class Expression { Present, VeryAngry, Angry, Cry, Smile, Happy, Determined
 
 struct BallLook {
     Color light, base, shade, rim;
+    /// Dark spots round the rim: the blue faces' own pattern, so they are told from the yellow
+    /// ones without their colour.
+    bool spotted = false;
 };
 
 constexpr BallLook kWarmBall{palette::kWarmLight, palette::kWarmBase, palette::kWarmShade,
                              palette::kWarmRim};
 constexpr BallLook kCoolBall{palette::kCoolLight, palette::kCoolBase, palette::kCoolShade,
-                             palette::kCoolRim};
+                             palette::kCoolRim, true};
 constexpr BallLook kPlayerBall{palette::kPlayerLight, palette::kPlayerBase, palette::kPlayerShade,
                                palette::kPlayerRim};
 

@@ -310,6 +310,13 @@ void spinnerBar(cairo_t* cr, double x, double y, double w, double h) {
         setColor(cr, withAlpha(kWhite, 0.3));
         cairo_fill(cr);
     }
+    // Dark tips: a turning bar's ends sweep a dark circle, and no other bar ends dark.
+    for (double tx : {x, x + w - h * 1.4}) {
+        cairo_new_path(cr);
+        cairo_rectangle(cr, tx, y, h * 1.4, h);
+        setColor(cr, withAlpha(kInk, 0.8));
+        cairo_fill(cr);
+    }
     cairo_restore(cr);
     cairo_new_path(cr);
     shape();

@@ -71,15 +71,12 @@ void paintSlidingBlock(const Canvas& canvas) {
     cairo_fill_preserve(cr);
     cairo_save(cr);
     cairo_clip(cr);
-    // Candy stripes, so a sliding block is told apart from a fixed wall at a glance.
-    for (double x = -H; x < W + H; x += H * 0.7) {
+    // Upright slats, a gate's bars: a sliding block is told apart from a fixed wall, a
+    // spinner's stripes and a mover's chevrons by its pattern alone.
+    for (double x = H * 0.95; x < W - H * 0.8; x += H * 0.75) {
         cairo_new_path(cr);
-        cairo_move_to(cr, x, H);
-        cairo_line_to(cr, x + H * 0.3, H);
-        cairo_line_to(cr, x + H * 0.3 + H * 0.6, 0);
-        cairo_line_to(cr, x + H * 0.6, 0);
-        cairo_close_path(cr);
-        setColor(cr, withAlpha(kWhite, 0.28));
+        cairo_rectangle(cr, x, 0, H * 0.24, H);
+        setColor(cr, withAlpha(kInk, 0.75));
         cairo_fill(cr);
     }
     cairo_new_path(cr);
