@@ -5,6 +5,7 @@
 #include "Palette.hpp"
 #include "Shapes.hpp"
 #include "Text.hpp"
+#include "Words.hpp"
 
 namespace artgen {
 
@@ -59,15 +60,17 @@ Color lookColor(Color c, Look look) {
 void paintContent(cairo_t* cr, const ButtonDesign& design, const Body& b, double canvasWidth) {
     const double cy = b.y + b.h * 0.47;
     const double iconSize = b.h * design.iconSize;
-    const double gap = design.label.empty() || !design.icon ? 0 : b.h * 0.14;
+    const std::string label = design.label.empty() || design.numeral ? design.label : say(design.label);
+    const double gap = label.empty() || !design.icon ? 0 : b.h * 0.14;
     TextStyle t;
     t.size = b.h * design.labelSize;
     const double iconW = design.icon ? iconSize : 0;
     const double share =
         design.contentRoom > 0 ? design.contentRoom : (design.shape == ButtonShape::Pill ? 0.78 : 0.84);
     const double room = b.w * share - iconW - gap;
-    double labelW = design.label.empty() ? 0 : textWidth(cr, design.label, t.size);
+    double labelW = label.empty() ? 0 : textWidth(cr, label, t.size);
     if (labelW > room) {
+        checkShrink(label, room / labelW);
         t.size *= room / labelW;
         labelW = room;
     }
@@ -77,9 +80,9 @@ void paintContent(cairo_t* cr, const ButtonDesign& design, const Body& b, double
     const double left =
         std::clamp(centre - total / 2, b.x + b.h * 0.2, b.x + b.w - b.h * 0.2 - total);
     if (design.icon) design.icon(cr, left + iconW / 2, cy, iconSize);
-    if (!design.label.empty()) {
+    if (!label.empty()) {
         t.align = Align::Left;
-        drawText(cr, design.label, left + iconW + gap, cy, t);
+        drawText(cr, label, left + iconW + gap, cy, t);
     }
 }
 
@@ -201,7 +204,8 @@ void paintSwitch(const Canvas& canvas, const char* label, IconFn icon, bool on, 
     t.size = th * 0.42;
     t.rimWidth = 0.12;
     t.dropOffset = 0;
-    drawText(cr, on ? "ON" : "OFF", on ? tx + th * 0.62 : tx + tw - th * 0.62, ty + th / 2, t);
+    t.maxWidth = tw - th * 0.62;
+    drawText(cr, on ? say("ON") : say("OFF"), on ? tx + th * 0.62 : tx + tw - th * 0.62, ty + th / 2, t);
 }
 
 }  // namespace artgen

@@ -21,7 +21,8 @@ enum class ButtonShape {
 struct ButtonDesign {
     ButtonShape shape = ButtonShape::Pill;
     Color color;
-    std::string label;
+    std::string label;  ///< English, drawn in the picture's language unless `numeral`
+    bool numeral = false;  ///< the label is a number, the same in every language
     IconFn icon = nullptr;
     /// Centre of the icon and label as a fraction of the width: buttons that the game places
     /// partly off screen keep their content in the visible part.

@@ -271,6 +271,7 @@ void addMenus(Table& t) {
         s.shape = ButtonShape::Tile;
         s.color = pageColor((level - 1) / kLevelsPerPage + 1);
         s.label = std::to_string(level);
+        s.numeral = true;
         s.labelSize = 0.56;
         t.button(name, kLevelButtonSize, kLevelButtonSize, kLevelButtonAspect,
                  within(s, level <= kLastSmallTileLevel ? kSmallTileLeft : kLargeTileLeft, kTileRight));

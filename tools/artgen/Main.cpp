@@ -1,9 +1,12 @@
-// artgen OUTDIR [--doc ART.md] [--list] [--scale S] [--icons ICONDIR]
+// artgen OUTDIR [--doc ART.md] [--lang LANGDIR] [--check] [--list] [--scale S] [--icons ICONDIR]
 //
-// Draws every picture of the game into OUTDIR/NAME.png, then checks its own work: every name
-// in its table must exist as a PNG of the right size, and every name that docs/ART.md lists
-// must be in the table. Any miss exits non-zero, so the build stops instead of shipping a game
-// with holes in its art. --scale draws every picture at S times its pixel size (the web build's
+// Draws every picture of the game into OUTDIR/NAME.png, then every picture with words in it
+// once more in each language of LANGDIR's catalogues (lang/ of the source tree by default), as
+// OUTDIR/NAME--CODE.png. Then it checks its own work: every name in its table must exist as a
+// PNG of the right size, every name that docs/ART.md lists must be in the table, and every text
+// drawn must have all its letters in its font and fit its room in every language. Any miss
+// exits non-zero, so the build stops instead of shipping a game with holes in its art or words
+// running off their cards. --check draws and checks without writing (OUTDIR not needed). --scale draws every picture at S times its pixel size (the web build's
 // download is smaller; the game stretches pictures to their rectangles anyway).
 // With --icons it also draws the application icon at the desktop's icon sizes, as
 // ICONDIR/NxN/apps/smileshot.png (the hicolor theme's layout).
@@ -24,6 +27,7 @@
 #include "Canvas.hpp"
 #include "Catalogue.hpp"
 #include "Text.hpp"
+#include "Words.hpp"
 
 namespace fs = std::filesystem;
 using namespace artgen;
@@ -31,34 +35,91 @@ using namespace artgen;
 namespace {
 
 // The document beside this tool in the source tree: tools/artgen/ -> docs/ART.md.
-const fs::path kDefaultDoc = fs::path(__FILE__).parent_path().parent_path().parent_path() / "docs" / "ART.md";
+const fs::path kSourceRoot = fs::path(__FILE__).parent_path().parent_path().parent_path();
+const fs::path kDefaultDoc = kSourceRoot / "docs" / "ART.md";
+const fs::path kDefaultLangDir = kSourceRoot / "lang";
+// A language's picture beside the English one: NAME--CODE (a plain asset name, as the game
+// looks them up; no picture's own name has a double dash).
+constexpr const char* kLanguageMark = "--";
 
-void drawAll(const std::vector<Asset>& assets, const fs::path& outDir, double scale) {
+/// One picture to draw in one language (nullptr: English).
+struct Job {
+    const Asset* asset = nullptr;
+    const smile::Catalogue* catalogue = nullptr;
+    std::string file;  // name without ".png"
+    // Results.
+    bool worded = false;
+    std::vector<std::string> problems;
+};
+
+/// Draws the jobs on every core, writing each into outDir unless outDir is empty.
+void drawAll(std::vector<Job>& jobs, const fs::path& outDir, double scale) {
     // Fontconfig and cairo's font caches are set up once here, before the threads race for them.
     {
         Canvas warm(8, 8);
         textWidth(warm.cr(), "Smile", 10);
     }
     // Big pictures first, so no thread is left with a full-screen picture at the end.
-    std::vector<const Asset*> order;
-    for (const Asset& a : assets) order.push_back(&a);
-    std::stable_sort(order.begin(), order.end(), [](const Asset* a, const Asset* b) {
-        return a->width * a->height > b->width * b->height;
+    std::vector<Job*> order;
+    for (Job& j : jobs) order.push_back(&j);
+    std::stable_sort(order.begin(), order.end(), [](const Job* a, const Job* b) {
+        return a->asset->width * a->asset->height > b->asset->width * b->asset->height;
     });
     std::atomic<std::size_t> nextJob{0};
     auto worker = [&] {
         for (std::size_t i = nextJob++; i < order.size(); i = nextJob++) {
-            const Asset& a = *order[i];
+            Job& job = *order[i];
+            const Asset& a = *job.asset;
             Canvas canvas(a.width, a.height, a.shownAspect, scale);
-            a.paint(canvas);
-            if (!canvas.writePng((outDir / (a.name + ".png")).string()))
-                std::fprintf(stderr, "artgen: could not write %s.png\n", a.name.c_str());
+            {
+                Speaking speaking(job.catalogue);
+                a.paint(canvas);
+                job.worded = speaking.worded();
+                job.problems = speaking.problems();
+            }
+            if (!outDir.empty() && !canvas.writePng((outDir / (job.file + ".png")).string()))
+                job.problems.push_back("could not write " + job.file + ".png");
         }
     };
     const unsigned n = std::max(1u, std::thread::hardware_concurrency());
     std::vector<std::thread> threads;
     for (unsigned i = 0; i < n; ++i) threads.emplace_back(worker);
     for (std::thread& t : threads) t.join();
+}
+
+int reportProblems(const std::vector<Job>& jobs) {
+    int problems = 0;
+    for (const Job& j : jobs)
+        for (const std::string& p : j.problems) {
+            std::fprintf(stderr, "artgen: %s: %s\n", j.file.c_str(), p.c_str());
+            ++problems;
+        }
+    return problems;
+}
+
+/// Every catalogue but English's from `dir`; a missing or broken one is a problem.
+std::vector<smile::Catalogue> readCatalogues(const fs::path& dir, int& problems) {
+    std::vector<smile::Catalogue> out;
+    for (std::string_view code : smile::kLanguages) {
+        if (code == smile::kSourceLanguage) continue;
+        const fs::path file = dir / (std::string(code) + ".po");
+        std::ifstream in(file, std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "artgen: %s cannot be read\n", file.string().c_str());
+            ++problems;
+            continue;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        auto c = smile::parseCatalogue(text.str(), file.string(), std::string(code));
+        if (!c) {
+            std::fprintf(stderr, "artgen: %s\n", c.error().message.c_str());
+            ++problems;
+            continue;
+        }
+        out.push_back(std::move(c.value()));
+    }
+    return out;
 }
 
 // Reads a PNG's size from its header; false when the file is missing or is not a PNG.
@@ -163,8 +224,8 @@ int duplicates(const std::vector<Asset>& assets) {
 
 int main(int argc, char** argv) {
     fs::path outDir, iconDir;
-    fs::path doc = kDefaultDoc;
-    bool docGiven = false, list = false;
+    fs::path doc = kDefaultDoc, langDir = kDefaultLangDir;
+    bool docGiven = false, list = false, check = false;
     double scale = 1;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -179,12 +240,16 @@ int main(int argc, char** argv) {
             }
         } else if (arg == "--icons" && i + 1 < argc) {
             iconDir = argv[++i];
+        } else if (arg == "--lang" && i + 1 < argc) {
+            langDir = argv[++i];
+        } else if (arg == "--check") {
+            check = true;
         } else if (arg == "--list") {
             list = true;
         } else if (outDir.empty() && !arg.starts_with("-")) {
             outDir = arg;
         } else {
-            std::fprintf(stderr, "usage: artgen OUTDIR [--doc ART.md] [--list] [--scale S] [--icons ICONDIR]\n");
+            std::fprintf(stderr, "usage: artgen OUTDIR [--doc ART.md] [--lang LANGDIR] [--check] [--list] [--scale S] [--icons ICONDIR]\n");
             return 2;
         }
     }
@@ -193,8 +258,8 @@ int main(int argc, char** argv) {
         for (const Asset& a : assets) std::printf("%s %dx%d\n", a.name.c_str(), a.width, a.height);
         if (outDir.empty()) return 0;
     }
-    if (outDir.empty()) {
-        std::fprintf(stderr, "usage: artgen OUTDIR [--doc ART.md] [--list] [--scale S] [--icons ICONDIR]\n");
+    if (outDir.empty() && !check) {
+        std::fprintf(stderr, "usage: artgen OUTDIR [--doc ART.md] [--lang LANGDIR] [--check] [--list] [--scale S] [--icons ICONDIR]\n");
         return 2;
     }
     int problems = duplicates(assets);
@@ -204,15 +269,34 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "artgen: %s not found\n", doc.string().c_str());
         ++problems;
     }
+    const std::vector<smile::Catalogue> catalogues = readCatalogues(langDir, problems);
+    if (check) outDir.clear();
     std::error_code ec;
-    fs::create_directories(outDir, ec);
-    drawAll(assets, outDir, scale);
-    problems += checkWritten(assets, outDir, scale);
+    if (!outDir.empty()) fs::create_directories(outDir, ec);
+    // A picture that lost its words keeps no stale language copies.
+    if (!outDir.empty())
+        for (const auto& entry : fs::directory_iterator(outDir, ec))
+            if (entry.path().extension() == ".png" &&
+                entry.path().stem().string().find(kLanguageMark) != std::string::npos)
+                fs::remove(entry.path(), ec);
+    std::vector<Job> english;
+    for (const Asset& a : assets) english.push_back({&a, nullptr, a.name});
+    drawAll(english, outDir, scale);
+    problems += reportProblems(english);
+    // Only a picture with words differs by language.
+    std::vector<Job> spoken;
+    for (const smile::Catalogue& c : catalogues)
+        for (const Job& e : english)
+            if (e.worded) spoken.push_back({e.asset, &c, e.asset->name + kLanguageMark + c.code});
+    drawAll(spoken, outDir, scale);
+    problems += reportProblems(spoken);
+    if (!outDir.empty()) problems += checkWritten(assets, outDir, scale);
     if (!iconDir.empty()) problems += drawIcons(assets, iconDir);
     if (problems > 0) {
         std::fprintf(stderr, "artgen: %d problem(s)\n", problems);
         return 1;
     }
-    std::printf("artgen: %zu pictures in %s\n", assets.size(), outDir.string().c_str());
+    std::printf("artgen: %zu pictures and %zu in %zu other languages%s%s\n", assets.size(), spoken.size(),
+                catalogues.size(), outDir.empty() ? "" : " in ", outDir.string().c_str());
     return 0;
 }

@@ -11,6 +11,7 @@
 #include "Scenery.hpp"
 #include "Shapes.hpp"
 #include "Text.hpp"
+#include "Words.hpp"
 
 // Layout notes. Every picture here is 1920x1080 and shown stretched over the whole screen,
 // under buttons that the game places at fixed screen fractions:
@@ -24,6 +25,8 @@ namespace artgen {
 
 namespace {
 using namespace palette;
+
+constexpr double kRuleLines = 3;  // a help rule's card holds three lines
 
 void dottedAim(cairo_t* cr, double x0, double y0, double x1, double y1, double dot) {
     const double len = std::hypot(x1 - x0, y1 - y0);
@@ -115,24 +118,24 @@ void paintPropStrip(const Canvas& canvas, double top) {
     const double W = canvas.width(), H = canvas.height();
     struct Tile {
         void (*icon)(cairo_t*, double, double, double);
-        const char* text;
+        std::string text;
     };
     const Tile tiles[] = {
         {[](cairo_t* c, double x, double y, double r) { paintBumperShape(c, x, y, r, false); },
-         "Bumpers kick balls away."},
+         say("Bumpers kick balls away.")},
         {[](cairo_t* c, double x, double y, double r) { paintBreakableShape(c, x - r, y - r, 2 * r, 2 * r, 2); },
-         "Ice blocks crack with each hit, then break."},
+         say("Ice blocks crack with each hit, then break.")},
         {[](cairo_t* c, double x, double y, double r) {
              paintPortalShape(c, x - r * 0.55, y, r * 0.75, kPortalBlue);
              paintPortalShape(c, x + r * 0.55, y, r * 0.75, kPortalOrange);
          },
-         "A ball into one portal comes out of its twin."},
+         say("A ball into one portal comes out of its twin.")},
         {[](cairo_t* c, double x, double y, double r) { paintMoverShape(c, x - r * 1.6, y - r * 0.4, r * 3.2, r * 0.8); },
-         "Moving platforms go to and fro."},
+         say("Moving platforms go to and fro.")},
         {[](cairo_t* c, double x, double y, double r) { paintLaunchPadShape(c, x, y, r, 3.14159265358979323846 / 4); },
-         "Launch pads throw balls their way."},
+         say("Launch pads throw balls their way.")},
         {[](cairo_t* c, double x, double y, double r) { paintSpinnerShape(c, x, y, r * 1.1, 0.35); },
-         "Spinners turn and swat balls away."},
+         say("Spinners turn and swat balls away.")},
     };
     const int n = static_cast<int>(std::size(tiles));
     const double gap = W * 0.01, tileW = (W * 0.9 - (n - 1) * gap) / n, tileH = H * 0.805 - top;
@@ -150,7 +153,8 @@ void paintPropStrip(const Canvas& canvas, double top) {
         tiles[i].icon(cr, x + tileW / 2, top + iconR * 1.2, iconR);
         TextStyle t = prose(H, 0.023);
         t.align = Align::Center;
-        drawParagraph(cr, tiles[i].text, x + tileW * 0.06, top + iconR * 2.45, tileW * 0.88, t);
+        drawParagraph(cr, tiles[i].text, x + tileW * 0.06, top + iconR * 2.45, tileW * 0.88, t, 1.25,
+                      top + tileH - (top + iconR * 2.45));
     }
 }
 
@@ -177,10 +181,10 @@ void paintMasteryNote(const Canvas& canvas) {
     }
     TextStyle t = prose(H, 0.021);
     drawParagraph(cr,
-                  "A win earns 1 to 3 marks: 2 with every star or a shot to spare, 3 within par "
-                  "(the shots of the level's own solution). Lost twice in a row? A faint line "
-                  "shows the next shot; a win with it earns at most 2 marks.",
-                  x + h * 0.6, y + h * 0.1, w - h * 0.7, t);
+                  say("A win earns 1 to 3 marks: 2 with every star or a shot to spare, 3 within par "
+                      "(the shots of the level's own solution). Lost twice in a row? A faint line "
+                      "shows the next shot; a win with it earns at most 2 marks."),
+                  x + h * 0.6, y + h * 0.1, w - h * 0.7, t, 1.25, h * 0.9);
 }
 
 }  // namespace
@@ -192,12 +196,15 @@ void paintHelpWindow(const Canvas& canvas) {
     paintBubbles(canvas, 5, 24, hex(0xFFFFFF, 0.25), H * 0.01, H * 0.04);
     const double cardX = W * 0.03, cardY = H * 0.03, cardW = W * 0.94, cardH = H * 0.8;
     paintCard(canvas, cardX, cardY, cardW, cardH, kBlue, H * 0.11);
-    drawText(cr, "How to play", W * 0.5, cardY + H * 0.055, heading(H, 0.07));
+    TextStyle title = heading(H, 0.07);
+    title.maxWidth = cardW * 0.9;
+    drawText(cr, say("How to play"), W * 0.5, cardY + H * 0.055, title);
 
     // Four hits, five faces.
     const double rowY = H * 0.235;
     TextStyle lead = prose(H, 0.034);
-    drawText(cr, "Four hits turn a face into a smile (its ring counts them, +1 each):", W * 0.5, H * 0.168, lead);
+    lead.maxWidth = cardW * 0.96;
+    drawText(cr, say("Four hits turn a face into a smile (its ring counts them, +1 each):"), W * 0.5, H * 0.168, lead);
     const Expression stages[] = {Expression::Present, Expression::VeryAngry, Expression::Angry,
                                  Expression::Cry, Expression::Smile};
     for (int i = 0; i < 5; ++i) {
@@ -209,21 +216,22 @@ void paintHelpWindow(const Canvas& canvas) {
     }
     TextStyle small = prose(H, 0.026);
     small.fill = withAlpha(kInk, 0.75);
+    small.maxWidth = W * 0.09;
     for (int i = 1; i <= 4; ++i)
-        drawText(cr, "hit " + std::to_string(i), W * (0.25 + 0.1 * i), rowY + H * 0.042, small);
+        drawText(cr, smile::fillIn(say("hit {n}"), "n", std::to_string(i)), W * (0.25 + 0.1 * i), rowY + H * 0.042, small);
 
     // Six rules, two columns of three.
     struct Rule {
-        const char* text;
+        std::string text;
         int icon;
     };
     const Rule rules[] = {
-        {"Drag from your ball and let go to shoot. Keys: arrows aim, Space shoots; pad: stick, triggers, A.", 0},
-        {"Make every yellow face smile before your shots run out. Its ring counts the hits, some taken before you start.", 1},
-        {"Each star you collect is worth 100 points.", 2},
-        {"Blue faces never need to smile: they are in the way, and they bounce.", 3},
-        {"Touch the green pad to move the sliding blocks.", 4},
-        {"Pause with II or Start; Escape (B) asks before you leave. Menus: Tab or arrows pick, Return (A) presses.", 5},
+        {say("Drag from your ball and let go to shoot. Keys: arrows aim, Space shoots; pad: stick, triggers, A."), 0},
+        {say("Make every yellow face smile before your shots run out. Its ring counts the hits, some taken before you start."), 1},
+        {say("Each star you collect is worth 100 points."), 2},
+        {say("Blue faces never need to smile: they are in the way, and they bounce."), 3},
+        {say("Touch the green pad to move the sliding blocks."), 4},
+        {say("Pause with II or Start; Escape (B) asks before you leave. Menus: Tab or arrows pick, Return (A) presses."), 5},
     };
     const double top = H * 0.29, rowH = H * 0.105, iconR = H * 0.04;
     for (int i = 0; i < 6; ++i) {
@@ -277,8 +285,9 @@ void paintHelpWindow(const Canvas& canvas) {
         TextStyle t = prose(H, 0.026);
         const double lines = std::ceil(textWidth(cr, rules[i].text, t.size) /
                                        (W * 0.43 - iconR * 3.5));
-        const double used = std::min(3.0, lines) * t.size * 1.25;
-        drawParagraph(cr, rules[i].text, textX, iy - used / 2, W * 0.43 - iconR * 3.5, t);
+        const double used = std::min(kRuleLines, lines) * t.size * 1.25;
+        drawParagraph(cr, rules[i].text, textX, iy - used / 2, W * 0.43 - iconR * 3.5, t, 1.25,
+                      kRuleLines * t.size * 1.25);
     }
     paintPropStrip(canvas, top + 3 * rowH + H * 0.01);
 
@@ -288,7 +297,8 @@ void paintHelpWindow(const Canvas& canvas) {
     paintFace(cr, W * 0.9, H * 0.915, H * 0.06, kWarmBall, Expression::Happy);
     TextStyle fun = heading(H, 0.055, kGold);
     fun.align = Align::Right;
-    drawText(cr, "Have fun!", W * 0.86, H * 0.915, fun);
+    fun.maxWidth = W * 0.86 - W * 0.68;
+    drawText(cr, say("Have fun!"), W * 0.86, H * 0.915, fun);
 }
 
 void paintAboutWindow(const Canvas& canvas) {
@@ -298,24 +308,28 @@ void paintAboutWindow(const Canvas& canvas) {
     paintBubbles(canvas, 9, 24, hex(0xFFFFFF, 0.3), H * 0.01, H * 0.04);
     const double x = W * 0.14, y = H * 0.06, w = W * 0.72, h = H * 0.76;
     paintCard(canvas, x, y, w, h, kTeal, H * 0.11);
-    drawText(cr, "About", W * 0.5, y + H * 0.055, heading(H, 0.07));
+    TextStyle title = heading(H, 0.07);
+    title.maxWidth = w * 0.9;
+    drawText(cr, say("About"), W * 0.5, y + H * 0.055, title);
     TextStyle name = heading(H, 0.1, kGold);
     drawText(cr, "Smile Shot", W * 0.5, H * 0.27, name);
     const double textX = x + w * 0.08, textW = w * 0.84;
     double ty = H * 0.35;
     TextStyle t = prose(H, 0.036);
+    // The words keep above the row of faces.
+    const double wordsEnd = H * 0.705;
     ty += drawParagraph(cr,
-                        "A physics puzzle about cheering up grumpy faces. Aim, shoot and bounce "
-                        "your ball until every face smiles.",
-                        textX, ty, textW, t) + H * 0.025;
-    ty += drawParagraph(cr, "100 levels on 9 pages. Every star is worth 100 points.", textX, ty,
-                        textW, t) + H * 0.025;
+                        say("A physics puzzle about cheering up grumpy faces. Aim, shoot and bounce "
+                            "your ball until every face smiles."),
+                        textX, ty, textW, t, 1.25, wordsEnd - ty) + H * 0.025;
+    ty += drawParagraph(cr, say("100 levels on 9 pages. Every star is worth 100 points."), textX, ty,
+                        textW, t, 1.25, wordsEnd - ty) + H * 0.025;
     TextStyle quiet = t;
     quiet.fill = withAlpha(kInk, 0.7);
     quiet.size = H * 0.03;
     drawParagraph(cr,
-                  "Made with SDL2, Box2D and cairo. Every picture in the game is drawn by code.",
-                  textX, ty, textW, quiet);
+                  say("Made with SDL2, Box2D and cairo. Every picture in the game is drawn by code."),
+                  textX, ty, textW, quiet, 1.25, wordsEnd - ty);
     const Expression row[] = {Expression::Present, Expression::Smile, Expression::Happy};
     for (int i = 0; i < 3; ++i)
         paintFace(cr, W * (0.42 + 0.08 * i), H * 0.74, H * 0.045, i == 1 ? kCoolBall : kWarmBall,
@@ -328,10 +342,16 @@ void paintStoreWindow(const Canvas& canvas) {
     paintVeil(canvas, kWindowVeilAlpha);
     const double x = W * 0.25, y = H * 0.16, w = W * 0.5, h = H * 0.62;
     paintCard(canvas, x, y, w, h, kPurple, H * 0.11);
-    drawText(cr, "Store", W * 0.5, y + H * 0.055, heading(H, 0.07));
+    TextStyle title = heading(H, 0.07);
+    title.maxWidth = w * 0.9;
+    drawText(cr, say("Store"), W * 0.5, y + H * 0.055, title);
     miniButton(cr, W * 0.5, H * 0.43, H * 0.1, kPurple, iconBag);
-    drawText(cr, "Store \u2014 coming soon", W * 0.5, H * 0.6, heading(H, 0.07, kPurple));
-    drawText(cr, "New balls and faces are on their way!", W * 0.5, H * 0.69, prose(H, 0.035));
+    TextStyle soon = heading(H, 0.07, kPurple);
+    soon.maxWidth = w * 0.98;
+    drawText(cr, say("Store \u2014 coming soon"), W * 0.5, H * 0.6, soon);
+    TextStyle more = prose(H, 0.035);
+    more.maxWidth = w * 0.98;
+    drawText(cr, say("New balls and faces are on their way!"), W * 0.5, H * 0.69, more);
 }
 
 void paintSelectionPage(const Canvas& canvas, int page) {
@@ -356,7 +376,9 @@ void paintSelectionPage(const Canvas& canvas, int page) {
     cairo_stroke(cr);
 
     // Words along the top edge.
-    drawText(cr, "Choose a level", W * 0.5, H * 0.08, heading(H, 0.085));
+    TextStyle title = heading(H, 0.085);
+    title.maxWidth = W * 0.56;  // between the face at the left and the page badge
+    drawText(cr, say("Choose a level"), W * 0.5, H * 0.08, title);
     const double badgeW = W * 0.17, badgeH = H * 0.085;
     const double badgeX = W * 0.81, badgeY = H * 0.04;
     cairo_new_path(cr);
@@ -368,7 +390,7 @@ void paintSelectionPage(const Canvas& canvas, int page) {
     cairo_stroke(cr);
     TextStyle badge = heading(H, 0.045);
     badge.maxWidth = badgeW * 0.88;
-    drawText(cr, "Page " + std::to_string(page) + " of 9", badgeX + badgeW / 2,
+    drawText(cr, smile::fillIn(say("Page {n} of 9"), "n", std::to_string(page)), badgeX + badgeW / 2,
              badgeY + badgeH / 2, badge);
     paintFace(cr, W * 0.09, H * 0.085, H * 0.055, page % 2 ? kWarmBall : kCoolBall,
               page % 3 == 0 ? Expression::Happy : Expression::Smile);
@@ -395,7 +417,9 @@ void paintLoading(const Canvas& canvas) {
     paintCloud(cr, W * 0.15, H * 0.16, H * 0.07, 0.6);
     paintCloud(cr, W * 0.85, H * 0.22, H * 0.08, 0.6);
     paintHills(canvas, hex(0xA9E5A0), hex(0x7ACB6E));
-    drawText(cr, "Loading\u2026", W * 0.5, H * 0.4, heading(H, 0.12));
+    TextStyle loading = heading(H, 0.12);
+    loading.maxWidth = W * 0.9;
+    drawText(cr, say("Loading\u2026"), W * 0.5, H * 0.4, loading);
     // A ball caught mid-bounce, with its trail of hops.
     for (int i = 0; i < 4; ++i) {
         const double t = i / 4.0;
@@ -408,7 +432,8 @@ void paintLoading(const Canvas& canvas) {
     paintFace(cr, W * 0.28, H * 0.62, H * 0.05, kWarmBall, Expression::Present);
     TextStyle tip = heading(H, 0.04);
     tip.rimWidth = 0.14;
-    drawText(cr, "Tip: a longer pull is a stronger shot.", W * 0.5, H * 0.93, tip);
+    tip.maxWidth = W * 0.94;
+    drawText(cr, say("Tip: a longer pull is a stronger shot."), W * 0.5, H * 0.93, tip);
 }
 
 void paintSettingsScreen(const Canvas& canvas) {
@@ -416,7 +441,9 @@ void paintSettingsScreen(const Canvas& canvas) {
     const double W = canvas.width(), H = canvas.height();
     paintSky(canvas, hex(0xFFB65C), hex(0xFFF0D6));
     paintBubbles(canvas, 21, 30, hex(0xFFFFFF, 0.25), H * 0.01, H * 0.05);
-    drawText(cr, "Settings", W * 0.5, H * 0.11, heading(H, 0.11));
+    TextStyle title = heading(H, 0.11);
+    title.maxWidth = W * 0.36;  // clear of the gear at the left
+    drawText(cr, say("Settings"), W * 0.5, H * 0.11, title);
     miniButton(cr, W * 0.3, H * 0.11, H * 0.055, kOrange, iconGear);
     paintFace(cr, W * 0.88, H * 0.85, H * 0.08, kWarmBall, Expression::Smile);
 }
@@ -426,12 +453,18 @@ void paintStoreScreen(const Canvas& canvas) {
     const double W = canvas.width(), H = canvas.height();
     paintSky(canvas, hex(0xC58BFF), hex(0xF3E6FF));
     paintBubbles(canvas, 23, 30, hex(0xFFFFFF, 0.25), H * 0.01, H * 0.05);
-    drawText(cr, "Store", W * 0.5, H * 0.11, heading(H, 0.11));
+    TextStyle title = heading(H, 0.11);
+    title.maxWidth = W * 0.25;  // about clear of the bag at the left
+    drawText(cr, say("Store"), W * 0.5, H * 0.11, title);
     miniButton(cr, W * 0.37, H * 0.11, H * 0.055, kPurple, iconBag);
     const double x = W * 0.3, y = H * 0.32, w = W * 0.4, h = H * 0.36;
     paintCard(canvas, x, y, w, h, kPurple, 0);
-    drawText(cr, "Coming soon", W * 0.5, H * 0.45, heading(H, 0.08, kPurple));
-    drawText(cr, "New balls and faces are on their way!", W * 0.5, H * 0.57, prose(H, 0.032));
+    TextStyle soon = heading(H, 0.08, kPurple);
+    soon.maxWidth = w * 0.94;
+    drawText(cr, say("Coming soon"), W * 0.5, H * 0.45, soon);
+    TextStyle more = prose(H, 0.032);
+    more.maxWidth = w * 0.98;
+    drawText(cr, say("New balls and faces are on their way!"), W * 0.5, H * 0.57, more);
     paintFace(cr, W * 0.88, H * 0.85, H * 0.08, kCoolBall, Expression::Happy);
 }
 

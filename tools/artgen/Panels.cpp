@@ -6,6 +6,7 @@
 #include "Scenery.hpp"
 #include "Shapes.hpp"
 #include "Text.hpp"
+#include "Words.hpp"
 
 // Layout notes. The overlays are 1920x1080 pictures stretched over the whole screen, and the
 // game draws its own pieces over them at fixed screen fractions:
@@ -23,7 +24,7 @@ using namespace palette;
 constexpr double kWinVeilAlpha = 0.32;  // the win panel lets the smiling field show most
 
 // A HUD caption beside an icon, readable over any play field.
-void caption(cairo_t* cr, const char* text, double x, double y, double size, double maxWidth) {
+void caption(cairo_t* cr, const std::string& text, double x, double y, double size, double maxWidth) {
     TextStyle t;
     t.size = size;
     t.rimWidth = 0.18;
@@ -73,7 +74,7 @@ void paintHudScore(const Canvas& canvas) {
     const double r = H * 0.34, cx = H * 0.48, cy = H * 0.5;
     paintHudChip(cr, W, H);
     paintHudSymbol(cr, cx, cy, r, H, kPurple, [&] { paintStarShape(cr, cx, cy, r * 0.78); });
-    caption(cr, "SCORE", W * 0.5, H * 0.76, H * 0.2, W * 0.45);
+    caption(cr, say("SCORE"), W * 0.5, H * 0.76, H * 0.2, W * 0.45);
 }
 
 // Not a ball: a shot is drawn as the aim it takes, a target.
@@ -95,7 +96,7 @@ void paintHudShots(const Canvas& canvas) {
         setColor(cr, kWhite);
         cairo_fill(cr);
     });
-    caption(cr, "SHOTS", W * 0.57, H * 0.76, H * 0.2, W * 0.42);
+    caption(cr, say("SHOTS"), W * 0.57, H * 0.76, H * 0.2, W * 0.42);
 }
 
 void paintWinPanel(const Canvas& canvas) {
@@ -108,12 +109,16 @@ void paintWinPanel(const Canvas& canvas) {
     paintFace(cr, W * 0.5, H * 0.555, H * 0.095, kWarmBall, Expression::Happy);
     paintFace(cr, W * 0.405, H * 0.575, H * 0.06, kPlayerBall, Expression::Happy);
     paintFace(cr, W * 0.595, H * 0.575, H * 0.06, kWarmBall, Expression::Smile);
-    drawText(cr, "Well done!", W * 0.5, H * 0.445, heading(H, 0.05));
+    TextStyle top = heading(H, 0.05);
+    top.maxWidth = w * 0.9;
+    drawText(cr, say("Well done!"), W * 0.5, H * 0.445, top);
     TextStyle big = heading(H, 0.085, kGold);
     big.rim = kGoldRim;
     big.maxWidth = w * 0.92;
-    drawText(cr, "Level complete!", W * 0.5, H * 0.74, big);
-    drawText(cr, "Every face is smiling.", W * 0.5, H * 0.85, prose(H, 0.042));
+    drawText(cr, say("Level complete!"), W * 0.5, H * 0.74, big);
+    TextStyle line = prose(H, 0.042);
+    line.maxWidth = w * 0.92;
+    drawText(cr, say("Every face is smiling."), W * 0.5, H * 0.85, line);
     twinkle(cr, x + w * 0.1, y + h * 0.45, H * 0.03, kGold);
     twinkle(cr, x + w * 0.9, y + h * 0.35, H * 0.025, kGold);
 }
@@ -126,7 +131,8 @@ void paintEndingCard(const Canvas& canvas) {
     paintConfetti(canvas, 11, 60, x + w * 0.04, y + h * 0.22, w * 0.92, h * 0.7);
     TextStyle top = heading(H, 0.11);
     top.rim = kGoldRim;
-    drawText(cr, "The end!", W * 0.5, y + H * 0.085, top);
+    top.maxWidth = w * 0.9;
+    drawText(cr, say("The end!"), W * 0.5, y + H * 0.085, top);
     // Everyone met on the way, smiling together.
     const struct {
         double x, r;
@@ -139,8 +145,10 @@ void paintEndingCard(const Canvas& canvas) {
     TextStyle big = heading(H, 0.12, kGold);
     big.rim = kGoldRim;
     big.maxWidth = w * 0.9;
-    drawText(cr, "Every face is smiling!", W * 0.5, H * 0.67, big);
-    drawText(cr, "You have won all 100 levels. Thank you for playing.", W * 0.5, H * 0.82, prose(H, 0.06));
+    drawText(cr, say("Every face is smiling!"), W * 0.5, H * 0.67, big);
+    TextStyle thanks = prose(H, 0.06);
+    thanks.maxWidth = w * 0.94;
+    drawText(cr, say("You have won all 100 levels. Thank you for playing."), W * 0.5, H * 0.82, thanks);
     twinkle(cr, x + w * 0.07, y + h * 0.3, H * 0.05, kGold);
     twinkle(cr, x + w * 0.93, y + h * 0.3, H * 0.05, kGold);
 }
@@ -185,7 +193,7 @@ void paintScoreBackdrop(const Canvas& canvas) {
     t.rimWidth = 0.14;
     t.align = Align::Left;
     t.maxWidth = W * 0.47 - (x + h * 0.95);
-    drawText(cr, "TOTAL", x + h * 0.95, H * 0.48, t);
+    drawText(cr, say("TOTAL"), x + h * 0.95, H * 0.48, t);
 }
 
 void paintStarWon(const Canvas& canvas) {
@@ -213,13 +221,16 @@ void paintLosePanel(const Canvas& canvas) {
     paintVeil(canvas, kOverlayVeilAlpha);
     const double x = W * 0.07, y = H * 0.16, w = W * 0.52, h = H * 0.68;
     paintCard(canvas, x, y, w, h, hex(0x7A8CFF), H * 0.1);
-    drawText(cr, "Try again!", x + w / 2, y + H * 0.05, heading(H, 0.05));
+    TextStyle top = heading(H, 0.05);
+    top.maxWidth = w * 0.9;
+    drawText(cr, say("Try again!"), x + w / 2, y + H * 0.05, top);
     paintFace(cr, x + w / 2, y + h * 0.38, H * 0.12, kWarmBall, Expression::Cry);
     TextStyle big = heading(H, 0.1, kRed);
     big.maxWidth = w * 0.9;
-    drawText(cr, "Out of shots!", x + w / 2, y + h * 0.7, big);
-    drawText(cr, "Every face needs four hits to smile.", x + w / 2, y + h * 0.86,
-             prose(H, 0.038));
+    drawText(cr, say("Out of shots!"), x + w / 2, y + h * 0.7, big);
+    TextStyle line = prose(H, 0.038);
+    line.maxWidth = w * 0.94;
+    drawText(cr, say("Every face needs four hits to smile."), x + w / 2, y + h * 0.86, line);
 }
 
 void paintExitDialog(const Canvas& canvas) {
@@ -228,12 +239,16 @@ void paintExitDialog(const Canvas& canvas) {
     paintVeil(canvas, kWindowVeilAlpha);
     const double x = W * 0.21, y = H * 0.13, w = W * 0.58, h = H * 0.73;
     paintCard(canvas, x, y, w, h, kOrange, H * 0.1);
-    drawText(cr, "Wait!", W * 0.5, y + H * 0.05, heading(H, 0.05));
+    TextStyle top = heading(H, 0.05);
+    top.maxWidth = w * 0.9;
+    drawText(cr, say("Wait!"), W * 0.5, y + H * 0.05, top);
     paintFace(cr, W * 0.5, H * 0.33, H * 0.085, kWarmBall, Expression::Present);
     TextStyle q = heading(H, 0.075, hex(0xFF8A1E));
     q.maxWidth = w * 0.9;
-    drawText(cr, "Leave this level?", W * 0.5, H * 0.465, q);
-    drawText(cr, "Its shots and stars will be lost.", W * 0.5, H * 0.535, prose(H, 0.034));
+    drawText(cr, say("Leave this level?"), W * 0.5, H * 0.465, q);
+    TextStyle line = prose(H, 0.034);
+    line.maxWidth = w * 0.94;
+    drawText(cr, say("Its shots and stars will be lost."), W * 0.5, H * 0.535, line);
 }
 
 void paintPauseMenu(const Canvas& canvas) {
@@ -242,13 +257,18 @@ void paintPauseMenu(const Canvas& canvas) {
     paintVeil(canvas, kWindowVeilAlpha);
     const double x = W * 0.27, y = H * 0.08, w = W * 0.46, h = H * 0.58;
     paintCard(canvas, x, y, w, h, kBlue, H * 0.1);
-    drawText(cr, "Time out", W * 0.5, y + H * 0.05, heading(H, 0.05));
+    TextStyle top = heading(H, 0.05);
+    top.maxWidth = w * 0.9;
+    drawText(cr, say("Time out"), W * 0.5, y + H * 0.05, top);
     paintFace(cr, W * 0.41, H * 0.33, H * 0.075, kWarmBall, Expression::Present);
     paintFace(cr, W * 0.5, H * 0.31, H * 0.09, kPlayerBall, Expression::Determined);
     paintFace(cr, W * 0.59, H * 0.33, H * 0.075, kCoolBall, Expression::Present);
     TextStyle big = heading(H, 0.13, kBlue);
-    drawText(cr, "Paused", W * 0.5, H * 0.5, big);
-    drawText(cr, "Everything waits for you.", W * 0.5, H * 0.6, prose(H, 0.036));
+    big.maxWidth = w * 0.92;
+    drawText(cr, say("Paused"), W * 0.5, H * 0.5, big);
+    TextStyle line = prose(H, 0.036);
+    line.maxWidth = w * 0.94;
+    drawText(cr, say("Everything waits for you."), W * 0.5, H * 0.6, line);
     // A tray along the bottom for the game's four buttons.
     const double ty = H * 0.735, th = H * 0.255;
     cairo_new_path(cr);

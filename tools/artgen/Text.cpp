@@ -1,30 +1,96 @@
 #include "Text.hpp"
 
 #include <cmath>
+#include <map>
 #include <sstream>
 #include <vector>
 
 #include "Shapes.hpp"
+#include "Words.hpp"
 
 namespace artgen {
 
 namespace {
 
-constexpr const char* kFontFamily = "DejaVu Sans";
 constexpr double kCapHeightRatio = 0.73;  // DejaVu Sans capitals stand about 0.73 em high
+constexpr const char* kLatinFamily = "DejaVu Sans";
+// DejaVu has no Japanese; Debian's fallback font has it (and no Latin letters).
+constexpr const char* kWideFamily = "Droid Sans Fallback";
 
-void useFont(cairo_t* cr, double size) {
-    cairo_select_font_face(cr, kFontFamily, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+void useFont(cairo_t* cr, const char* family, double size) {
+    cairo_select_font_face(cr, family, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_font_size(cr, size);
+}
+
+std::size_t letterLength(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if ((lead >> 5) == 0x6) return 2;
+    if ((lead >> 4) == 0xE) return 3;
+    return 4;
+}
+
+// A font without a letter gives its empty box (glyph 0) in its place.
+bool hasLetter(cairo_t* cr, const char* family, const std::string& letter) {
+    static thread_local std::map<std::pair<const char*, std::string>, bool> known;
+    const auto key = std::make_pair(family, letter);
+    if (auto it = known.find(key); it != known.end()) return it->second;
+    cairo_save(cr);
+    useFont(cr, family, 10);
+    cairo_glyph_t* glyphs = nullptr;
+    int count = 0;
+    bool has = cairo_scaled_font_text_to_glyphs(cairo_get_scaled_font(cr), 0, 0, letter.c_str(),
+                                                static_cast<int>(letter.size()), &glyphs, &count, nullptr,
+                                                nullptr, nullptr) == CAIRO_STATUS_SUCCESS;
+    for (int i = 0; has && i < count; ++i) has = glyphs[i].index != 0;
+    cairo_glyph_free(glyphs);
+    cairo_restore(cr);
+    known.emplace(key, has);
+    return has;
+}
+
+struct Run {
+    const char* family;
+    std::string text;
+};
+
+// The text cut into runs of one font each: DejaVu where it has the letter, else the wide font.
+// A letter neither has is noted and left to DejaVu's empty box.
+std::vector<Run> runsOf(cairo_t* cr, const std::string& text) {
+    std::vector<Run> runs;
+    bool missing = false;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::string letter = text.substr(i, letterLength(static_cast<unsigned char>(text[i])));
+        i += letter.size();
+        const char* family = kLatinFamily;
+        if (!hasLetter(cr, kLatinFamily, letter)) {
+            if (hasLetter(cr, kWideFamily, letter)) family = kWideFamily;
+            else missing = true;
+        }
+        if (runs.empty() || runs.back().family != family) runs.push_back({family, {}});
+        runs.back().text += letter;
+    }
+    if (missing) noteProblem("\"" + text + "\" has a letter no font here has");
+    return runs;
 }
 
 }  // namespace
 
+void checkShrink(const std::string& text, double factor) {
+    if (factor < kLeastShrink) noteProblem("\"" + text + "\" is too long for its room (shrunk to " +
+                                           std::to_string(static_cast<int>(factor * 100)) + "%)");
+}
+
 double textWidth(cairo_t* cr, const std::string& text, double size) {
-    useFont(cr, size);
-    cairo_text_extents_t e;
-    cairo_text_extents(cr, text.c_str(), &e);
-    return e.x_advance;
+    double width = 0;
+    cairo_save(cr);
+    for (const Run& r : runsOf(cr, text)) {
+        useFont(cr, r.family, size);
+        cairo_text_extents_t e;
+        cairo_text_extents(cr, r.text.c_str(), &e);
+        width += e.x_advance;
+    }
+    cairo_restore(cr);
+    return width;
 }
 
 namespace {
@@ -53,7 +119,10 @@ void fillGrown(cairo_t* cr, cairo_path_t* glyphs, double dx, double dy, double r
 void drawText(cairo_t* cr, const std::string& text, double x, double y, TextStyle style) {
     if (style.maxWidth > 0) {
         const double w = textWidth(cr, text, style.size) + style.size * style.rimWidth * 2;
-        if (w > style.maxWidth) style.size *= style.maxWidth / w;
+        if (w > style.maxWidth) {
+            checkShrink(text, style.maxWidth / w);
+            style.size *= style.maxWidth / w;
+        }
     }
     const double width = textWidth(cr, text, style.size);
     double left = x;
@@ -62,10 +131,12 @@ void drawText(cairo_t* cr, const std::string& text, double x, double y, TextStyl
     const double baseline = y + style.size * kCapHeightRatio / 2;
 
     cairo_save(cr);
-    useFont(cr, style.size);
     cairo_new_path(cr);
     cairo_move_to(cr, left, baseline);
-    cairo_text_path(cr, text.c_str());
+    for (const Run& r : runsOf(cr, text)) {
+        useFont(cr, r.family, style.size);
+        cairo_text_path(cr, r.text.c_str());  // each run goes on from where the last ended
+    }
     cairo_path_t* glyphs = cairo_copy_path(cr);
     cairo_new_path(cr);
     const double rim = style.size * style.rimWidth;
@@ -85,28 +156,77 @@ void drawText(cairo_t* cr, const std::string& text, double x, double y, TextStyl
     cairo_restore(cr);
 }
 
+namespace {
+
+struct Piece {
+    std::string text;
+    bool spaceBefore = false;
+};
+
+// Letters no line may start with: closing marks and the long vowel sign.
+bool closesLine(const std::string& letter) {
+    static const std::string kClosers[] = {"。", "、", "，", "．", "！", "？", "）", "」", "』", "ー", "…", "：", "・"};
+    for (const std::string& c : kClosers)
+        if (letter == c) return true;
+    return false;
+}
+
+// The pieces a line may break between: words; with `anywhere`, also each letter outside a run
+// of Latin letters and digits.
+std::vector<Piece> piecesOf(const std::string& text, bool anywhere) {
+    std::vector<Piece> pieces;
+    bool space = false, inLatin = false;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::string letter = text.substr(i, letterLength(lead));
+        i += letter.size();
+        if (lead == ' ' || lead == '\t' || lead == '\n') {
+            space = true;
+            inLatin = false;
+            continue;
+        }
+        const bool latin = lead < 0x80;
+        const bool joins = !pieces.empty() && !space &&
+                           (!anywhere || (latin && inLatin) || closesLine(letter));
+        if (joins) {
+            pieces.back().text += letter;
+        } else {
+            pieces.push_back({letter, space && !pieces.empty()});
+        }
+        space = false;
+        inLatin = latin;
+    }
+    return pieces;
+}
+
+}  // namespace
+
 double drawParagraph(cairo_t* cr, const std::string& text, double x, double top, double width,
-                     TextStyle style, double lineSpacing) {
-    std::istringstream words(text);
+                     TextStyle style, double lineSpacing, double room) {
     std::vector<std::string> lines;
-    std::string word, line;
-    while (words >> word) {
-        const std::string candidate = line.empty() ? word : line + " " + word;
+    std::string line;
+    for (const Piece& p : piecesOf(text, breaksAnywhere())) {
+        const std::string candidate = line.empty() ? p.text : line + (p.spaceBefore ? " " : "") + p.text;
         if (!line.empty() && textWidth(cr, candidate, style.size) > width) {
             lines.push_back(line);
-            line = word;
+            line = p.text;
         } else {
             line = candidate;
         }
     }
     if (!line.empty()) lines.push_back(line);
+    for (const std::string& l : lines)
+        if (textWidth(cr, l, style.size) > width) noteProblem("\"" + l + "\" is wider than its paragraph");
 
     style.align = Align::Left;
     style.maxWidth = 0;
     const double step = style.size * lineSpacing;
     for (std::size_t i = 0; i < lines.size(); ++i)
         drawText(cr, lines[i], x, top + step * (i + 0.5), style);
-    return step * lines.size();
+    const double used = step * lines.size();
+    if (room > 0 && used > room)
+        noteProblem("\"" + text + "\" takes " + std::to_string(lines.size()) + " lines, more than its room");
+    return used;
 }
 
 TextStyle heading(double H, double size, Color fill) {

@@ -1,5 +1,5 @@
 #pragma once
-// Bold cartoon lettering: DejaVu Sans Bold, a thick ink rim and a soft drop, so words stay
+// Bold cartoon lettering: DejaVu Sans Bold (Droid Sans Fallback for the letters it lacks), a thick ink rim and a soft drop, so words stay
 // readable over any background and down to a 480-pixel-high screen.
 
 #include <cairo.h>
@@ -38,8 +38,14 @@ void drawText(cairo_t* cr, const std::string& text, double x, double y, TextStyl
 double textWidth(cairo_t* cr, const std::string& text, double size);
 
 /// Word-wraps `text` into lines no wider than `width`, drawn left-aligned from (x, top).
-/// Returns the height used.
+/// Returns the height used. A line wider than `width` (one long word), or more height than
+/// `room` (when above 0), is noted as a problem of the picture.
 double drawParagraph(cairo_t* cr, const std::string& text, double x, double top, double width,
-                     TextStyle style, double lineSpacing = 1.25);
+                     TextStyle style, double lineSpacing = 1.25, double room = 0);
+
+/// A text squeezed to `factor` of its size to fit is still read; below kLeastShrink it is
+/// noted as too long for its room.
+inline constexpr double kLeastShrink = 0.5;
+void checkShrink(const std::string& text, double factor);
 
 }  // namespace artgen
