@@ -201,13 +201,14 @@ std::vector<Piece> piecesOf(const std::string& text, bool anywhere) {
 
 }  // namespace
 
-double drawParagraph(cairo_t* cr, const std::string& text, double x, double top, double width,
-                     TextStyle style, double lineSpacing, double room) {
+namespace {
+
+std::vector<std::string> wrapped(cairo_t* cr, const std::string& text, double width, double size) {
     std::vector<std::string> lines;
     std::string line;
     for (const Piece& p : piecesOf(text, breaksAnywhere())) {
         const std::string candidate = line.empty() ? p.text : line + (p.spaceBefore ? " " : "") + p.text;
-        if (!line.empty() && textWidth(cr, candidate, style.size) > width) {
+        if (!line.empty() && textWidth(cr, candidate, size) > width) {
             lines.push_back(line);
             line = p.text;
         } else {
@@ -215,6 +216,27 @@ double drawParagraph(cairo_t* cr, const std::string& text, double x, double top,
         }
     }
     if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+constexpr double kParagraphShrinkStep = 0.95;
+
+}  // namespace
+
+double drawParagraph(cairo_t* cr, const std::string& text, double x, double top, double width,
+                     TextStyle style, double lineSpacing, double room) {
+    // A paragraph too long for its room is set smaller, a step at a time, down to a size still
+    // read comfortably.
+    const double designed = style.size;
+    std::vector<std::string> lines = wrapped(cr, text, width, style.size);
+    while (room > 0 && style.size * lineSpacing * lines.size() > room) {
+        if (style.size * kParagraphShrinkStep < designed * kLeastParagraphShrink) {
+            noteProblem("\"" + text + "\" takes " + std::to_string(lines.size()) + " lines, more than its room");
+            break;
+        }
+        style.size *= kParagraphShrinkStep;
+        lines = wrapped(cr, text, width, style.size);
+    }
     for (const std::string& l : lines)
         if (textWidth(cr, l, style.size) > width) noteProblem("\"" + l + "\" is wider than its paragraph");
 
@@ -223,10 +245,7 @@ double drawParagraph(cairo_t* cr, const std::string& text, double x, double top,
     const double step = style.size * lineSpacing;
     for (std::size_t i = 0; i < lines.size(); ++i)
         drawText(cr, lines[i], x, top + step * (i + 0.5), style);
-    const double used = step * lines.size();
-    if (room > 0 && used > room)
-        noteProblem("\"" + text + "\" takes " + std::to_string(lines.size()) + " lines, more than its room");
-    return used;
+    return step * lines.size();
 }
 
 TextStyle heading(double H, double size, Color fill) {

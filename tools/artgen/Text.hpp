@@ -38,14 +38,17 @@ void drawText(cairo_t* cr, const std::string& text, double x, double y, TextStyl
 double textWidth(cairo_t* cr, const std::string& text, double size);
 
 /// Word-wraps `text` into lines no wider than `width`, drawn left-aligned from (x, top).
-/// Returns the height used. A line wider than `width` (one long word), or more height than
-/// `room` (when above 0), is noted as a problem of the picture.
+/// Returns the height used. When `room` is above 0 and the lines take more height, the size is
+/// stepped down until they fit; one that still does not fit at kLeastParagraphShrink of its
+/// size, or a line wider than `width` (one long word), is noted as a problem of the picture.
 double drawParagraph(cairo_t* cr, const std::string& text, double x, double top, double width,
                      TextStyle style, double lineSpacing = 1.25, double room = 0);
 
-/// A text squeezed to `factor` of its size to fit is still read; below kLeastShrink it is
-/// noted as too long for its room.
-inline constexpr double kLeastShrink = 0.5;
+/// A one-line text squeezed to `factor` of its size to fit is still read; below kLeastShrink
+/// it is noted as too long for its room. (The small next button's "NEXT" already sits at
+/// about half its size in English.)
+inline constexpr double kLeastShrink = 0.35;
+inline constexpr double kLeastParagraphShrink = 0.75;
 void checkShrink(const std::string& text, double factor);
 
 }  // namespace artgen
