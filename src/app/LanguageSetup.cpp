@@ -8,6 +8,7 @@
 
 #include "game/StoreKeys.hpp"
 #include "platform/sdl/AssetDir.hpp"
+#include "platform/sdl/SpokenPictures.hpp"
 
 namespace smile {
 
@@ -37,9 +38,11 @@ void speak(const std::string& code, const std::function<void(std::string_view)>&
     if (!catalogue) {
         report("language " + code + ": " + catalogue.error().message + "; speaking English");
         useCatalogue(Catalogue{});
+        setPictureLanguage(std::string(kSourceLanguage));
         return;
     }
     useCatalogue(std::move(catalogue.value()));
+    setPictureLanguage(code);
 }
 
 void hookUpLanguageSwitch() {

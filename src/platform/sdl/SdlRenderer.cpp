@@ -128,7 +128,7 @@ void SdlRenderer::render(const Scene* scene, const DrawList& draws, int width, i
     // Only where what is drawn onto keeps its pixels: the software renderer's window surface
     // and target textures do, an accelerated renderer's back buffer need not.
     if (software_ && (!world || !showsLinesOrParticles(*scene))) {
-        last_ = {true, width, height, background, draws, {}};
+        last_ = {true, width, height, background, draws, {}, pictureLanguageChanges()};
         for (const SpriteDraw& d : sprites_) last_.sprites.push_back({*d.asset, d.rect, d.tint, d.angle});
     }
 }
@@ -157,7 +157,7 @@ void SdlRenderer::clearUnlessCovered(const SDL_Rect* cover) {
 
 bool SdlRenderer::sameAsLast(const Scene* scene, const DrawList& draws, int width, int height, Color background) const {
     if (!last_.valid || width != last_.width || height != last_.height || !(background == last_.background) ||
-        draws != last_.draws)
+        draws != last_.draws || last_.languageChanges != pictureLanguageChanges())
         return false;
     if (!scene) return true;
     const ViewTransform view(scene->camera(), width, height);

@@ -107,6 +107,7 @@ private:
         Color background;
         DrawList draws;
         std::vector<DrawnSprite> sprites;
+        std::uint64_t languageChanges = 0;  ///< pictures with words differ by language
     };
     LastFrame last_;
     bool drewLast_ = false;

@@ -23,13 +23,21 @@ constexpr std::size_t kBytesPerPixel = 4;
 }  // namespace
 
 TextureCache::TextureCache(SDL_Renderer* renderer, std::string folder, Log& log)
-    : renderer_(renderer), folder_(std::move(folder)), log_(log) {
+    : renderer_(renderer), folder_(std::move(folder)), spoken_(folder_), log_(log) {
     // SDL_image starts its PNG reader on first use; started here, on the drawing thread, the
     // decoding and loading threads never race to start it.
     IMG_Init(IMG_INIT_PNG);
 }
 
-SDL_Texture* TextureCache::get(const std::string& asset) {
+SDL_Texture* TextureCache::get(const std::string& asset) { return getSpoken(spoken_.of(asset)); }
+
+std::vector<SpritePicture> TextureCache::spokenSprites(const std::vector<SpritePicture>& sprites) {
+    std::vector<SpritePicture> out = sprites;
+    for (SpritePicture& s : out) s.asset = spoken_.of(s.asset);
+    return out;
+}
+
+SDL_Texture* TextureCache::getSpoken(const std::string& asset) {
     if (auto it = textures_.find(asset); it != textures_.end()) {
         Entry& e = it->second;
         if (!e.texture && e.pixels && !makeTexture(asset, e)) return nullptr;
@@ -68,7 +76,9 @@ bool TextureCache::toReadAhead(const std::string& asset) const {
     return isPlainAssetName(asset) && !textures_.count(asset) && !missing_.count(asset) && !readAhead_.holdsFor(asset);
 }
 
-void TextureCache::warm(const std::vector<std::string>& assets) {
+void TextureCache::warm(const std::vector<std::string>& named) {
+    std::vector<std::string> assets;
+    for (const std::string& a : named) assets.push_back(spoken_.of(a));
     auto read = [this, &assets] {
         for (const std::string& asset : assets) {
             {
@@ -95,8 +105,9 @@ void TextureCache::adoptRead(std::vector<std::pair<std::string, DecodedPicture>>
 std::vector<std::pair<std::string, DecodedPicture>> TextureCache::readAll(const std::string& folder,
                                                                          const std::vector<std::string>& assets) {
     std::vector<std::string> names, paths;
-    for (const std::string& asset : assets)
-        if (isPlainAssetName(asset) && std::find(names.begin(), names.end(), asset) == names.end()) {
+    SpokenPictures spoken(folder);
+    for (const std::string& named : assets)
+        if (const std::string asset = spoken.of(named); isPlainAssetName(asset) && std::find(names.begin(), names.end(), asset) == names.end()) {
             names.push_back(asset);
             paths.push_back(pathIn(folder, asset));
         }
@@ -106,7 +117,9 @@ std::vector<std::pair<std::string, DecodedPicture>> TextureCache::readAll(const 
     return out;
 }
 
-void TextureCache::holdFullScreen(const std::vector<std::string>& assets) {
+void TextureCache::holdFullScreen(const std::vector<std::string>& named) {
+    std::vector<std::string> assets;
+    for (const std::string& a : named) assets.push_back(spoken_.of(a));
     Screen screen;
     {
         std::lock_guard lock(mutex_);
@@ -164,14 +177,14 @@ void TextureCache::setScreen(int width, int height, bool stretched) {
 }
 
 void TextureCache::warmSprites(const Camera& camera, const std::vector<SpritePicture>& sprites) {
-    readSprites(camera, sprites, ReadAhead::Hold::None);
+    readSprites(camera, spokenSprites(sprites), ReadAhead::Hold::None);
 }
 
 void TextureCache::holdSprites(const Camera& camera, const std::vector<SpritePicture>& sprites) {
     readAhead_.release(ReadAhead::Hold::Scene);
     // Held for the whole scene: a picture of no known size only when small.
     std::vector<SpritePicture> held;
-    for (const SpritePicture& s : sprites) {
+    for (const SpritePicture& s : spokenSprites(sprites)) {
         const bool sized = s.size.x != 0 && s.size.y != 0;
         if (isPlainAssetName(s.asset) && (sized || pngPixels(pathOf(s.asset)) <= kMostUnsizedHeld)) held.push_back(s);
     }
@@ -200,7 +213,7 @@ void TextureCache::holdBackdrops(const std::vector<SceneSprites>& scenes) {
                 if (!untinted || !isPlainAssetName(s.asset) || shownW < screen.width || shownH < screen.height ||
                     shownW > kMostStretched * screen.width || shownH > kMostStretched * screen.height)
                     continue;
-                const Backdrop b{s.asset, static_cast<int>(shownW), static_cast<int>(shownH)};
+                const Backdrop b{spoken_.of(s.asset), static_cast<int>(shownW), static_cast<int>(shownH)};
                 if (std::none_of(backdrops.begin(), backdrops.end(), [&b](const Backdrop& o) {
                         return o.asset == b.asset && o.width == b.width && o.height == b.height;
                     }))
@@ -209,8 +222,8 @@ void TextureCache::holdBackdrops(const std::vector<SceneSprites>& scenes) {
         }
     std::vector<std::string> small;
     for (const SceneSprites& scene : scenes)
-        for (const std::string& asset : scene.pictures)
-            if (isPlainAssetName(asset) && std::find(small.begin(), small.end(), asset) == small.end())
+        for (const std::string& named : scene.pictures)
+            if (const std::string asset = spoken_.of(named); isPlainAssetName(asset) && std::find(small.begin(), small.end(), asset) == small.end())
                 small.push_back(asset);
     // Those held already stay held. The rest of the last call's expire when no scene may come
     // next (a scene on its way may still take them), and go now when others replace them (a
@@ -404,7 +417,12 @@ SDL_Texture* TextureCache::load(const std::string& asset) {
     return e->texture.get();
 }
 
-void TextureCache::prefetch(const std::vector<Wanted>& wanted) {
+void TextureCache::prefetch(const std::vector<Wanted>& named) {
+    std::vector<std::string> names;
+    names.reserve(named.size());
+    for (const Wanted& w : named) names.push_back(spoken_.of(*w.asset));
+    std::vector<Wanted> wanted = named;
+    for (std::size_t i = 0; i < wanted.size(); ++i) wanted[i].asset = &names[i];
     toDecode_.clear();
     Screen screen;
     {
@@ -447,6 +465,10 @@ void TextureCache::prefetch(const std::vector<Wanted>& wanted) {
 }
 
 TextureCache::Sized TextureCache::scaled(const std::string& asset, int width, int height, bool untinted) {
+    return scaledSpoken(spoken_.of(asset), width, height, untinted);
+}
+
+TextureCache::Sized TextureCache::scaledSpoken(const std::string& asset, int width, int height, bool untinted) {
     // The key needs the picture loaded to know its format; the lookup of a kept copy must not.
     auto known = textures_.find(asset);
     const bool screenFormat = untinted && known != textures_.end() && known->second.opaque;
@@ -481,7 +503,7 @@ TextureCache::Sized TextureCache::scaled(const std::string& asset, int width, in
     }
     Entry& own = known->second;
     own.lastUsed = frame_;
-    if (untinted && own.opaque && !screenFormat) return scaled(asset, width, height, untinted);  // its format known now
+    if (untinted && own.opaque && !screenFormat) return scaledSpoken(asset, width, height, untinted);  // its format known now
     int w = 0, h = 0;
     if (own.pixels) {
         w = own.pixels->w;
@@ -490,7 +512,7 @@ TextureCache::Sized TextureCache::scaled(const std::string& asset, int width, in
         return {own.texture.get(), {0, 0, w, h}};
     }
     if (width < 1 || height < 1 || (w == width && h == height)) {
-        SDL_Texture* whole = get(asset);
+        SDL_Texture* whole = getSpoken(asset);
         if (!whole) return {};
         const Entry& e = textures_.find(asset)->second;
         return {whole, w == width && h == height ? e.visible : SDL_Rect{0, 0, w, h}, w == width && h == height};
@@ -502,7 +524,7 @@ TextureCache::Sized TextureCache::scaled(const std::string& asset, int width, in
         own.pixels ? copies_.makeFromPixels(renderer_, asset, key, *own.pixels, own.visible, width, height, format, frame_)
                    : copies_.make(renderer_, asset, key, own.texture.get(), own.visible, width, height, format, frame_);
     if (!made) {
-        SDL_Texture* whole = get(asset);
+        SDL_Texture* whole = getSpoken(asset);
         return whole ? Sized{whole, {0, 0, w, h}} : Sized{};
     }
     own.copied = true;
@@ -522,8 +544,8 @@ Uint32 TextureCache::drawnFormat() const {
     return format == SDL_PIXELFORMAT_RGB888 ? format : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
 }
 
-bool TextureCache::opaque(const std::string& asset) const {
-    auto it = textures_.find(asset);
+bool TextureCache::opaque(const std::string& named) const {
+    auto it = textures_.find(spoken_.of(named));
     return it != textures_.end() && it->second.opaque;
 }
 

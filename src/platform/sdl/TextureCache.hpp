@@ -9,6 +9,9 @@
 // least recently drawn are freed at the end of a frame (never one drawn in that frame) and read
 // again when next needed, so browsing every page keeps only what the last screens showed.
 //
+// A picture with words is drawn in the picture language (SpokenPictures): every name given is
+// first turned into its language copy's name, and the copy is what is read, kept and drawn.
+//
 // Pictures may be read ahead of their first draw: prefetch() decodes a frame's new pictures on
 // several threads at once, warm() decodes a loading scene's pictures on its loading thread. The
 // textures are still made, and failures logged, on the drawing thread when each picture is
@@ -32,6 +35,7 @@
 #include "platform/sdl/PixelDisposal.hpp"
 #include "platform/sdl/ReadAhead.hpp"
 #include "platform/sdl/SdlPtr.hpp"
+#include "platform/sdl/SpokenPictures.hpp"
 #include "platform/sdl/StretchedCopies.hpp"
 
 namespace smile {
@@ -146,6 +150,9 @@ private:
         std::size_t bytes = 0;         ///< of `texture` and `pixels`
     };
 
+    SDL_Texture* getSpoken(const std::string& asset);
+    Sized scaledSpoken(const std::string& asset, int width, int height, bool untinted);
+    std::vector<SpritePicture> spokenSprites(const std::vector<SpritePicture>& sprites);
     SDL_Texture* load(const std::string& asset);
     /// Runs `read` on a thread of its own, so what SDL keeps per thread for a failed decode is
     /// freed with it whatever thread asked.
@@ -173,6 +180,7 @@ private:
 
     SDL_Renderer* renderer_;
     std::string folder_;
+    mutable SpokenPictures spoken_;  ///< looks the folder through on first use, from any thread
     Log& log_;
     // Written on the drawing thread only, under mutex_ (warm() reads them on the loading thread).
     std::unordered_map<std::string, Entry> textures_;
