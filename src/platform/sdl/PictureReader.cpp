@@ -84,27 +84,44 @@ bool readPngRows(PngReader& r, png_bytepp rows) {
     return true;
 }
 
+/// Decodes the rows one at a time into `line`, handing each to `to` until it says stop.
+bool readPngRowByRow(PngReader& r, png_bytep line, int height, const std::function<bool(const Uint32*)>& to) {
+    if (setjmp(png_jmpbuf(r.png))) return false;
+    png_read_update_info(r.png, r.info);
+    for (int y = 0; y < height; ++y) {
+        png_read_row(r.png, line, nullptr);
+        if (!to(reinterpret_cast<const Uint32*>(line))) break;
+    }
+    return true;
+}
+
+/// Opens `path` as the game's own art, its header read; false for any other file.
+bool openArt(PngReader& r, const std::string& path, int& width, int& height, bool& alpha) {
+    r.file = std::fopen(path.c_str(), "rb");
+    if (!r.file) return false;
+    png_byte signature[kPngSignatureBytes];
+    if (std::fread(signature, 1, sizeof signature, r.file) != sizeof signature ||
+        png_sig_cmp(signature, 0, sizeof signature) != 0)
+        return false;
+    r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning);
+    if (!r.png) return false;
+    r.info = png_create_info_struct(r.png);
+    if (!r.info || !readPngHeader(r, width, height, alpha)) return false;
+    // As the formats the art is drawn in: RGBA as ARGB8888, RGB as RGB888 with the top byte 0.
+    png_set_bgr(r.png);
+    if (!alpha) png_set_filler(r.png, 0, PNG_FILLER_AFTER);
+    return true;
+}
+
 /// The game's own art (8-bit RGB and RGBA) decoded straight into the formats it is drawn in:
 /// RGBA as ARGB8888, RGB as RGB888 with the unused top byte 0. SDL_image hands RGBA over as
 /// ABGR8888 and RGB as 24 bits, and every copy then converted the whole picture once more.
 /// Null for any other file, for SDL_image to read.
 SdlPtr<SDL_Surface> decodeArt(const std::string& path) {
     PngReader r;
-    r.file = std::fopen(path.c_str(), "rb");
-    if (!r.file) return nullptr;
-    png_byte signature[kPngSignatureBytes];
-    if (std::fread(signature, 1, sizeof signature, r.file) != sizeof signature ||
-        png_sig_cmp(signature, 0, sizeof signature) != 0)
-        return nullptr;
-    r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning);
-    if (!r.png) return nullptr;
-    r.info = png_create_info_struct(r.png);
-    if (!r.info) return nullptr;
     int width = 0, height = 0;
     bool alpha = false;
-    if (!readPngHeader(r, width, height, alpha)) return nullptr;
-    png_set_bgr(r.png);
-    if (!alpha) png_set_filler(r.png, 0, PNG_FILLER_AFTER);
+    if (!openArt(r, path, width, height, alpha)) return nullptr;
     SdlPtr<SDL_Surface> out(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, alpha ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888));
     if (!out) return nullptr;
     std::vector<png_bytep> rows(static_cast<std::size_t>(height));
@@ -172,6 +189,21 @@ DecodedPicture decodePicture(const std::string& path) {
     d.visible = alphaBounds(*d.surface);
     d.opaque = !SDL_ISPIXELFORMAT_ALPHA(d.surface->format->format);
     return d;
+}
+
+bool readArtRows(const std::string& path, const ArtRows& to) {
+#if !defined(__EMSCRIPTEN__)
+    PngReader r;
+    int width = 0, height = 0;
+    bool alpha = false;
+    if (!openArt(r, path, width, height, alpha) || !to.begin(width, height, alpha)) return false;
+    std::vector<Uint32> line(static_cast<std::size_t>(width));
+    return readPngRowByRow(r, reinterpret_cast<png_bytep>(line.data()), height, to.row);
+#else
+    (void)path;
+    (void)to;
+    return false;
+#endif
 }
 
 long long pngPixels(const std::string& path) {

@@ -33,6 +33,17 @@ inline constexpr long long kMaxPicturePixels = 3840LL * 2160LL;
 /// Reads one PNG; 24-bit pictures come widened to 32 bits. Touches no renderer. A picture
 /// larger than the bounds above comes back with an error naming its size.
 DecodedPicture decodePicture(const std::string& path);
+/// The game's own art, the files decodePicture() reads with libpng (8-bit RGB and RGBA), read
+/// one row at a time: `begin` gets the picture's size and whether it has alpha, and says
+/// whether to go on; `row` then gets each row from the top, 32 bits a pixel as decodePicture()
+/// holds them (RGB with the top byte 0), until it says stop. Nothing of the picture is kept.
+/// False for any other file (decodePicture() reads those through SDL_image), when `begin`
+/// declined, and when the file breaks off part-way.
+struct ArtRows {
+    std::function<bool(int width, int height, bool alpha)> begin;
+    std::function<bool(const Uint32* row)> row;
+};
+bool readArtRows(const std::string& path, const ArtRows& to);
 /// The pixels of the PNG picture at `path` (width times height) from its header alone; 0 when
 /// it cannot be read or is no PNG.
 long long pngPixels(const std::string& path);

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
+
+#include "platform/sdl/LinearRows.hpp"
 
 namespace smile {
 
@@ -14,6 +17,10 @@ namespace {
 constexpr int kStretchMargin = 2;
 constexpr char kScreenFormatMark = '=';
 constexpr std::size_t kBytesPerPixel = 4;
+// SDL stretches at most this many pixels a side; the row-by-row stretch needs two.
+constexpr int kMostStretchSide = 65535;
+constexpr int kLeastRowStretchSide = 2;
+constexpr Uint32 kAlphaMask = 0xff000000;
 
 /// Where `visible` (of a w x h picture) can show once the picture is stretched to
 /// width x height, clamped to the copy.
@@ -108,6 +115,79 @@ bool stretchInto(SDL_Surface& from, SDL_Surface& into) {
 SdlPtr<SDL_Surface> StretchedCopies::stretch(SDL_Surface& pixels, int width, int height, Uint32 format) {
     SdlPtr<SDL_Surface> out(SDL_CreateRGBSurfaceWithFormat(0, width, height, SDL_BITSPERPIXEL(format), format));
     if (out && !stretchInto(pixels, *out)) out.reset();
+    return out;
+}
+
+StretchedCopies::Read StretchedCopies::read(const std::string& path, int width, int height, Uint32 format) {
+    Read out;
+    const auto [w, h] = pngSize(path);
+    const bool bounded = w <= kMaxPictureSide && h <= kMaxPictureSide && w * h <= kMaxPicturePixels;
+    const bool fits = width >= 1 && height >= 1 && width <= kMostStretchSide && height <= kMostStretchSide;
+    if (bounded && fits && (w != width || h != height) && LinearRows::available()) {
+        SdlPtr<SDL_Surface> into;
+        std::optional<LinearRows> rows;
+        std::vector<Uint32> opaqueLine;  // an opaque row with its alpha, for a copy that keeps one
+        bool alpha = false;
+        int y = 0, top = -1, bottom = -1, left = static_cast<int>(w), right = -1;
+        const ArtRows to{
+            [&](int pictureW, int pictureH, bool hasAlpha) {
+                alpha = hasAlpha;
+                const Uint32 made = alpha ? static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888) : format;
+                if (pictureW < kLeastRowStretchSide || pictureH < kLeastRowStretchSide ||
+                    (made != SDL_PIXELFORMAT_ARGB8888 && made != SDL_PIXELFORMAT_RGB888))
+                    return false;
+                into.reset(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, made));
+                if (!into) return false;
+                rows.emplace(pictureW, pictureH, *into);
+                if (!alpha && made == SDL_PIXELFORMAT_ARGB8888) opaqueLine.resize(static_cast<std::size_t>(pictureW));
+                return true;
+            },
+            [&](const Uint32* row) {
+                if (alpha) {
+                    // The part with any alpha, as decodePicture() finds it in the whole.
+                    const Uint32* end = row + w;
+                    const Uint32* first = std::find_if(row, end, [](Uint32 p) { return (p & kAlphaMask) != 0; });
+                    if (first != end) {
+                        const Uint32* last = std::find_if(std::make_reverse_iterator(end), std::make_reverse_iterator(first),
+                                                          [](Uint32 p) { return (p & kAlphaMask) != 0; }).base() - 1;
+                        if (top < 0) top = y;
+                        bottom = y;
+                        left = std::min(left, static_cast<int>(first - row));
+                        right = std::max(right, static_cast<int>(last - row));
+                    }
+                }
+                ++y;
+                if (!opaqueLine.empty()) {
+                    std::transform(row, row + w, opaqueLine.begin(), [](Uint32 p) { return p | kOpaqueAlpha; });
+                    rows->add(opaqueLine.data());
+                } else {
+                    rows->add(row);
+                }
+                return !rows->done();
+            }};
+        if (readArtRows(path, to) && rows && rows->done()) {
+            const int pw = static_cast<int>(w), ph = static_cast<int>(h);
+            SDL_Rect visible{0, 0, pw, ph};
+            if (alpha) visible = top < 0 ? SDL_Rect{0, 0, 0, 0} : SDL_Rect{left, top, right - left + 1, bottom - top + 1};
+            out.picture.surface = std::move(into);
+            out.picture.opaque = !alpha;
+            out.picture.visible = stretchedBounds(visible, pw, ph, width, height);
+            out.stretched = true;
+            return out;
+        }
+    }
+    // Read whole: another kind of file, its own size, or one that breaks off (which says why).
+    out.picture = decodePicture(path);
+    if (!out.picture.surface || (out.picture.surface->w == width && out.picture.surface->h == height) || !fits)
+        return out;
+    DecodedPicture stretched;
+    stretched.surface = stretch(*out.picture.surface, width, height,
+                                out.picture.opaque ? format : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888));
+    if (!stretched.surface) return out;
+    stretched.visible = stretchedBounds(out.picture.visible, out.picture.surface->w, out.picture.surface->h, width, height);
+    stretched.opaque = out.picture.opaque;
+    out.picture = std::move(stretched);
+    out.stretched = true;
     return out;
 }
 

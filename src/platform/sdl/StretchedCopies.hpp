@@ -11,6 +11,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/sdl/PictureReader.hpp"
 #include "platform/sdl/SdlPtr.hpp"
 
 namespace smile {
@@ -51,6 +52,20 @@ public:
     /// `pixels` (any 32-bit format) stretched to width x height in `format` as SDL's renderer
     /// stretches a texture of them; null when it cannot. Touches no renderer: any thread.
     static SdlPtr<SDL_Surface> stretch(SDL_Surface& pixels, int width, int height, Uint32 format);
+    /// A picture file read for one size it is drawn at.
+    struct Read {
+        /// width x height, `visible` where it can show; else (not `stretched`) the picture as
+        /// decodePicture() reads it, or its error.
+        DecodedPicture picture;
+        bool stretched = false;
+    };
+    /// The picture at `path` as stretch() makes it of decodePicture()'s picture, in `format`
+    /// when the picture has no alpha (ARGB8888 when it has). The game's own art is stretched
+    /// row by row as it is decoded, so a full-screen picture never sits in memory at its own
+    /// size; other files are read whole first. Not stretched when the picture has that size
+    /// already or cannot be stretched. Touches no renderer: any thread.
+    static Read read(const std::string& path, int width, int height, Uint32 format);
+
     /// Where `visible` (of a w x h picture) can show once stretched to width x height.
     static SDL_Rect boundsOf(const SDL_Rect& visible, int w, int h, int width, int height);
 

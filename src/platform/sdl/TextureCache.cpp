@@ -134,25 +134,14 @@ void TextureCache::holdFullScreen(const std::vector<std::string>& named) {
                 std::lock_guard lock(mutex_);
                 if (missing_.count(asset)) continue;
             }
-            DecodedPicture whole = decodePicture(pathOf(asset));
-            if (!whole.surface || !screen.stretched || screen.width < 1 || screen.height < 1) {
-                readAhead_.hold(asset, asset, std::move(whole), ReadAhead::Hold::Screen);
+            if (!screen.stretched || screen.width < 1 || screen.height < 1) {
+                readAhead_.hold(asset, asset, decodePicture(pathOf(asset)), ReadAhead::Hold::Screen);
                 continue;
             }
-            const std::string key = StretchedCopies::keyOf(asset, screen.width, screen.height, whole.opaque);
-            if (readAhead_.contains(key)) continue;
-            DecodedPicture stretched;
-            stretched.surface = StretchedCopies::stretch(
-                *whole.surface, screen.width, screen.height,
-                whole.opaque ? screen.format : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888));
-            if (!stretched.surface) {
-                readAhead_.hold(asset, asset, std::move(whole), ReadAhead::Hold::Screen);
-                continue;
-            }
-            stretched.visible =
-                StretchedCopies::boundsOf(whole.visible, whole.surface->w, whole.surface->h, screen.width, screen.height);
-            stretched.opaque = whole.opaque;
-            readAhead_.hold(key, asset, std::move(stretched), ReadAhead::Hold::Screen);
+            // Read straight to the screen's size: the whole picture is never held.
+            auto [key, picture] = readForSize(asset, screen.width, screen.height, true, screen.format);
+            if (key != asset && readAhead_.contains(key)) continue;
+            readAhead_.hold(key, asset, std::move(picture), ReadAhead::Hold::Screen);
         }
     };
     onOwnThread(read);
@@ -245,22 +234,16 @@ void TextureCache::holdBackdrops(const std::vector<SceneSprites>& scenes) {
                 std::lock_guard lock(mutex_);
                 if (held[i] || !toReadAhead(b.asset)) continue;
             }
-            DecodedPicture whole = decodePicture(pathOf(b.asset));
-            // A failure is left for the first draw to report.
-            if (!whole.surface) continue;
-            const std::size_t stretchedBytes =
-                static_cast<std::size_t>(b.width) * static_cast<std::size_t>(b.height) * kBytesPerPixel;
-            if (!whole.opaque || stretchedBytes > whole.bytes()) {
-                readAhead_.hold(b.asset, b.asset, std::move(whole), ReadAhead::Hold::Ahead);
+            // A screen larger than the picture holds it as read, the smaller of the two.
+            const long long pixels = pngPixels(pathOf(b.asset));
+            if (static_cast<long long>(b.width) * b.height > pixels) {
+                DecodedPicture whole = decodePicture(pathOf(b.asset));
+                // A failure is left for the first draw to report.
+                if (whole.surface) readAhead_.hold(b.asset, b.asset, std::move(whole), ReadAhead::Hold::Ahead);
                 continue;
             }
-            DecodedPicture stretched;
-            stretched.surface = StretchedCopies::stretch(*whole.surface, b.width, b.height, screen.format);
-            if (!stretched.surface) continue;
-            stretched.visible = StretchedCopies::boundsOf(whole.visible, whole.surface->w, whole.surface->h, b.width, b.height);
-            stretched.opaque = true;
-            readAhead_.hold(StretchedCopies::keyOf(b.asset, b.width, b.height, true), b.asset, std::move(stretched),
-                            ReadAhead::Hold::Ahead);
+            auto [key, picture] = readForSize(b.asset, b.width, b.height, true, screen.format);
+            if (picture.surface) readAhead_.hold(key, b.asset, std::move(picture), ReadAhead::Hold::Ahead);
         }
         for (std::size_t i = 0; i < small.size(); ++i) {
             {
@@ -322,6 +305,21 @@ void TextureCache::readSprites(const Camera& camera, const std::vector<SpritePic
             std::lock_guard lock(mutex_);
             fresh = toReadAhead(asset);
         }
+        const std::vector<const SpritePicture*>& drawn = byAsset.find(asset)->second;
+        // Drawn at one size only, when fresh: read straight to that size.
+        if (fresh && std::all_of(drawn.begin(), drawn.end(), [&](const SpritePicture* s) {
+                return s->size.x == drawn[0]->size.x && s->size.y == drawn[0]->size.y && s->tint == drawn[0]->tint;
+            })) {
+            const float shownW = std::fabs(drawn[0]->size.x) * ppu, shownH = std::fabs(drawn[0]->size.y) * ppu;
+            const int w = static_cast<int>(shownW), h = static_cast<int>(shownH);
+            if (shownW <= kMostStretched * screen.width && shownH <= kMostStretched * screen.height && w >= 1 && h >= 1) {
+                const Color tint = drawn[0]->tint;
+                const bool untinted = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
+                auto [key, picture] = readForSize(asset, w, h, untinted, screen.format);
+                keep(key, asset, std::move(picture));
+                return;
+            }
+        }
         DecodedPicture whole;
         // A backdrop held as read while the scene before showed is stretched here, not at its draw.
         if (!fresh && (group != ReadAhead::Hold::None || !readAhead_.take(asset, whole))) return;
@@ -354,6 +352,14 @@ void TextureCache::readSprites(const Camera& camera, const std::vector<SpritePic
         if (keepWhole) keep(asset, asset, std::move(whole));
     };
     onOwnThread([&] { inParallel(order.size(), readOne); });
+}
+
+std::pair<std::string, DecodedPicture> TextureCache::readForSize(const std::string& asset, int width, int height,
+                                                                 bool untinted, Uint32 screenFormat) const {
+    StretchedCopies::Read r = StretchedCopies::read(pathOf(asset), width, height,
+                                                    untinted ? screenFormat : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888));
+    if (!r.stretched) return {asset, std::move(r.picture)};
+    return {StretchedCopies::keyOf(asset, width, height, untinted && r.picture.opaque), std::move(r.picture)};
 }
 
 DecodedPicture TextureCache::read(const std::string& asset) {
@@ -435,6 +441,19 @@ void TextureCache::prefetch(const std::vector<Wanted>& named) {
     if (toDecode_.size() < kMinParallelDecodes) return;
     auto readOne = [&](std::size_t i) {
         const std::string& asset = toDecode_[i];
+        // Drawn at one size only (a page's picture, its tiles): read straight to that size.
+        const Wanted* only = nullptr;
+        bool oneSize = true;
+        for (const Wanted& w : wanted) {
+            if (*w.asset != asset) continue;
+            if (!only) only = &w;
+            else if (w.width != only->width || w.height != only->height || w.untinted != only->untinted) oneSize = false;
+        }
+        if (oneSize && only && only->width >= 1 && only->height >= 1) {
+            auto [key, picture] = readForSize(asset, only->width, only->height, only->untinted, screen.format);
+            readAhead_.put(key, asset, std::move(picture));
+            return;
+        }
         DecodedPicture whole = decodePicture(pathOf(asset));
         bool keepWhole = !whole.surface;  // a failure stays for the first draw to report
         for (const Wanted& w : wanted) {
@@ -488,6 +507,7 @@ TextureCache::Sized TextureCache::scaledSpoken(const std::string& asset, int wid
                 textures_[asset] = Entry{nullptr, nullptr, frame_, ahead.opaque, {}, frame_, true, 0};
             }
             const std::string aheadKey = StretchedCopies::keyOf(asset, width, height, untinted && ahead.opaque);
+            makeRoom(ahead.bytes());
             if (const StretchedCopies::Copy* made =
                     copies_.adopt(renderer_, asset, aheadKey, *ahead.surface, ahead.visible, frame_))
                 return {made->texture.get(), made->visible, true};
@@ -520,6 +540,7 @@ TextureCache::Sized TextureCache::scaledSpoken(const std::string& asset, int wid
     // A copy in the format of the pixels it is drawn onto is copied straight, not converted
     // pixel by pixel: an X11 window has no alpha, the off-screen frame has.
     const Uint32 format = screenFormat ? drawnFormat() : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
+    makeRoom(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * kBytesPerPixel);
     const StretchedCopies::Copy* made =
         own.pixels ? copies_.makeFromPixels(renderer_, asset, key, *own.pixels, own.visible, width, height, format, frame_)
                    : copies_.make(renderer_, asset, key, own.texture.get(), own.visible, width, height, format, frame_);
@@ -572,6 +593,11 @@ bool TextureCache::evictOldest() {
     if (oldest == textures_.end()) return false;
     dropTexture(oldest->second);
     return true;
+}
+
+void TextureCache::makeRoom(std::size_t bytes) {
+    while (this->bytes() + bytes > budget_ && evictOldest()) {
+    }
 }
 
 void TextureCache::endFrame() {

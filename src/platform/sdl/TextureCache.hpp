@@ -159,6 +159,12 @@ private:
     static void onOwnThread(const std::function<void()>& read);
     /// warmSprites(), the pictures put as read ahead or held for `group`.
     void readSprites(const Camera& camera, const std::vector<SpritePicture>& sprites, ReadAhead::Hold group);
+    /// `asset` read for the one size it is drawn at, width x height (`untinted` or not), in
+    /// the formats scaled() makes that copy in: the copy's pixels under the key scaled() looks
+    /// for, or (under the asset's own name) the picture as read when it is that size already,
+    /// cannot be stretched or cannot be read. Any thread.
+    std::pair<std::string, DecodedPicture> readForSize(const std::string& asset, int width, int height, bool untinted,
+                                                       Uint32 screenFormat) const;
     /// The picture read ahead, or else read now.
     DecodedPicture read(const std::string& asset);
     /// Keeps what was read of `asset` as its entry; nullptr (logged, known missing) when it
@@ -177,6 +183,10 @@ private:
     /// Frees the least recently drawn texture or copy not drawn in this frame; false when
     /// there is none.
     bool evictOldest();
+    /// Frees what was not drawn in this frame, least recently drawn first, until a new copy
+    /// of `bytes` fits the budget: a page turned lets go of the last page's picture before
+    /// its own is made, not after, so the two never sit in memory side by side.
+    void makeRoom(std::size_t bytes);
 
     SDL_Renderer* renderer_;
     std::string folder_;
