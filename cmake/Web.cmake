@@ -21,9 +21,13 @@ list(SORT WEB_GAME_SOURCES)
 # The app's pieces but its command line and the tools it starts.
 set(WEB_APP_SOURCES ${SMILE_APP_SOURCES})
 list(FILTER WEB_APP_SOURCES EXCLUDE REGEX ".*/(AppCommands|ContactSheet)\\.cpp$")
+# The solver, for the editor's prover; its commands and its helper process stay native.
+set(WEB_SOLVER_SOURCES ${SMILE_SOLVER_SOURCES})
+list(FILTER WEB_SOLVER_SOURCES EXCLUDE REGEX ".*/.*Command\\.cpp$")
+list(APPEND WEB_APP_SOURCES ${WEB_SOLVER_SOURCES})
 
 include(cmake/StarTable.cmake)
-add_executable(smileshot ${WEB_GAME_SOURCES} ${WEB_APP_SOURCES} src/app/web/WebMain.cpp ${SMILE_STAR_TABLE})
+add_executable(smileshot ${WEB_GAME_SOURCES} ${WEB_APP_SOURCES} src/app/web/WebMain.cpp src/app/web/WebProver.cpp ${SMILE_STAR_TABLE})
 target_include_directories(smileshot PRIVATE src "${SMILE_WEB_PREFIX}/include" "${SMILE_WEB_PREFIX}/include/SDL2")
 # The scene loader catches the JSON library's exceptions.
 target_compile_options(smileshot PRIVATE -fexceptions)
@@ -55,7 +59,7 @@ add_custom_command(
   COMMENT "Splitting the web art: the menus' first")
 add_custom_target(web_art_split DEPENDS "${WEB_ART_SPLIT}")
 add_dependencies(smileshot web_art_split)
-set_property(TARGET smileshot APPEND PROPERTY LINK_DEPENDS "${WEB_ART_SPLIT}")
+set_property(TARGET smileshot APPEND PROPERTY LINK_DEPENDS "${WEB_ART_SPLIT}" "${CMAKE_SOURCE_DIR}/web/pre.js")
 # The packages that follow, in the order the page fetches them.
 set(WEB_LATER_OUTPUTS)
 foreach(part levels pages)
@@ -75,7 +79,7 @@ target_link_options(smileshot PRIVATE
   -fexceptions
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sTOTAL_STACK=1MB
   # The later packages' loaders, scripts of their own, reaches the file system through these.
-  -sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString','addRunDependency','removeRunDependency','FS_createPath','FS_createDataFile','FS_createPreloadedFile']
+  -sEXPORTED_RUNTIME_METHODS=['FS','ccall','UTF8ToString','addRunDependency','removeRunDependency','FS_createPath','FS_createDataFile','FS_createPreloadedFile']
   -sEXIT_RUNTIME=0
   -sFORCE_FILESYSTEM=1
   # SDL's audio code calls these page helpers by name.
@@ -96,6 +100,6 @@ add_custom_command(
   COMMAND "${SMILE_NODE}" "${CMAKE_SOURCE_DIR}/scripts/web/site.mjs" "${CMAKE_BINARY_DIR}" "${SMILE_WEB_ICONS}" "${WEB_SITE}"
   DEPENDS smileshot web_later ${WEB_LATER_OUTPUTS} "${WEB_LINKED}"
           "${CMAKE_SOURCE_DIR}/scripts/web/site.mjs" "${CMAKE_SOURCE_DIR}/web/index.html"
-          "${CMAKE_SOURCE_DIR}/web/sw.js" "${SMILE_WEB_ICONS}/512x512/apps/smileshot.png"
+          "${CMAKE_SOURCE_DIR}/web/sw.js" "${CMAKE_SOURCE_DIR}/web/prove.js" "${SMILE_WEB_ICONS}/512x512/apps/smileshot.png"
   COMMENT "Writing the site")
 add_custom_target(site ALL DEPENDS "${WEB_SITE}/index.html")

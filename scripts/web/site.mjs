@@ -39,6 +39,16 @@ if (!files['smileshot.js'] || !files['smileshot.wasm']) {
   process.exit(1);
 }
 
+// The editor's prover, a worker that loads the same program under its hashed names.
+const replaceIn = (text, from, to, file) => {
+  if (!text.includes(from)) throw new Error(`${file} lacks ${from}`);
+  return text.replace(from, to);
+};
+const prover = Buffer.from(replaceIn(read(path.join(webDir, 'prove.js')).toString(), 'const smileFiles = {};',
+  `const smileFiles = ${JSON.stringify(files)};`, 'prove.js'));
+files['prove.js'] = hashed('prove.js', prover);
+put(files['prove.js'], prover);
+
 // The installed game's icons and its manifest, which names them.
 const kIconSizes = [256, 512];
 const icons = kIconSizes.map((size) => {

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,12 +25,31 @@ struct EditorProof {
     std::vector<Vec2> aims;
 };
 
+/// A proof under way, asked each frame how it stands; dropping it cancels it.
+class ProofRun {
+public:
+    virtual ~ProofRun() = default;
+    /// A share 0..1 of the work done.
+    virtual float progress() const = 0;
+    /// Asks it to stop; its result then says it was cancelled.
+    virtual void cancel() = 0;
+    /// The proof once it is done; `wait` blocks until then (headless runs).
+    virtual std::optional<EditorProof> result(bool wait) = 0;
+};
+
 struct EditorServices {
     /// Proves the level file at the path; blocks, so the editor calls it on a thread of its
     /// own. `progress` gets a share 0..1 now and then; `cancel` stops it.
     using Prover = std::function<EditorProof(const std::string& path, const std::atomic<bool>& cancel,
                                              const std::function<void(float)>& progress)>;
     static inline thread_local Prover prover;
+    /// Starts a proof of the level file at the path elsewhere (the browser's prover page, the
+    /// page having no second thread), or nothing when it cannot; when set, used instead of `prover`.
+    using ProofStarter = std::function<std::unique_ptr<ProofRun>(const std::string& path)>;
+    static inline thread_local ProofStarter proofStarter;
+    /// Called after the editor writes or removes files in the save folder (the browser copies
+    /// the folder out to its lasting storage).
+    static inline thread_local std::function<void()> filesChanged;
     /// The save folder, when the game has one on disk.
     static inline thread_local std::optional<std::string> saveFolder;
     /// Headless runs: background work completes at the frame boundary it is asked at, so a

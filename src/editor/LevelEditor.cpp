@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <future>
 #include <thread>
 
 #include <stdlib.h>
@@ -51,6 +52,33 @@ bool inside(Rect r, float x, float y) { return x >= r.x && x < r.x + r.w && y >=
 Rect around(Vec2 at, Vec2 size) { return {at.x - size.x / 2, at.y - size.y / 2, size.x, size.y}; }
 
 bool placeable(Vec2 at, Vec2 size) { return FieldLayout::fits(at, size); }
+
+/// A proof on a thread of its own: the solver's games live on threads without one of the game's.
+class ThreadProofRun : public ProofRun {
+public:
+    ThreadProofRun(const EditorServices::Prover& prover, const std::string& file) {
+        result_ = std::async(std::launch::async, [flags = flags_, prover, file] {
+            return prover(file, flags->cancel, [flags](float share) { flags->progress = share; });
+        });
+    }
+    // The future's end waits for the proof: make it short.
+    ~ThreadProofRun() override { flags_->cancel = true; }
+    float progress() const override { return flags_->progress.load(); }
+    void cancel() override { flags_->cancel = true; }
+    std::optional<EditorProof> result(bool wait) override {
+        if (wait) result_.wait();
+        if (result_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return std::nullopt;
+        return result_.get();
+    }
+
+private:
+    struct Flags {
+        std::atomic<bool> cancel{false};
+        std::atomic<float> progress{0};
+    };
+    std::shared_ptr<Flags> flags_ = std::make_shared<Flags>();
+    std::future<EditorProof> result_;
+};
 
 }  // namespace
 
@@ -103,19 +131,17 @@ void LevelEditor::start() {
 void LevelEditor::keepSession() { session_ = Session{doc_, undo_, redo_, provenDoc_, proof_, status_}; }
 
 void LevelEditor::play() {
-    if (job_) job_->flags->cancel = true;
+    if (job_) job_->cancel();
     status_ = "back from playing";
     keepSession();
     scene().loadSceneText(kPlayerLevelScene, doc_.sceneText());
 }
 
 void LevelEditor::update() {
-    if (job_) {
-        if (EditorServices::settleEachFrame) job_->result.wait();
-        if (job_->result.wait_for(std::chrono::seconds(0)) == std::future_status::ready) finishProof();
-    }
+    if (job_)
+        if (std::optional<EditorProof> done = job_->result(EditorServices::settleEachFrame)) finishProof(std::move(*done));
     if (scene().input().keyPressed("escape")) {
-        if (job_) job_->flags->cancel = true;
+        if (job_) job_->cancel();
         keepSession();
         scene().loadScene(kSettingScene);
         return;
@@ -223,10 +249,19 @@ std::vector<std::string> LevelEditor::savedLevels() const {
 }
 
 void LevelEditor::openSaved(const std::string& stem) {
-    if (!EditorServices::importer || !EditorServices::saveFolder) return;
-    const std::string path = (std::filesystem::path(*EditorServices::saveFolder) / "levels" / (stem + ".json")).string();
-    std::string why;
-    const std::optional<EditorDocument> read = std::async(std::launch::async, EditorServices::importer, path, std::ref(why)).get();
+    if (!EditorServices::saveFolder) return;
+    const std::filesystem::path dir = std::filesystem::path(*EditorServices::saveFolder) / "levels";
+    std::string why = "this build reads saved levels by their codes only, and it has none";
+    std::optional<EditorDocument> read;
+    if (EditorServices::importer) {
+        read = std::async(std::launch::async, EditorServices::importer, (dir / (stem + ".json")).string(), std::ref(why)).get();
+    } else if (const auto code = readText(dir / (stem + ".code"))) {
+        // Without a thread for the importer's game (the browser), the code saved beside the
+        // level gives the document exactly.
+        auto decoded = ShareCode::decode(*code);
+        if (decoded) read = *decoded;
+        else why = decoded.error().message;
+    }
     if (!read) {
         status_ = "cannot open " + stem + ": " + why;
         return;
@@ -256,7 +291,9 @@ void LevelEditor::deleteSaved(const std::string& stem) {
     std::error_code ec;
     std::filesystem::remove(dir / (stem + ".json"), ec);
     std::filesystem::remove(dir / (stem + ".txt"), ec);
+    std::filesystem::remove(dir / (stem + ".code"), ec);
     status_ = "deleted " + stem;
+    if (EditorServices::filesChanged) EditorServices::filesChanged();
 }
 
 void LevelEditor::myLevels(Gui& gui, float W, float H) {
@@ -319,7 +356,7 @@ void LevelEditor::redo() {
 }
 
 void LevelEditor::startProof() {
-    if (!EditorServices::prover) {
+    if (!EditorServices::prover && !EditorServices::proofStarter) {
         status_ = "this build cannot prove levels";
         return;
     }
@@ -340,18 +377,24 @@ void LevelEditor::startProof() {
         return;
     }
     proofFile_ = name;
+    if (EditorServices::proofStarter) {
+        job_ = EditorServices::proofStarter(proofFile_);
+    } else {
+        job_ = std::make_shared<ThreadProofRun>(EditorServices::prover, proofFile_);
+    }
+    if (!job_) {
+        std::error_code ec;
+        std::filesystem::remove(proofFile_, ec);
+        status_ = "the prover could not be started";
+        return;
+    }
     provenDoc_.reset();
     status_ = "proving...";
     proofOf_ = doc_;
-    job_ = std::make_shared<ProofJob>();
-    // Its own thread: the solver's games live on threads without one of the game's.
-    job_->result = std::async(std::launch::async, [flags = job_->flags, prover = EditorServices::prover, file = proofFile_] {
-        return prover(file, flags->cancel, [flags](float share) { flags->progress = share; });
-    });
 }
 
-void LevelEditor::finishProof() {
-    proof_ = job_->result.get();
+void LevelEditor::finishProof(EditorProof proof) {
+    proof_ = std::move(proof);
     job_.reset();
     std::error_code ec;
     std::filesystem::remove(proofFile_, ec);
@@ -377,13 +420,16 @@ void LevelEditor::save() {
         std::snprintf(stem, sizeof stem, "level%03d", n);
         const auto file = dir / (std::string(stem) + ".json");
         if (std::filesystem::exists(file, ec)) continue;
-        std::ofstream level(file), solution(dir / (std::string(stem) + ".txt"));
+        std::ofstream level(file), solution(dir / (std::string(stem) + ".txt")), code(dir / (std::string(stem) + ".code"));
         level << doc_.sceneText();
         solution << proof_.solution;
+        code << ShareCode::encode(doc_);
         level.close();
         solution.close();
-        status_ = (level && solution) ? "saved as " + std::string(stem) : "could not write " + file.string();
+        code.close();
+        status_ = (level && solution && code) ? "saved as " + std::string(stem) : "could not write " + file.string();
         scene().log("editor: " + status_);
+        if (EditorServices::filesChanged) EditorServices::filesChanged();
         return;
     }
     status_ = "levels/ is full";
@@ -503,7 +549,7 @@ void LevelEditor::onGui(Gui& gui) {
     }
     if (action("prove", proving ? "cancel" : "prove")) {
         if (proving) {
-            job_->flags->cancel = true;
+            job_->cancel();
             status_ = "cancelling...";
         } else {
             startProof();
@@ -531,7 +577,7 @@ void LevelEditor::onGui(Gui& gui) {
     if (proving) {
         Texture bar = shade;
         bar.field = "progress";
-        gui.picture(bar, {W * kStatusX, H * (kStatusY + kStatusH), W * 0.8f * std::clamp(job_->flags->progress.load(), 0.02f, 1.0f), H * kStatusH / 2});
+        gui.picture(bar, {W * kStatusX, H * (kStatusY + kStatusH), W * 0.8f * std::clamp(job_->progress(), 0.02f, 1.0f), H * kStatusH / 2});
     }
 }
 

@@ -11,8 +11,6 @@
 // is proven, and writes it into `levels/` in the save folder with its solution beside it.
 // `levels` lists the saved levels (My levels) to play, edit or delete. `share` shows the level's text code (ShareCode). Buttons draw under the names of what they do, so scripts find them in `draws`.
 
-#include <atomic>
-#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -69,7 +67,7 @@ private:
     void undo();
     void redo();
     void startProof();
-    void finishProof();
+    void finishProof(EditorProof proof);
     void save();
     void pointer();
     std::optional<std::size_t> propAt(Vec2 world) const;
@@ -84,17 +82,8 @@ private:
     bool draggingPlayer_ = false;
     std::vector<Rect> toolRects_;
 
-    // The proof running, shared with its thread (a behaviour is copied from its prototype).
-    struct ProofFlags {
-        std::atomic<bool> cancel{false};
-        std::atomic<float> progress{0};
-    };
-    struct ProofJob {
-        std::future<EditorProof> result;
-        std::shared_ptr<ProofFlags> flags = std::make_shared<ProofFlags>();
-        ~ProofJob() { flags->cancel = true; }  // the future's end waits for the proof: make it short
-    };
-    std::shared_ptr<ProofJob> job_;
+    // The proof running (a behaviour is copied from its prototype, so shared).
+    std::shared_ptr<ProofRun> job_;
     std::optional<EditorDocument> provenDoc_;
     EditorDocument proofOf_;
     EditorProof proof_;

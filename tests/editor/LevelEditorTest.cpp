@@ -351,3 +351,134 @@ TEST(EditorImport, EditRefusesABrokenFileBeforeAWindowOpens) {
 
 }  // namespace
 }  // namespace smile
+
+namespace smile {
+namespace {
+
+/// A proof the test finishes by hand, as the browser's prover page does some frames later.
+struct HandProof : ProofRun {
+    struct State {
+        std::string levelText;
+        float progress = 0.3f;
+        bool cancelled = false;
+        std::optional<EditorProof> done;
+    };
+    std::shared_ptr<State> state;
+    explicit HandProof(std::shared_ptr<State> s) : state(std::move(s)) {}
+    float progress() const override { return state->progress; }
+    void cancel() override { state->cancelled = true; }
+    std::optional<EditorProof> result(bool) override {
+        if (state->cancelled) {
+            EditorProof p;
+            p.summary = "proof cancelled";
+            return p;
+        }
+        return state->done;
+    }
+};
+
+struct HandProver {
+    std::shared_ptr<HandProof::State> state = std::make_shared<HandProof::State>();
+    int started = 0;
+    HandProver() {
+        EditorServices::proofStarter = [this](const std::string& path) -> std::unique_ptr<ProofRun> {
+            ++started;
+            std::ifstream in(path);
+            std::stringstream text;
+            text << in.rdbuf();
+            state->levelText = text.str();
+            return std::make_unique<HandProof>(state);
+        };
+    }
+    ~HandProver() { EditorServices::proofStarter = nullptr; }
+};
+
+TEST(LevelEditor, AProofStartedElsewhereIsAskedEachFrameAndCanBeCancelled) {
+    Folder save;
+    Editor e(save.path.string());
+    HandProver prover;
+    e.tap("prove");
+    e.h.frames(3);
+    EXPECT_EQ(prover.started, 1);
+    EXPECT_EQ(prover.state->levelText, e.doc().sceneText());
+    EXPECT_EQ(e.text("proveText"), "cancel");
+    ASSERT_TRUE(e.has("progress"));
+    const float partWay = e.h.draw("progress")->rect.w;
+    prover.state->progress = 0.9f;
+    e.h.frames(1);
+    EXPECT_GT(e.h.draw("progress")->rect.w, partWay);
+    EXPECT_FALSE(e.has("save"));
+
+    e.tap("prove");  // now "cancel"
+    e.h.frames(1);
+    EXPECT_TRUE(prover.state->cancelled);
+    EXPECT_EQ(e.text("status").rfind("proof cancelled", 0), 0u) << e.text("status");
+    EXPECT_FALSE(e.has("progress"));
+    EXPECT_FALSE(e.has("save"));
+
+    // Again, and this time it comes back proven: the ghost and save are offered.
+    prover.state->cancelled = false;
+    e.tap("prove");
+    EXPECT_EQ(prover.started, 2);
+    EXPECT_FALSE(e.has("save"));
+    EditorProof proven;
+    proven.proven = true;
+    proven.summary = "proven in 1 of 3 shots, suggested budget 2";
+    proven.aims = {{900, 360}};
+    proven.solution = "frames 30\n";
+    prover.state->done = proven;
+    e.h.frames(1);
+    EXPECT_EQ(e.text("status").rfind(proven.summary, 0), 0u) << e.text("status");
+    EXPECT_TRUE(e.has("ghostShot"));
+    ASSERT_TRUE(e.has("save"));
+}
+
+TEST(LevelEditor, AProverThatCannotStartSaysSoAndTheEditorGoesOn) {
+    Editor e;
+    EditorServices::proofStarter = [](const std::string&) { return std::unique_ptr<ProofRun>(); };
+    e.tap("prove");
+    e.h.frames(1);
+    EditorServices::proofStarter = nullptr;
+    EXPECT_EQ(e.text("status").rfind("the prover could not be started", 0), 0u) << e.text("status");
+    EXPECT_EQ(e.text("proveText"), "prove");
+    e.tap("budgetUp");
+    EXPECT_EQ(e.doc().budget, EditorDocument::kDefaultBudget + 1);
+}
+
+TEST(LevelEditor, ASavedLevelIsEditedFromItsCodeWhereNoImporterRuns) {
+    // The browser has no thread for the importer's game: the code saved beside the level gives
+    // the document back exactly, a damaged one a reason and no change.
+    Folder save;
+    Editor e(save.path.string());
+    const Vec2 tool = e.centre("tool_spinner");
+    e.drag(tool.x, tool.y, 640, 200);
+    const EditorDocument built = e.doc();
+    e.tap("prove");
+    e.h.frames(1);
+    ASSERT_TRUE(e.has("save"));
+    e.tap("save");
+    const fs::path code = save.path / "levels" / "level001.code";
+    ASSERT_TRUE(fs::exists(code));
+    const EditorServices::Importer importer = EditorServices::importer;
+    EditorServices::importer = nullptr;
+    e.tap("undo");
+    ASSERT_EQ(e.doc(), EditorDocument::starter());
+    e.tap("levels");
+    e.tap("edit_level001");
+    EXPECT_EQ(e.doc(), built);
+
+    e.tap("undo");
+    std::ofstream(code) << "SS1-damaged";
+    e.tap("levels");
+    e.tap("edit_level001");
+    EXPECT_EQ(e.doc(), EditorDocument::starter());
+    EXPECT_EQ(e.text("status").rfind("cannot open level001: ", 0), 0u) << e.text("status");
+    EditorServices::importer = importer;
+
+    // The list stays open after a refusal.
+    e.tap("delete_level001");
+    EXPECT_FALSE(fs::exists(code));
+}
+
+}  // namespace
+}  // namespace smile

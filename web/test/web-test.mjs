@@ -5,8 +5,11 @@
 // touch to the win panel;
 // after a browser restart with the same profile, level 2 is open, back goes to the game's own
 // back, a hidden page and a phone turned upright pause the level and silence it, the page is
-// installable and starts offline; and a first load on a slow phone's CPU and network.
-// Prints the figures and fails on a missed target.
+// installable and starts offline; and a first load on a slow phone's CPU and network. Then the
+// level editor on a page of its own: a level built by mouse, proven beside the page while the
+// editor keeps drawing, saved and listed again after a reload, its code copied and pasted in a
+// fresh page, where the level plays; and a middle-page level proven as the editor would.
+// Prints the figures and fails on a missed target. SMILE_WEB_ONLY=editor runs the editor's part only.
 // Usage: node web-test.mjs SITE_DIR SOLUTION_FILE SHOTS_DIR
 import fs from 'node:fs';
 import http from 'node:http';
@@ -25,7 +28,14 @@ fs.mkdirSync(shotsDir, { recursive: true });
 
 const solutionScreen = [1280, 720];
 const targets = { firstFrameMs: 1000, downloadBytes: 2.5 * 1024 * 1024, fps: 55, longestStallMs: 1000,
-                  slowFirstFrameMs: 30000, slowFps: 30, thumbPagePixels: 48 };
+                  slowFirstFrameMs: 30000, slowFps: 30, thumbPagePixels: 48, middleLevelProofMs: 40000 };
+// How long a proof may take before the test gives up on it: the starter-sized level takes a few
+// seconds and a middle-page level under a minute on one core here, so a loaded 2-core machine
+// running it under the sanitizer's neighbours still ends far inside this.
+const kProofGiveUpMs = 600000;
+// The middle-page level the editor's prover is timed on, and where the page's files hold it.
+const kMiddleLevel = 'level42';
+const onlyEditor = process.env.SMILE_WEB_ONLY === 'editor';
 // A phone on a mobile network, as the slow profile: a quarter of this machine's processor.
 const slowPhone = { cpu: 4, latencyMs: 150, bytesPerSecond: 1.6e6 / 8 };
 const strictTiming = process.env.SMILE_WEB_STRICT === '1';
@@ -196,8 +206,133 @@ async function playSolution(page) {
   }
 }
 
+// The status line the editor draws.
+const editorStatus = async (page) => ((await draws(page)).find((d) => d.name === 'status') || {}).text || '';
+async function waitForStatus(page, start, timeoutMs = 20000) {
+  const began = Date.now();
+  for (;;) {
+    const text = await editorStatus(page);
+    if (text.startsWith(start)) return text;
+    if (Date.now() - began > timeoutMs) throw new Error(`the editor's status "${text}" never began "${start}"`);
+    await new Promise((r) => setTimeout(r, 100));
+  }
+}
+async function openEditor(page) {
+  await tapDraw(page, 'setting', { mouse: true });
+  await tapDraw(page, 'editor', { mouse: true });
+  await waitForDraw(page, 'tool_star');
+  await waitFrames(page, 5);
+}
+// Drags the palette's `tool` by mouse to a share (x, y) of the game's screen.
+async function dragTool(page, tool, x, y) {
+  const { draws: list, screen } = await drawsAndScreen(page);
+  const d = list.find((e) => e.name === tool);
+  const [x0, y0] = await toPage(page, d.rect[0] + d.rect[2] / 2, d.rect[1] + d.rect[3] / 2, screen);
+  const [x1, y1] = await toPage(page, x * screen[0], y * screen[1], screen);
+  await page.mouse.move(x0, y0);
+  await page.mouse.down();
+  await waitFrames(page, 2);
+  await page.mouse.move(x1, y1, { steps: 5 });
+  await waitFrames(page, 2);
+  await page.mouse.up();
+  await waitFrames(page, 2);
+}
+// Pastes text into the page as a player's ctrl+V does.
+const pasteText = (page, text) => page.evaluate((t) => {
+  const data = new DataTransfer();
+  data.setData('text/plain', t);
+  document.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true }));
+}, text);
+
+async function editorStages(browser) {
+  // 5. The editor on a desktop-sized page with storage of its own: a star placed and the budget
+  // raised (a level unlike the starter), proven beside the page, saved, listed after a reload.
+  const first = await browser.createBrowserContext();
+  let page = await open(first, desktop);
+  await openEditor(page);
+  await dragTool(page, 'tool_star', 0.5, 0.3);
+  await tapDraw(page, 'budgetUp', { mouse: true });
+  await waitFrames(page, 2);
+  await shot(page, '12-editor-desktop');
+  await page.evaluate(() => { window.smileLongestStall = 0; });
+  const proofStart = Date.now();
+  await tapDraw(page, 'prove', { mouse: true });
+  await waitForDraw(page, 'progress', 10000);
+  const provingFps = await fps(page);
+  await shot(page, '13-editor-proving');
+  const proven = await waitForStatus(page, 'proven in', kProofGiveUpMs).catch(async (e) => `${e.message}`);
+  const proofMs = Date.now() - proofStart;
+  check('the editor proves its level in the page', proven.startsWith('proven in'), `${proven} (${(proofMs / 1000).toFixed(1)} s)`);
+  check('the editor\'s frames a second while proving', provingFps >= targets.fps, provingFps.toFixed(1), true);
+  const proofStall = await page.evaluate(() => window.smileLongestStall);
+  check('the editor\'s longest stall while proving', proofStall <= targets.longestStallMs, `${proofStall.toFixed(0)} ms`, true);
+  await waitForDraw(page, 'ghostShot');
+  await shot(page, '14-editor-proven');
+  await tapDraw(page, 'save', { mouse: true });
+  await waitForStatus(page, 'saved as level001');
+  // The save folder reaches IndexedDB within the frame that wrote it; a few more for its commit.
+  await waitFrames(page, 30);
+  await page.reload({ waitUntil: 'domcontentloaded' });
+  await page.waitForFunction(() => window.Module && Module.smileFrame > 2, { timeout: 90000 });
+  await openEditor(page);
+  await tapDraw(page, 'levels', { mouse: true });
+  const listed = await waitForDraw(page, 'play_level001').then(() => true, () => false);
+  check('a saved level is in My levels after a reload', listed, listed ? 'level001 listed' : 'not listed');
+  await shot(page, '15-my-levels');
+  await tapDraw(page, 'edit_level001', { mouse: true });
+  const editing = await waitForStatus(page, 'editing level001').then(() => true, () => false);
+  check('a saved level opens again in the editor', editing, await editorStatus(page));
+  await tapDraw(page, 'share', { mouse: true });
+  await waitFrames(page, 2);
+  const code = await page.evaluate(() => Module.smileClipboardText);
+  check('share copies the level\'s code', /^SS1-[A-Za-z0-9_-]+$/.test(code), code);
+
+  // 6. The code pasted in a fresh page of another player (storage of its own): the same level,
+  // which plays there.
+  const second = await browser.createBrowserContext();
+  const other = await open(second, desktop);
+  await openEditor(other);
+  await tapDraw(other, 'levels', { mouse: true });
+  const fresh = await waitForDraw(other, 'noLevels').then(() => true, () => false);
+  check('a fresh page has no saved levels', fresh, fresh ? 'none' : 'some');
+  await tapDraw(other, 'levels', { mouse: true });
+  await pasteText(other, code);
+  await tapDraw(other, 'paste', { mouse: true });
+  const pasted = await waitForStatus(other, 'pasted a shared level').catch((e) => e.message);
+  await tapDraw(other, 'share', { mouse: true });
+  await waitFrames(other, 2);
+  const again = await other.evaluate(() => Module.smileClipboardText);
+  check('a code pasted in a fresh page opens the same level', pasted.endsWith('budget 4') && again === code, `${pasted}; ${again}`);
+  await shot(other, '16-shared-level-pasted');
+  await tapDraw(other, 'play', { mouse: true });
+  const plays = await waitForDraw(other, 'pauseIcon', 30000).then(() => true, () => false);
+  await waitFrames(other, 30);
+  check('the shared level plays in the fresh page', plays, plays ? 'playing' : 'not playing');
+  await shot(other, '17-shared-level-plays');
+  await second.close();
+
+  // 7. A middle-page level proven by the editor's prover, as a level file opened in the editor
+  // would be: a single thread beside the page.
+  const middle = await page.evaluate(async (name, giveUp) => {
+    const text = Module.FS.readFile(`/scenes/${name}.json`, { encoding: 'utf8' });
+    const began = performance.now();
+    const id = Module.smileProveStart(text, `${name}.json`);
+    while (Module.smileProveResult(id) === null && performance.now() - began < giveUp)
+      await new Promise((r) => setTimeout(r, 200));
+    const result = Module.smileProveResult(id);
+    Module.smileProveEnd(id);
+    return { ms: performance.now() - began, result };
+  }, kMiddleLevel, kProofGiveUpMs);
+  const summary = ((middle.result || '').split('\n').find((l) => l.startsWith('summary ')) || 'no proof').slice(8);
+  check(`${kMiddleLevel} proven beside the page`, summary.startsWith('proven in'), summary);
+  check(`${kMiddleLevel}'s proof on one thread`, middle.ms <= targets.middleLevelProofMs, `${(middle.ms / 1000).toFixed(1)} s`, true);
+  await first.close();
+}
+
 let browser = await launch();
 try {
+  playStages: {
+  if (onlyEditor) break playStages;
   // 1. A desktop-sized page: the main menu's first frame, its download, its frame rate.
   let page = await open(browser, desktop);
   const firstFrame = await page.evaluate(() => Module.smileFirstFrameAt);
@@ -395,6 +530,9 @@ try {
   check('level frames a second at a quarter of the processor', slowFps >= targets.slowFps,
         `${slowFps.toFixed(1)} at ${slowRatio} pixels a page pixel, longest gap ${slowStall.toFixed(0)} ms`, true);
   await context.close();
+  }
+
+  await editorStages(browser);
 } catch (e) {
   failures.push(String(e.stack || e));
   console.error(e);

@@ -15,10 +15,12 @@ int SolverPool::usableCpus() {
     CPU_ZERO(&set);
     if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
 #endif
+    if (!kThreads) return 1;
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
 SolverPool::SolverPool(int threads) {
+    if (!kThreads) return;
     for (int i = 0; i < std::max(threads, 1); ++i) workers_.emplace_back([this] { work(); });
 }
 
@@ -37,6 +39,10 @@ void SolverPool::runAll(std::vector<std::function<void()>> tasks) {
         std::condition_variable done;
         std::size_t left = 0;
     };
+    if (workers_.empty()) {
+        for (auto& t : tasks) t();
+        return;
+    }
     auto batch = std::make_shared<Batch>();
     batch->left = tasks.size();
     if (tasks.empty()) return;

@@ -6,6 +6,7 @@
 // Each simulation builds its own game on the worker that runs it (class-wide variables are
 // thread_local), and only one runs on a worker at a time.
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -17,6 +18,14 @@ namespace smile {
 
 class SolverPool {
 public:
+    /// Whether this build can start threads; without them (the browser's) every batch runs on
+    /// the caller, one task after the other, in the same order of results.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    static constexpr bool kThreads = false;
+#else
+    static constexpr bool kThreads = true;
+#endif
+
     explicit SolverPool(int threads);
     ~SolverPool();
     SolverPool(const SolverPool&) = delete;
@@ -30,7 +39,7 @@ public:
     /// that is 2, whatever the machine has.
     static int usableCpus();
 
-    int threads() const { return static_cast<int>(workers_.size()); }
+    int threads() const { return std::max(1, static_cast<int>(workers_.size())); }
 
 private:
     void work();

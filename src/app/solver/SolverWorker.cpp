@@ -166,7 +166,7 @@ std::optional<std::string> SolverWorker::play(const std::string& level, std::uin
 
 #else
 
-int SolverWorker::serve(int, int) { return 1; }
+int SolverWorker::serve(int, int, const Batch&) { return 1; }
 
 std::optional<std::string> SolverWorker::play(const std::string&, std::uint64_t, int, const std::vector<Shot>&,
                                               const std::vector<AimPixel>&) {

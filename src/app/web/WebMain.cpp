@@ -10,6 +10,9 @@
 
 #include "app/StateDump.hpp"
 #include "app/WindowGame.hpp"
+#include "app/web/WebProver.hpp"
+#include "editor/EditorServices.hpp"
+#include "platform/api/Clipboard.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/sdl/Window.hpp"
 
@@ -80,6 +83,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE void smileWebStart(int width, int height) {
         return;
     }
     game = opening;
+    // A level the editor saved or removed is kept as a won level is.
+    smile::EditorServices::filesChanged = [] { committed = true; };
+    // SDL keeps a page's clipboard to itself: the page's own paste fills it, and a copy goes to
+    // the browser's clipboard as well where the page may write there.
+    smile::Clipboard::write = [](const std::string& text) { EM_ASM({ Module.smileCopy(UTF8ToString($0)); }, text.c_str()); };
+    smile::Clipboard::read = [] {
+        const int length = EM_ASM_INT({ return lengthBytesUTF8(Module.smileClipboardText || ''); });
+        std::string text(static_cast<std::size_t>(length) + 1, '\0');
+        EM_ASM({ stringToUTF8(Module.smileClipboardText || '', $0, $1); }, text.data(), length + 1);
+        text.resize(static_cast<std::size_t>(length));
+        return text;
+    };
     // What opening wrote (a fresh store, a damaged one moved aside) is kept as well.
     committed = true;
     emscripten_set_main_loop(step, 0, 0);
@@ -108,7 +123,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* smileWebDraws() {
     return text.c_str();
 }
 
+// The prover's side (web/prove.js): proves the level file at `path`, the proof as text.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* smileWebProve(const char* path) {
+    static std::string text;
+    text = smile::WebProver::proveHere(path);
+    return text.c_str();
+}
+
 int main() {
+    // A copy started as the editor's prover draws nothing and keeps no save folder.
+    if (EM_ASM_INT({ return Module.smileProver ? 1 : 0; })) return 0;
     // The saved progress is read from IndexedDB before the game opens its store.
     EM_ASM({
         Module.smileMountSave(UTF8ToString($0), function() {

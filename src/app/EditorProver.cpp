@@ -1,0 +1,54 @@
+#include "app/EditorProver.hpp"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/solver/LevelProof.hpp"
+#include "app/solver/SolverPool.hpp"
+
+namespace smile {
+
+namespace {
+
+// Search steps and model runs a proof reports, for its progress bar: ten steps at most, five models.
+constexpr float kProgressLines = 15;
+constexpr int kPercent = 100;
+
+}  // namespace
+
+EditorProof proveForEditor(const std::string& path, const std::atomic<bool>& cancel,
+                           const std::function<void(float)>& progress, int threads) {
+    ProofOptions options;
+    options.cancel = &cancel;
+    // A core stays with the game, which keeps drawing meanwhile.
+    options.threads = threads > 0 ? threads : std::max(1, SolverPool::usableCpus() - 1);
+    int lines = 0;
+    options.progress = [&](const std::string&) {
+        if (progress) progress(std::min(1.0f, static_cast<float>(++lines) / kProgressLines));
+    };
+    const ProofReport r = LevelProof::run(path, options);
+    EditorProof p;
+    p.proven = r.verdict == ProofVerdict::Proven;
+    p.solution = r.solutionText;
+    p.suggestedBudget = r.suggestedBudget;
+    for (const Shot& shot : r.solution.shots) p.aims.push_back({static_cast<float>(shot.x), static_cast<float>(shot.y)});
+    switch (r.verdict) {
+        case ProofVerdict::Proven: {
+            p.summary = "proven in " + std::to_string(r.solution.shots.size()) + " of " + std::to_string(r.budget) +
+                        " shots, suggested budget " + std::to_string(r.suggestedBudget);
+            for (const ModelRate& m : r.rates) {
+                char part[64];
+                std::snprintf(part, sizeof part, "%s%s %d%%", p.rates.empty() ? "" : ", ", m.model.c_str(),
+                              m.tries ? kPercent * m.wins / m.tries : 0);
+                p.rates += part;
+            }
+            break;
+        }
+        case ProofVerdict::NoSolution: p.summary = "not proven: " + r.message; break;
+        case ProofVerdict::Cancelled: p.summary = "proof cancelled"; break;
+        case ProofVerdict::NotALevel: p.summary = "not a level: " + r.message; break;
+    }
+    return p;
+}
+
+}  // namespace smile

@@ -1,0 +1,79 @@
+#include "app/web/WebProver.hpp"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/EditorProofText.hpp"
+#include "app/EditorProver.hpp"
+
+namespace smile {
+
+namespace {
+
+// The prover has the worker's one thread to itself.
+constexpr int kProverThreads = 1;
+
+class PageProofRun : public ProofRun {
+public:
+    explicit PageProofRun(int id) : id_(id) {}
+    ~PageProofRun() override { EM_ASM({ Module.smileProveEnd($0); }, id_); }
+
+    float progress() const override {
+        return static_cast<float>(EM_ASM_DOUBLE({ return Module.smileProveProgress($0); }, id_));
+    }
+    void cancel() override {
+        EM_ASM({ Module.smileProveEnd($0); }, id_);
+        cancelled_ = true;
+    }
+    // A page cannot wait for its worker: headless runs are native, so `wait` goes unused here.
+    std::optional<EditorProof> result(bool) override {
+        if (cancelled_) {
+            EditorProof p;
+            p.summary = "proof cancelled";
+            return p;
+        }
+        const int length = EM_ASM_INT({
+            const r = Module.smileProveResult($0);
+            return r === null ? -1 : lengthBytesUTF8(r);
+        }, id_);
+        if (length < 0) return std::nullopt;
+        std::string got(static_cast<std::size_t>(length) + 1, '\0');
+        EM_ASM({ stringToUTF8(Module.smileProveResult($0), $1, $2); }, id_, got.data(), length + 1);
+        got.resize(static_cast<std::size_t>(length));
+        if (auto proof = EditorProofText::decode(got)) return proof;
+        EditorProof failed;
+        failed.summary = "the prover failed: " + got.substr(0, got.find('\n'));
+        return failed;
+    }
+
+private:
+    int id_;
+    bool cancelled_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<ProofRun> WebProver::start(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in) return nullptr;
+    const std::string name = std::filesystem::path(path).filename().string();
+    const int id = EM_ASM_INT({ return Module.smileProveStart(UTF8ToString($0), UTF8ToString($1)); }, text.str().c_str(),
+                              name.c_str());
+    if (id <= 0) return nullptr;
+    return std::make_unique<PageProofRun>(id);
+}
+
+std::string WebProver::proveHere(const std::string& path) {
+    const std::atomic<bool> never{false};
+    return EditorProofText::encode(proveForEditor(path, never, [](float share) { EM_ASM({ postMessage({progress: $0}); }, share); },
+                                 kProverThreads));
+}
+
+}  // namespace smile

@@ -1,0 +1,28 @@
+// The level editor's prover: the game's own program in a worker, proving the one level the page
+// sends ({name, text}) and posting how far it has come ({progress}) and the proof ({result}).
+// The page ends the worker to cancel; it draws nothing and keeps no save folder.
+const smileFiles = {};
+const locate = (name) => smileFiles[name] || name;
+let job = null;
+let ready = false;
+
+function prove() {
+  if (!ready || !job) return;
+  const path = '/tmp/' + job.name.replace(/[^A-Za-z0-9._-]/g, '_');
+  Module.FS.writeFile(path, job.text);
+  job = null;
+  postMessage({ result: Module.ccall('smileWebProve', 'string', ['string'], [path]) });
+}
+
+var Module = {
+  smileProver: true,
+  locateFile: locate,
+  // The art is never drawn here.
+  noImageDecoding: true,
+  noAudioDecoding: true,
+  print: (text) => console.log(text),
+  printErr: (text) => console.warn(text),
+  onRuntimeInitialized: () => { ready = true; prove(); },
+};
+onmessage = (e) => { job = e.data; prove(); };
+importScripts(locate('smileshot.js'));
