@@ -341,7 +341,7 @@ void gameMnanger::winPanel(Gui& gui) {
     if (gui.button(next, kTableW.next(W, H))) scene().loadScene(leaveTo());
 
     rating_.draw(gui, {ratingLit, ratingDim, ratingFont});
-    ending_.draw(gui, ending);
+    ending_.draw(gui, ending, ratingFont);
 
     const std::int32_t starCount = shared::Destroyer::star;
     if (starCount < 1 || starCount > kMostStarsShown) return;

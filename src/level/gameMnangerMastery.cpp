@@ -23,7 +23,7 @@ void gameMnanger::settleMastery() {
     // Read before this win raises the stored progress and records the level's best.
     const bool wonBefore =
         scene().store().get(kSavedLevelKey) >= *level_ || scene().best().allBest().count(*level_) != 0;
-    ending_.decide(*level_, wonBefore);
+    ending_.decide(*level_, wonBefore, scene().best().allBest());
     rating_.settle(levelPar(*level_), starPickups_, std::clamp(shared::Destroyer::star, 0, starPickups_),
                    shared::ShotHint::shown);
 }

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -12,7 +13,9 @@
 
 #include "app/LanguageSetup.hpp"
 #include "game/Language.hpp"
+#include "game/SceneCatalogue.hpp"
 #include "game/StoreKeys.hpp"
+#include "level/LevelEnding.hpp"
 #include "level/LevelRating.hpp"
 #include "platform/api/Gui.hpp"
 #include "platform/sdl/TextCache.hpp"
@@ -258,6 +261,34 @@ TEST(Language, EveryRatingLineFitsItsRectangleWithEveryGlyph) {
                 gui.endFrame();
                 const int labels = checkLabels(gui.drawList(), texts, code, s);
                 EXPECT_GT(labels, 0);
+            }
+        }
+    }
+}
+
+TEST(Language, BothEndingLinesFitTheCardWithEveryGlyph) {
+    Log log;
+    TextCache texts(nullptr, log);
+    const LabelStyle font = ratingStyle();
+    const Texture card{"", "panel_ending"};
+    const std::map<int, LevelBest> none, all = [] {
+        std::map<int, LevelBest> m;
+        for (int K = kFirstLevel; K < kLastLevel; ++K) m[K] = {};
+        return m;
+    }();
+    InputState input;
+    for (Catalogue& c : shippedCatalogues()) {
+        const std::string code = c.code;
+        ScopedCatalogue speaking(std::move(c));
+        for (const auto* recorded : {&none, &all}) {
+            LevelEnding ending;
+            ending.decide(kLastLevel, false, *recorded);
+            for (const ScreenSize& s : kSizes) {
+                Gui gui;
+                gui.beginPass(s.w, s.h, input);
+                ending.draw(gui, card, font);
+                gui.endFrame();
+                EXPECT_EQ(checkLabels(gui.drawList(), texts, code, s), 2) << code;
             }
         }
     }

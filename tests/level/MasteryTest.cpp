@@ -251,5 +251,40 @@ TEST(LevelEnding, ShownOverTheLastLevelsWinPanelTheFirstTimeOnly) {
     }
 }
 
+// Progress alone says nothing of the levels before: a level opened directly raises it past
+// levels never played. The ending claims every level only when each was won.
+TEST(LevelEnding, ClaimsEveryLevelOnlyWhenEachBeforeItWasWon) {
+    constexpr const char* kAll = "You have won all 100 levels.";
+    constexpr const char* kLast = "You have won the last level.";
+    const struct {
+        const char* what;
+        int progress;     // the highest level won, as stored
+        int firstWon;     // the best table holds firstWon .. kLastLevel - 1, except `missing`
+        int missing;
+        const char* line;
+    } kCases[] = {
+        {"opened directly on a fresh store", 0, kLastLevel, 0, kLast},
+        {"progress raised by opening the level before it", kLastLevel - 1, kLastLevel - 1, 0, kLast},
+        {"every level but one", kLastLevel - 1, kFirstLevel, 50, kLast},
+        {"every level", kLastLevel - 1, kFirstLevel, 0, kAll},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        Harness h;
+        h.store().set(kSavedLevelKey, c.progress);
+        for (int K = c.firstWon; K < kLastLevel; ++K)
+            if (K != c.missing) h.best().raiseBest(K, 0, 1);
+        h.open("level99");
+        playSolution(h, kLastLevel);
+        ASSERT_TRUE(runUntil(h, [] { return gameMnanger::gameEnd; }));
+        h.frames(1);
+        EXPECT_NE(h.draw("ending"), nullptr) << "the first win of the last level ends the game";
+        const DrawEntry* line = h.draw("endingLine");
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->text, c.line);
+        EXPECT_EQ(h.best().allBest().count(kLastLevel), 1u) << "the win itself is kept";
+    }
+}
+
 }  // namespace
 }  // namespace smile
