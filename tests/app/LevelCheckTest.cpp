@@ -82,6 +82,37 @@ TEST(LevelCheck, EveryThresholdFailsOnTheFiguresThatBreakItAndNamesThem) {
     EXPECT_TRUE(LevelCheck::failures(sample).empty()) << LevelCheck::failures(sample).front();
 }
 
+TEST(LevelCheck, ASampleIsHeldToEachLevelsThresholdsAndTheSteadierLeadOverAll) {
+    std::vector<LevelFigures> sample;
+    for (int i = 0; i < 100; i += 5) sample.push_back(goodGame()[i]);
+    ASSERT_TRUE(LevelCheck::failures(sample, LevelCheck::Scope::Sample).empty());
+    struct Case {
+        const char* what;
+        void (*breakIt)(std::vector<LevelFigures>&);
+        const char* names;
+        bool sampleFails;  ///< a sample judges it; otherwise only a run over every level does
+    };
+    // Indices into the sample: level 5i+1.
+    const Case cases[] = {
+        {"a fragile solution", [](auto& l) { l[12].solution = 0.3; }, "level 61:", true},
+        {"a lucky level", [](auto& l) { l[4].random = 0.2; }, "level 21:", true},
+        {"a careful level below the floor", [](auto& l) { l[19].steady = 0.02; }, "level 96:", true},
+        {"a shaky hand winning more over the game",
+         [](auto& l) { for (auto& f : l) f.shaky = *f.steady + 0.05; }, "all levels", true},
+        {"a shaky hand winning more on two levels of a world",
+         [](auto& l) { l[12].shaky = *l[12].steady + 0.1; l[13].shaky = *l[13].steady + 0.1; }, "world 5", false},
+        {"fragile solutions on a world's two levels", [](auto& l) { l[12].solution = l[13].solution = 0.5; }, "world 5", false},
+        {"an easy end on its two levels", [](auto& l) { l[18].steady = l[19].steady = 0.4; }, "levels 91-100", false},
+        {"a small late lead", [](auto& l) { for (int i = 4; i < 20; ++i) l[i].shaky = *l[i].steady - 0.05; }, "levels 21-100", false},
+    };
+    for (const Case& c : cases) {
+        std::vector<LevelFigures> levels = sample;
+        c.breakIt(levels);
+        EXPECT_TRUE(mentions(LevelCheck::failures(levels), c.names, "")) << c.what << ": judged on the levels themselves";
+        EXPECT_EQ(mentions(LevelCheck::failures(levels, LevelCheck::Scope::Sample), c.names, ""), c.sampleFails) << c.what;
+    }
+}
+
 TEST(LevelCheck, CatchesAFixtureLevelThatARandomShooterWins) {
     TrySet set;
     set.model = {ModelKind::Random, 0};

@@ -76,6 +76,9 @@ void checkWorlds(const std::vector<LevelFigures>& levels, std::vector<std::strin
                           " at 12 px (a steadier hand must not win less)");
         }
     }
+}
+
+void checkSteadierOverAll(const std::vector<LevelFigures>& levels, std::vector<std::string>& out) {
     const auto steady = meanOver(levels, &LevelFigures::steady, 1, kLastLevel);
     const auto shaky = meanOver(levels, &LevelFigures::shaky, 1, kLastLevel);
     if (steady && shaky && *steady < *shaky) {
@@ -83,6 +86,9 @@ void checkWorlds(const std::vector<LevelFigures>& levels, std::vector<std::strin
         out.push_back("all levels: the careful aimer wins " + a + " at 2 px but " + b +
                       " at 12 px (a steadier hand must not win less)");
     }
+}
+
+void checkSteadierLate(const std::vector<LevelFigures>& levels, std::vector<std::string>& out) {
     const auto lateSteady = meanOver(levels, &LevelFigures::steady, kLateFirstLevel, kLastLevel);
     const auto lateShaky = meanOver(levels, &LevelFigures::shaky, kLateFirstLevel, kLastLevel);
     if (lateSteady && lateShaky && *lateSteady < *lateShaky + LevelCheck::kClearlyMore)
@@ -127,11 +133,15 @@ void checkCurve(const std::vector<LevelFigures>& levels, std::vector<std::string
 
 }  // namespace
 
-std::vector<std::string> LevelCheck::failures(const std::vector<LevelFigures>& levels) {
+std::vector<std::string> LevelCheck::failures(const std::vector<LevelFigures>& levels, Scope scope) {
     std::vector<std::string> out;
     checkLevels(levels, out);
-    checkWorlds(levels, out);
-    checkCurve(levels, out);
+    if (scope == Scope::Levels) checkWorlds(levels, out);
+    checkSteadierOverAll(levels, out);
+    if (scope == Scope::Levels) {
+        checkSteadierLate(levels, out);
+        checkCurve(levels, out);
+    }
     return out;
 }
 

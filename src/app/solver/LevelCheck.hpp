@@ -39,8 +39,15 @@ public:
     /// Measured levels a world needs for its step to be judged.
     static constexpr int kLeastLevelsForStep = 10;
 
+    /// What the figures stand for. `Levels`: the levels themselves, every threshold judged on
+    /// what they hold. `Sample`: a few levels spread over the game standing for all of it (every
+    /// fifth level), held to each level's own thresholds and to a steadier hand's lead over all
+    /// of them; a world's or a stretch's mean over its two or three sampled levels says too
+    /// little of the rest, so those are left to a run over every level.
+    enum class Scope { Levels, Sample };
+
     /// Every threshold the figures break, one line each; empty when they all hold.
-    static std::vector<std::string> failures(const std::vector<LevelFigures>& levels);
+    static std::vector<std::string> failures(const std::vector<LevelFigures>& levels, Scope scope = Scope::Levels);
 };
 
 }  // namespace smile

@@ -75,6 +75,9 @@ CLI::App* LevelCheckCommand::add(CLI::App& app, LevelCheckOptions& o) {
     cmd->add_option("--seed", o.seed, "Seed within the set (default 1)");
     cmd->add_option("--jobs", o.jobs, "Worker threads (default 4)")->check(CLI::Range(1, PlaytestCommand::kMostJobs));
     cmd->add_option("--solutions", o.solutions, "Folder of the solution scripts (default: scenes/solutions)");
+    cmd->add_flag("--sample", o.sample,
+                  "The levels are a sample of the game (every fifth): per-level thresholds and the steadier hand's lead "
+                  "over them all; world and stretch means are left to a run over every level");
     return cmd;
 }
 
@@ -146,7 +149,8 @@ int LevelCheckCommand::run(const LevelCheckOptions& o) {
         rows.push_back({f.level, {f.solution, f.random, f.steady, f.shaky, f.power}});
     }
     std::cout << WorldTable::text(titles, rows, {2, 0});
-    for (const std::string& f : LevelCheck::failures(figures)) problems.push_back(f);
+    const auto scope = o.sample ? LevelCheck::Scope::Sample : LevelCheck::Scope::Levels;
+    for (const std::string& f : LevelCheck::failures(figures, scope)) problems.push_back(f);
     if (problems.empty()) {
         std::cout << "check: every threshold holds on " << figures.size() << " levels\n";
         return kExitOk;
