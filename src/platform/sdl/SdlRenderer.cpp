@@ -45,11 +45,12 @@ constexpr int kStripCorner[kQuadVertices] = {0, 1, 3, 2};
 constexpr float kMarkWidthOfLine = 1.9f;
 constexpr float kMarkLength = 0.08f;  // world units
 constexpr float kMarkLeastPixels = 2.0f;
-// Pictures kept between frames take at most this many screens' worth of pixels (the screen's
-// background and one more, and the small art), never less than the floor: a player turning
-// pages keeps the page he is on and the last, not every page seen.
-constexpr std::size_t kPictureBudgetScreens = 2;
-constexpr std::size_t kPictureBudgetFloor = std::size_t{8} << 20;
+// Pictures kept between frames take at most one screen's worth of pixels (the screen's
+// background) and room for the small art: a player turning pages keeps the page he is on, not
+// every page seen. A page turned back is read again, straight to its size, in a few
+// milliseconds on the helper threads; a second full screen kept took 15 MB at 2560x1440.
+constexpr std::size_t kPictureBudgetScreens = 1;
+constexpr std::size_t kSmallArtBytes = std::size_t{4} << 20;
 constexpr std::size_t kBytesPerPixel = 4;
 
 /// Some line or particle burst of the scene may be drawn.
@@ -88,9 +89,8 @@ void SdlRenderer::render(const Scene* scene, const DrawList& draws, int width, i
     const SDL_FRect screen{0, 0, static_cast<float>(width), static_cast<float>(height)};
     screen_ = screen;
     textures_.setScreen(width, height, software_);
-    textures_.setBudget(std::max(kPictureBudgetFloor, kPictureBudgetScreens * kBytesPerPixel *
-                                                          static_cast<std::size_t>(width) *
-                                                          static_cast<std::size_t>(height)));
+    textures_.setBudget(kSmallArtBytes + kPictureBudgetScreens * kBytesPerPixel * static_cast<std::size_t>(width) *
+                                             static_cast<std::size_t>(height));
 
     Color background = scene ? scene->camera().background : kNoSceneBackground;
     background.a = 255;  // a frame is opaque: screenshots have no see-through holes
