@@ -101,12 +101,19 @@ constexpr float kLargestFace = 0.55f, kSmallestFace = 0.45f;
 constexpr float kLiveliest = 0.65f, kDullest = 0.45f;  // face restitution, first to last level
 constexpr float kHundredths = 100;
 
+// Levels between that keep a layout of their own (an earlier generator's), left alone as a
+// world's first and last are: every seed tried since gave a solution a small miss spoils.
+constexpr int kLayoutsByHand[] = {80};  // scene suffixes
+
 float lerp(float a, float b, float t) { return a + (b - a) * t; }
 
 
 }  // namespace
 
-bool LevelPlan::handmade(int index) { return teachesWorld(index + 1) || closesWorld(index + 1); }
+bool LevelPlan::handmade(int index) {
+    return teachesWorld(index + 1) || closesWorld(index + 1) ||
+           std::find(std::begin(kLayoutsByHand), std::end(kLayoutsByHand), index) != std::end(kLayoutsByHand);
+}
 
 LevelPlan LevelPlan::forIndex(int index) {
     LevelPlan p;

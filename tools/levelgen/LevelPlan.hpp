@@ -56,7 +56,8 @@ struct LevelPlan {
     static constexpr int kLevels = 100;
     /// The plan of scene suffix `index` (0..99).
     static LevelPlan forIndex(int index);
-    /// A world's first and last levels are drawn by hand: the generator leaves them alone.
+    /// A world's first and last levels are drawn by hand, and a few between keep a layout of
+    /// their own: the generator leaves them alone.
     static bool handmade(int index);
 };
 
