@@ -106,11 +106,19 @@ protected:
     }
     /// A press and, two frames later, a release at (x, y).
     void click(float x, float y) {
+        pressAndHold(x, y);
+        letGo(x, y);
+    }
+    /// The pointer to (x, y), pressed there and held for two frames.
+    void pressAndHold(float x, float y) {
         SDL_Event motion = test::mouseMotion(windowId_, static_cast<Sint32>(x), static_cast<Sint32>(y));
         SDL_PushEvent(&motion);
         pushButton(SDL_MOUSEBUTTONDOWN, x, y);
         ASSERT_TRUE(game_->step());
         ASSERT_TRUE(game_->step());
+    }
+    /// The release at (x, y) and its frame.
+    void letGo(float x, float y) {
         pushButton(SDL_MOUSEBUTTONUP, x, y);
         ASSERT_TRUE(game_->step());
     }
@@ -302,16 +310,21 @@ TEST_F(WindowSoundTest, TheShotIsHeardClearlyAboveTheLevelMusic) {
         ASSERT_NE(player, nullptr);
         const Vec2 at = game_->engine().scene()->worldToScreen(player->position());
         const std::uintmax_t before = std::filesystem::file_size(file);
-        click(at.x + pull, at.y);
-        const std::uintmax_t shotAt = std::filesystem::file_size(file);
+        pressAndHold(at.x + pull, at.y);
+        // The shot starts in the release's frame. Nothing written before that frame holds it, but
+        // what is written while the frame is still being drawn may: on a loaded machine the frame
+        // can end long after the shot began, and a search from its end finds only the tail.
+        const std::uintmax_t shotFrom = std::filesystem::file_size(file);
+        letGo(at.x + pull, at.y);
+        const std::uintmax_t released = std::filesystem::file_size(file);
         run(std::chrono::milliseconds(600));
         close();
         const std::uintmax_t musicBytes = static_cast<std::uintmax_t>(kMusicWindow * MixerOutput::kRate) * 4;
         ASSERT_GT(before, musicBytes);
         const double music = rmsOf(file, before - musicBytes, kMusicWindow);
-        // The shot starts somewhere in the device's next buffers: the loudest stretch after it.
+        // The shot starts somewhere up to the device's next buffers: the loudest stretch there.
         double shot = 0;
-        for (std::uintmax_t from = shotAt; from < shotAt + MixerOutput::kRate; from += 1024)
+        for (std::uintmax_t from = shotFrom; from < released + MixerOutput::kRate; from += 1024)
             shot = std::max(shot, rmsOf(file, from, kShotWindow));
         RecordProperty("shotOverMusicAtPull" + std::to_string(static_cast<int>(pull)), std::to_string(shot / music));
         EXPECT_GT(music, kAudible) << "the music plays";
