@@ -273,6 +273,31 @@ TEST_F(WindowFaultTest, SettingsFileOfAnEarlierVersionIsCarriedIntoTheStoreOnce)
     EXPECT_EQ(game_->settings().get(kFullscreenKey), 1);
 }
 
+// ---- pictures --------------------------------------------------------------------------------
+
+// The first frame's pictures are read on a thread of their own while the display starts. A
+// picture cut short there is drawn as a placeholder and said once, and the message SDL kept for
+// that thread goes with it (a sanitizer build reports it as a leak otherwise).
+TEST_F(WindowFaultTest, APictureCutShortAmongTheFirstFramesIsAPlaceholderSaidOnce) {
+    const std::string shipped = SMILE_ASSET_DIR;
+    const std::string art = dir_.file("assets");
+    std::filesystem::copy(shipped, art, std::filesystem::copy_options::recursive);
+    const std::string cut = art + "/menu_bg.png";
+    const std::string whole = test::readBytes(cut);
+    test::writeBytes(cut, whole.substr(0, whole.size() / 2));
+
+    ::setenv("SMILESHOT_ASSETS", art.c_str(), 1);
+    open();
+    ::unsetenv("SMILESHOT_ASSETS");
+    ASSERT_NE(game_, nullptr);
+    ASSERT_NO_FATAL_FAILURE(steps(kSettleSteps));
+    EXPECT_EQ(game_->engine().scene()->name(), kMenuScene);
+    EXPECT_NE(drawn(kMenuBackground), nullptr) << "the menu is drawn over the placeholder";
+    std::size_t said = 0;
+    for (const std::string& line : log_.lines) said += line.rfind("missing asset " + cut + " (", 0) == 0;
+    EXPECT_EQ(said, 1u) << ::testing::PrintToString(log_.lines);
+}
+
 // ---- minimise -------------------------------------------------------------------------------
 
 struct HideCase {

@@ -103,7 +103,9 @@ Result<std::unique_ptr<Window>> Window::open(const std::string& title, int width
     settleSdlCpuFeatures();
     if (firstPictures)
         early = std::async(std::launch::async, [firstPictures = std::move(firstPictures), folder = assetDir()] {
-            return TextureCache::readAll(folder, firstPictures());
+            auto read = TextureCache::readAll(folder, firstPictures());
+            SDL_TLSCleanup();  // a broken picture's message is kept per thread, freed only for SDL's own
+            return read;
         });
 #else
     (void)firstPictures;
