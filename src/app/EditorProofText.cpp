@@ -23,6 +23,7 @@ std::string EditorProofText::encode(const EditorProof& p) {
     out << "proven " << (p.proven ? 1 : 0) << "\nbudget " << p.suggestedBudget << "\nsummary " << oneLine(p.summary)
         << "\nrates " << oneLine(p.rates) << "\n";
     for (Vec2 a : p.aims) out << "aim " << a.x << ' ' << a.y << "\n";
+    for (Vec2 f : p.from) out << "from " << f.x << ' ' << f.y << "\n";
     out << kSolutionLine << "\n" << p.solution;
     return out.str();
 }
@@ -45,8 +46,8 @@ std::optional<EditorProof> EditorProofText::decode(const std::string& text) {
         std::istringstream aim(line);
         std::string word;
         Vec2 a;
-        if (!(aim >> word >> a.x >> a.y) || word != "aim") return std::nullopt;
-        p.aims.push_back(a);
+        if (!(aim >> word >> a.x >> a.y) || (word != "aim" && word != "from")) return std::nullopt;
+        (word == "aim" ? p.aims : p.from).push_back(a);
     }
     if (line != kSolutionLine) return std::nullopt;
     std::ostringstream solution;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/solver/LevelProof.hpp"
+#include "app/solver/SolverGame.hpp"
 #include "app/solver/SolverPool.hpp"
 
 namespace smile {
@@ -13,6 +14,20 @@ namespace {
 // Search steps and model runs a proof reports, for its progress bar: ten steps at most, five models.
 constexpr float kProgressLines = 15;
 constexpr int kPercent = 100;
+
+/// Where the ball rests before each of the solution's shots, played from the level's start.
+std::vector<Vec2> restsBeforeShots(const std::string& path, const SolverScript& script) {
+    std::vector<Vec2> rests;
+    SolverGame game;
+    if (!game.startFile(path)) return rests;
+    game.frames(SolverScript::kLeadFrames);
+    for (const Shot& s : script.shots) {
+        rests.push_back(game.view().player);
+        game.shoot(s.x, s.y);
+        game.frames(s.waitFrames);
+    }
+    return rests;
+}
 
 }  // namespace
 
@@ -32,6 +47,7 @@ EditorProof proveForEditor(const std::string& path, const std::atomic<bool>& can
     p.solution = r.solutionText;
     p.suggestedBudget = r.suggestedBudget;
     for (const Shot& shot : r.solution.shots) p.aims.push_back({static_cast<float>(shot.x), static_cast<float>(shot.y)});
+    if (p.proven) p.from = restsBeforeShots(path, r.solution);
     switch (r.verdict) {
         case ProofVerdict::Proven: {
             p.summary = "proven in " + std::to_string(r.solution.shots.size()) + " of " + std::to_string(r.budget) +

@@ -23,6 +23,8 @@ struct EditorProof {
     int suggestedBudget = 0;
     /// The solution's aim pixels, at the solver's 1280x720 on the level's own view.
     std::vector<Vec2> aims;
+    /// Where the ball rests before each shot, world units (the first is the level's start).
+    std::vector<Vec2> from;
 };
 
 /// A proof under way, asked each frame how it stands; dropping it cancels it.

@@ -40,6 +40,7 @@ constexpr float kSelectionScale = 1.3f;
 constexpr float kSolverWidth = 1280, kSolverHeight = 720, kLevelHalfWidth = 8.9f;
 constexpr int kGhostDots = 12;
 constexpr float kGhostDotSize = 0.22f;
+constexpr std::size_t kGhostShotFrames = 90;  // each shot of the solution shown this long
 constexpr std::size_t kToolPrefix = 5;  // "tool_"
 
 // Screen layout, as shares of the screen: the palette down the left, actions along the bottom.
@@ -138,6 +139,7 @@ void LevelEditor::play() {
 }
 
 void LevelEditor::update() {
+    ++ghostFrame_;
     if (job_)
         if (std::optional<EditorProof> done = job_->result(EditorServices::settleEachFrame)) finishProof(std::move(*done));
     if (scene().input().keyPressed("escape")) {
@@ -217,8 +219,8 @@ namespace {
 
 constexpr std::size_t kStemDigits = 3;
 constexpr std::string_view kStemPrefix = "level";
-constexpr std::size_t kListed = 8;  // rows of My levels shown
-constexpr float kRowX = 0.2f, kRowY = 0.16f, kRowH = 0.085f, kNameW = 0.2f, kRowButtonW = 0.12f;
+constexpr std::size_t kListed = 8;  // rows of My levels on a page
+constexpr float kRowX = 0.2f, kRowY = 0.16f, kRowH = 0.08f, kNameW = 0.2f, kRowButtonW = 0.12f;
 
 /// Only the editor's own names: "level" and three digits.
 bool savedStem(const std::string& s) {
@@ -298,7 +300,11 @@ void LevelEditor::deleteSaved(const std::string& stem) {
 
 void LevelEditor::myLevels(Gui& gui, float W, float H) {
     const std::vector<std::string> stems = savedLevels();
-    const float rows = static_cast<float>(std::clamp<std::size_t>(stems.size(), 1, kListed));
+    // Pages of kListed rows; a page emptied by a delete gives way to the one before.
+    const std::size_t pages = std::max<std::size_t>(1, (stems.size() + kListed - 1) / kListed);
+    listPage_ = std::min(listPage_, pages - 1);
+    const std::size_t first = listPage_ * kListed;
+    const float rows = static_cast<float>(std::clamp<std::size_t>(stems.size() - first, 1, kListed)) + (pages > 1 ? 1 : 0);
     Texture panel = shade;
     panel.field = "myLevels";
     gui.picture(panel, {W * (kRowX - 0.02f), H * (kRowY - 0.03f), W * 0.64f, H * (kRowH * rows + 0.06f)});
@@ -308,9 +314,25 @@ void LevelEditor::myLevels(Gui& gui, float W, float H) {
         gui.label(l, {W * kRowX, H * kRowY, W * 0.6f, H * kRowH}, EditorServices::saveFolder ? "no saved levels yet" : "no save folder");
         return;
     }
-    for (std::size_t i = 0; i < stems.size() && i < kListed; ++i) {
+    if (pages > 1) {
+        const float y = H * (kRowY + kRowH * static_cast<float>(kListed));
+        auto pageButton = [&](const char* name, const char* text, float x) {
+            const Rect r{W * x, y, W * kRowButtonW, H * kRowH * 0.9f};
+            const bool clicked = gui.button(ButtonStyle{name, button.asset, button.asset, button.asset}, r);
+            LabelStyle t = font;
+            t.field = std::string(name) + "Text";
+            gui.label(t, r, text);
+            return clicked;
+        };
+        l.field = "levelsPage";
+        gui.label(l, {W * (kRowX + kNameW), y, W * kRowButtonW, H * kRowH * 0.9f},
+                  std::to_string(listPage_ + 1) + " / " + std::to_string(pages));
+        if (listPage_ > 0 && pageButton("levelsPrev", "<", kRowX)) --listPage_;
+        if (listPage_ + 1 < pages && pageButton("levelsNext", ">", kRowX + kNameW + kRowButtonW + 0.01f)) ++listPage_;
+    }
+    for (std::size_t i = first; i < stems.size() && i < first + kListed; ++i) {
         const std::string& stem = stems[i];
-        const float y = H * (kRowY + kRowH * static_cast<float>(i));
+        const float y = H * (kRowY + kRowH * static_cast<float>(i - first));
         l.field = "name_" + stem;
         gui.label(l, {W * kRowX, y, W * kNameW, H * kRowH * 0.9f}, stem);
         float x = W * (kRowX + kNameW);
@@ -400,6 +422,7 @@ void LevelEditor::finishProof(EditorProof proof) {
     std::filesystem::remove(proofFile_, ec);
     status_ = proof_.summary;
     if (proof_.proven) provenDoc_ = proofOf_;
+    ghostFrame_ = 0;
 }
 
 void LevelEditor::save() {
@@ -436,16 +459,26 @@ void LevelEditor::save() {
 }
 
 void LevelEditor::ghostShot(Gui& gui) {
-    // The solution's first shot, taken from the ball at rest, as dots along its aim.
+    // The solution's shots one after another, each from where the ball rests before it, as dots
+    // along its aim; then from the first again.
     if (!provenDoc_ || !(*provenDoc_ == doc_) || proof_.aims.empty()) return;
-    const Vec2 aim = proof_.aims.front();
+    const std::size_t shot = (ghostFrame_ / kGhostShotFrames) % proof_.aims.size();
+    const Vec2 aim = proof_.aims[shot];
     const Vec2 world{(aim.x / kSolverWidth * 2 - 1) * kLevelHalfWidth,
                      (1 - aim.y / kSolverHeight * 2) * kLevelHalfWidth * kSolverHeight / kSolverWidth};
+    const Vec2 from = shot < proof_.from.size() ? proof_.from[shot] : doc_.player;
+    if (shot > 0) gui.picture(Texture{"ghostBall", "ball_player"}, rectOf(from, {kPlayerSize, kPlayerSize}));
     Texture dot{"ghostShot", "hint_dot"};
     for (int i = 1; i <= kGhostDots; ++i) {
         const float t = static_cast<float>(i) / kGhostDots;
-        const Vec2 at{doc_.player.x + (world.x - doc_.player.x) * t, doc_.player.y + (world.y - doc_.player.y) * t};
+        const Vec2 at{from.x + (world.x - from.x) * t, from.y + (world.y - from.y) * t};
         gui.picture(dot, rectOf(at, {kGhostDotSize, kGhostDotSize}));
+    }
+    if (proof_.aims.size() > 1) {
+        LabelStyle l = font;
+        l.field = "ghostShotNumber";
+        gui.label(l, rectOf({from.x, from.y + kPlayerSize}, {kPlayerSize * 3, kPlayerSize / 2}),
+                  "shot " + std::to_string(shot + 1) + " of " + std::to_string(proof_.aims.size()));
     }
 }
 

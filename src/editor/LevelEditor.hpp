@@ -5,8 +5,8 @@
 // move it, tapped to select; `turn` turns the selected one a quarter, `delete` removes it;
 // `undo` and `redo` step through every change. `play` plays the level under the real rules
 // (kPlayerLevelScene) and comes back here as it was. `prove` proves the level off the game thread
-// (a progress bar; tapping it again cancels) and shows the solution's shots (the first as a
-// dotted ghost of its aim), the player
+// (a progress bar; tapping it again cancels) and shows the solution's shots (one after another
+// as dotted ghosts of their aims), the player
 // models' win rates and a suggested budget; `save` is offered only once the level as it stands
 // is proven, and writes it into `levels/` in the save folder with its solution beside it.
 // `levels` lists the saved levels (My levels) to play, edit or delete. `share` shows the level's text code (ShareCode). Buttons draw under the names of what they do, so scripts find them in `draws`.
@@ -91,6 +91,8 @@ private:
     std::string proofFile_;
     std::string code_;  ///< the share code last asked for
     bool listShown_ = false;
+    std::size_t listPage_ = 0;  ///< of My levels
+    std::size_t ghostFrame_ = 0;  ///< frames since the proof came, for the ghost's shot
 };
 
 }  // namespace smile

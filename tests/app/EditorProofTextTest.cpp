@@ -15,6 +15,7 @@ TEST(EditorProofText, EveryFieldComesBackAndOtherTextIsRefused) {
     proven.rates = "person 85%, careful 2 px 100%";
     proven.suggestedBudget = 3;
     proven.aims = {{1010, 355}, {240, 80}};
+    proven.from = {{-6, 0}, {2.5f, -3.25f}};
     proven.solution = "# proven\nframes 60\nmove 1010 355\npress\n\nrelease\nframes 240\n";
     EditorProof refused;
     refused.summary = "not a level: level.json: field 'body.radius'";
@@ -29,9 +30,14 @@ TEST(EditorProofText, EveryFieldComesBackAndOtherTextIsRefused) {
         EXPECT_EQ(back->suggestedBudget, p.suggestedBudget);
         EXPECT_EQ(back->solution, p.solution);
         ASSERT_EQ(back->aims.size(), p.aims.size());
+        ASSERT_EQ(back->from.size(), p.from.size());
         for (std::size_t i = 0; i < p.aims.size(); ++i) {
             EXPECT_EQ(back->aims[i].x, p.aims[i].x);
             EXPECT_EQ(back->aims[i].y, p.aims[i].y);
+        }
+        for (std::size_t i = 0; i < p.from.size(); ++i) {
+            EXPECT_FLOAT_EQ(back->from[i].x, p.from[i].x);
+            EXPECT_FLOAT_EQ(back->from[i].y, p.from[i].y);
         }
     }
 

@@ -482,3 +482,90 @@ TEST(LevelEditor, ASavedLevelIsEditedFromItsCodeWhereNoImporterRuns) {
 
 }  // namespace
 }  // namespace smile
+
+namespace smile {
+namespace {
+
+TEST(LevelEditor, MyLevelsTurnsPagesPastEightAndAPageEmptiedGivesWay) {
+    Folder save;
+    fs::create_directories(save.path / "levels");
+    const std::string level = EditorDocument::starter().sceneText();
+    for (int n = 1; n <= 10; ++n) {
+        char stem[16];
+        std::snprintf(stem, sizeof stem, "level%03d", n);
+        std::ofstream(save.path / "levels" / (std::string(stem) + ".json")) << level;
+    }
+    Editor e(save.path.string());
+    e.tap("levels");
+    EXPECT_TRUE(e.has("play_level001"));
+    EXPECT_TRUE(e.has("play_level008"));
+    EXPECT_FALSE(e.has("play_level009"));
+    EXPECT_FALSE(e.has("levelsPrev"));
+    EXPECT_EQ(e.text("levelsPage"), "1 / 2");
+    // Every row and the page's own buttons clear of the actions along the bottom.
+    const Rect play = e.h.draw("play")->rect;
+    for (const char* name : {"delete_level008", "levelsNext"}) {
+        const Rect r = e.h.draw(name)->rect;
+        EXPECT_LE(r.y + r.h, play.y) << name;
+    }
+
+    e.tap("levelsNext");
+    e.h.frames(1);
+    EXPECT_EQ(e.text("levelsPage"), "2 / 2");
+    EXPECT_TRUE(e.has("play_level009"));
+    EXPECT_TRUE(e.has("play_level010"));
+    EXPECT_FALSE(e.has("play_level001"));
+    EXPECT_FALSE(e.has("levelsNext"));
+
+    e.tap("delete_level009");
+    e.h.frames(1);
+    e.tap("delete_level010");
+    e.h.frames(1);
+    EXPECT_TRUE(e.has("play_level001"));
+    EXPECT_FALSE(e.has("levelsPage"));  // one page left: no turning
+}
+
+}  // namespace
+}  // namespace smile
+
+namespace smile {
+namespace {
+
+TEST(LevelEditor, TheGhostPlaysEveryShotOfTheSolutionInTurnFromWhereTheBallRests) {
+    Editor e;
+    HandProver prover;
+    e.tap("prove");
+    EditorProof proven;
+    proven.proven = true;
+    proven.summary = "proven in 3 of 3 shots";
+    proven.aims = {{900, 360}, {300, 200}, {640, 600}};
+    proven.from = {e.doc().player, {2, -3}, {-4, 2.5f}};
+    prover.state->done = proven;
+    e.h.frames(1);
+    ASSERT_TRUE(e.has("ghostShot"));
+
+    // The ball drawn where the shot starts, on the level's own view, centred on the screen at
+    // the scale the player ball (a unit across) is drawn at.
+    const float perUnit = e.h.draw("player")->rect.w;
+    const auto ballAt = [&](Vec2 w) {
+        const DrawEntry* ball = e.h.draw("ghostBall");
+        if (!ball) return false;
+        return std::abs(ball->rect.x + ball->rect.w / 2 - (640 + perUnit * w.x)) < 1 &&
+               std::abs(ball->rect.y + ball->rect.h / 2 - (360 - perUnit * w.y)) < 1;
+    };
+    EXPECT_EQ(e.text("ghostShotNumber"), "shot 1 of 3");
+    EXPECT_FALSE(e.has("ghostBall"));  // the first from the ball itself
+    const Rect firstDot = e.h.draw("ghostShot")->rect;
+    for (std::size_t shot = 1; shot < 3; ++shot) {
+        e.h.frames(90);
+        EXPECT_EQ(e.text("ghostShotNumber"), "shot " + std::to_string(shot + 1) + " of 3");
+        EXPECT_TRUE(ballAt(proven.from[shot])) << shot;
+    }
+    EXPECT_NE(e.h.draw("ghostShot")->rect.x, firstDot.x);
+    e.h.frames(90);
+    EXPECT_EQ(e.text("ghostShotNumber"), "shot 1 of 3");
+    EXPECT_EQ(e.h.draw("ghostShot")->rect.x, firstDot.x);
+}
+
+}  // namespace
+}  // namespace smile
