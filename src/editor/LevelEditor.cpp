@@ -16,6 +16,8 @@
 #include <unistd.h>
 
 #include "game/SceneCatalogue.hpp"
+#include "level/gameMnanger.hpp"
+#include "platform/api/BestStore.hpp"
 #include "platform/api/Clipboard.hpp"
 #include "platform/api/FieldBinder.hpp"
 #include "platform/api/Gui.hpp"
@@ -133,6 +135,7 @@ void LevelEditor::keepSession() { session_ = Session{doc_, undo_, redo_, provenD
 
 void LevelEditor::play() {
     if (job_) job_->cancel();
+    gameMnanger::ownLevel.reset();  // not a saved one: it keeps no best
     status_ = "back from playing";
     keepSession();
     scene().loadSceneText(kPlayerLevelScene, doc_.sceneText());
@@ -283,6 +286,11 @@ void LevelEditor::playSaved(const std::string& stem) {
     }
     listShown_ = false;
     status_ = "back from playing " + stem;
+    // Its win is rated against its proven solution's shots and kept under its name.
+    const auto solution = readText(std::filesystem::path(*EditorServices::saveFolder) / "levels" / (stem + ".txt"));
+    int par = 0;
+    for (std::size_t at = 0; solution && (at = solution->find("\npress", at)) != std::string::npos; ++at) ++par;
+    gameMnanger::ownLevel = OwnLevel{stem, std::max(par, 1)};
     keepSession();
     scene().loadSceneText(kPlayerLevelScene, *text);
 }
@@ -294,6 +302,8 @@ void LevelEditor::deleteSaved(const std::string& stem) {
     std::filesystem::remove(dir / (stem + ".json"), ec);
     std::filesystem::remove(dir / (stem + ".txt"), ec);
     std::filesystem::remove(dir / (stem + ".code"), ec);
+    // A level saved later under the same name starts with no best.
+    scene().best().forgetOwn(stem);
     status_ = "deleted " + stem;
     if (EditorServices::filesChanged) EditorServices::filesChanged();
 }
@@ -334,7 +344,12 @@ void LevelEditor::myLevels(Gui& gui, float W, float H) {
         const std::string& stem = stems[i];
         const float y = H * (kRowY + kRowH * static_cast<float>(i - first));
         l.field = "name_" + stem;
-        gui.label(l, {W * kRowX, y, W * kNameW, H * kRowH * 0.9f}, stem);
+        gui.label(l, {W * kRowX, y, W * kNameW, H * kRowH * 0.5f}, stem);
+        const LevelBest best = scene().best().ownBest(stem);
+        l.field = "best_" + stem;
+        gui.label(l, {W * kRowX, y + H * kRowH * 0.5f, W * kNameW, H * kRowH * 0.4f},
+                  best.rating > 0 ? "best " + std::to_string(best.rating) + " marks, " + std::to_string(best.stars) + " stars"
+                                  : "not won yet");
         float x = W * (kRowX + kNameW);
         auto rowButton = [&](const std::string& name, const char* text) {
             const Rect r{x, y, W * kRowButtonW, H * kRowH * 0.9f};

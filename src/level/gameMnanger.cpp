@@ -158,6 +158,8 @@ void gameMnanger::start() {
     // A player's own level has no number: every face it lists is a goal, and it keeps no progress.
     playerLevel_ = scene().name() == kPlayerLevelScene;
     if (playerLevel_) tested_ = balls.ids.size();
+    own_.reset();
+    if (playerLevel_) own_ = ownLevel;
     markGoals(tested_.value_or(0));
     // A level its rules cannot judge (a short `balls` list ...) still plays, but can never be won:
     // say why once, naming the file the way the loader does.
@@ -331,6 +333,7 @@ void gameMnanger::winPanel(Gui& gui) {
         // Best stars, never more than the pickups the level holds, and the best marks.
         if (complete >= kFirstLevel && complete <= kLastLevel)
             scene().best().raiseBest(complete, std::clamp(shared::Destroyer::star, 0, starPickups_), rating_.marks());
+        if (own_) scene().best().raiseOwnBest(own_->name, std::clamp(shared::Destroyer::star, 0, starPickups_), rating_.marks());
         counter = false;
     }
 

@@ -33,6 +33,14 @@ namespace smile {
 class Body;
 class ballMove;
 
+/// A player's saved level played from My levels: its saved name and par (its proven
+/// solution's shots), which its win is rated by and its best kept under, apart from the game's
+/// levels. Set by whoever loads it; the next player's level started takes it.
+struct OwnLevel {
+    std::string name;
+    int par = 0;
+};
+
 class gameMnanger : public Behaviour, public shared::gameMnanger {
 public:
 
@@ -48,6 +56,7 @@ public:
     /// Drawn with each face ball (optional): a tested one carries the ring of its hits so far,
     /// ring (none) .. ring04 (all four); one the level does not test carries notTested.
     static constexpr int kRingStages = 5;
+    static inline thread_local std::optional<OwnLevel> ownLevel;
     std::array<Sprite, kRingStages> ring;
     Sprite notTested;
     /// The win's marks, lit and not, with the line saying what earned them; the last level's
@@ -124,6 +133,7 @@ private:
     std::optional<int> level_;               ///< this scene's level number, if it is a level
     std::optional<std::size_t> tested_;      ///< balls its ball group tests, if it has one
     bool playerLevel_ = false;               ///< a player's own level (kPlayerLevelScene)
+    std::optional<OwnLevel> own_;            ///< the saved one it is, when played from My levels
     /// Where the win panel's next and the exit dialog's yes lead: the selection, or for a
     /// player's own level back to its editor.
     const char* leaveTo() const;

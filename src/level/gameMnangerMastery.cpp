@@ -19,6 +19,10 @@ void gameMnanger::noteWinShots() {
 }
 
 void gameMnanger::settleMastery() {
+    if (!level_ && own_) {
+        rating_.settle(own_->par, starPickups_, std::clamp(shared::Destroyer::star, 0, starPickups_), shared::ShotHint::shown);
+        return;
+    }
     if (!level_) return;
     // Read before this win raises the stored progress and records the level's best.
     const bool wonBefore =

@@ -19,6 +19,7 @@
 #include "editor/EditorServices.hpp"
 #include "editor/LevelEditor.hpp"
 #include "editor/ShareCode.hpp"
+#include "level/gameMnanger.hpp"
 #include "platform/api/Clipboard.hpp"
 #include "game/SceneCatalogue.hpp"
 #include "game/SharedState.hpp"
@@ -565,6 +566,71 @@ TEST(LevelEditor, TheGhostPlaysEveryShotOfTheSolutionInTurnFromWhereTheBallRests
     e.h.frames(90);
     EXPECT_EQ(e.text("ghostShotNumber"), "shot 1 of 3");
     EXPECT_EQ(e.h.draw("ghostShot")->rect.x, firstDot.x);
+}
+
+}  // namespace
+}  // namespace smile
+
+namespace smile {
+namespace {
+
+TEST(LevelEditor, ASavedLevelWonFromMyLevelsKeepsItsBestApartFromTheGamesLevels) {
+    Folder save;
+    Editor e(save.path.string());
+    e.tap("prove");
+    e.h.frames(1);
+    e.tap("save");
+    e.tap("levels");
+    EXPECT_EQ(e.text("best_level001"), "not won yet");
+    e.tap("play_level001");
+    e.h.frames(1);
+    ASSERT_EQ(e.h.scene().name(), kPlayerLevelScene);
+
+    // Its proven solution, played as the headless runner plays it.
+    std::ifstream in(save.path / "levels" / "level001.txt");
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string command;
+        words >> command;
+        if (command == "move") {
+            float x = 0, y = 0;
+            words >> x >> y;
+            e.h.move(x, y);
+        } else if (command == "press") {
+            e.h.press();
+        } else if (command == "release") {
+            e.h.release();
+        } else if (command == "frames") {
+            int n = 0;
+            words >> n;
+            e.h.frames(n);
+        }
+    }
+    ASSERT_TRUE(e.has("next")) << "no win panel";
+    const LevelBest best = e.h.scene().best().ownBest("level001");
+    EXPECT_GE(best.rating, 1);
+    EXPECT_TRUE(e.h.scene().best().allBest().empty());  // nothing among the game's levels
+    EXPECT_EQ(e.h.store().get("SavedLevel"), 0);
+
+    e.tap("next");
+    e.h.frames(1);
+    ASSERT_EQ(e.h.scene().name(), kEditorScene);
+    // The editor's own unsaved level, played, rates nothing.
+    e.tap("play");
+    e.h.frames(1);
+    EXPECT_FALSE(gameMnanger::ownLevel);
+    e.h.key("escape", true);
+    e.h.frames(2);
+    e.h.key("escape", false);
+    e.h.frames(1);
+    e.h.click(e.h.draw("yes")->rect);
+    e.h.frames(1);
+    e.tap("levels");
+    EXPECT_EQ(e.text("best_level001"), "best " + std::to_string(best.rating) + " marks, 0 stars");
+
+    e.tap("delete_level001");
+    e.h.frames(1);
+    EXPECT_EQ(e.h.scene().best().ownBest("level001"), LevelBest{});
 }
 
 }  // namespace

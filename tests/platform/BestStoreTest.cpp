@@ -98,6 +98,33 @@ TEST(BestStore, OnlyRaisedBothValuesInOneCommitApartFromProgressAndSurvivingReop
     EXPECT_TRUE(capture.lines.empty()) << capture.lines.front();
 }
 
+TEST(BestStore, APlayersOwnLevelsBestIsRaisedKeptApartFromTheGamesAndForgotten) {
+    TempDir dir;
+    const std::string path = dir.file(kStoreName);
+    LogCapture capture;
+    Log log;
+    {
+        auto store = openStore(path, capture, log);
+        store->best().raiseBest(1, 1, 2);
+        EXPECT_EQ(store->best().raiseOwnBest("level001", 1, 2), (LevelBest{1, 2}));
+        EXPECT_EQ(store->best().raiseOwnBest("level001", 0, 3), (LevelBest{1, 3}));  // only raised
+        EXPECT_EQ(store->best().raiseOwnBest("level002", 0, 1), (LevelBest{0, 1}));
+        EXPECT_EQ(store->best().best(1), (LevelBest{1, 2})) << "the game's level 1 untouched";
+    }
+    {
+        auto store = openStore(path, capture, log);
+        EXPECT_EQ(store->best().ownBest("level001"), (LevelBest{1, 3}));
+        EXPECT_EQ(store->best().allBest(), (std::map<int, LevelBest>{{1, {1, 2}}})) << "no own level among the game's";
+        store->best().forgetOwn("level001");
+        EXPECT_EQ(store->best().ownBest("level001"), LevelBest{});
+    }
+    auto store = openStore(path, capture, log);
+    EXPECT_EQ(store->best().ownBest("level001"), LevelBest{}) << "forgotten for good";
+    EXPECT_EQ(store->best().ownBest("level002"), (LevelBest{0, 1}));
+    EXPECT_TRUE(rowsInFile(path, "kv")->empty());
+    EXPECT_TRUE(capture.lines.empty()) << capture.lines.front();
+}
+
 TEST(BestStore, FileFromBeforeGetsTheTableAtTheFirstBestAndARemovedKeyStaysRemoved) {
     TempDir dir;
     const std::string path = dir.file(kStoreName);

@@ -3,7 +3,9 @@
 // raised. Kept apart from the progress keys (on disk: a table of its own beside them).
 
 #include <cstdint>
+#include <algorithm>
 #include <map>
+#include <string>
 
 namespace smile {
 
@@ -25,6 +27,13 @@ public:
     virtual LevelBest raiseBest(int level, std::int32_t stars, std::int32_t rating) = 0;
     /// Every recorded level by number, for dumps.
     virtual std::map<int, LevelBest> allBest() const = 0;
+
+    /// A player's own level's best by its saved name ("level001"), raised as raiseBest raises;
+    /// kept apart from the game's levels and never among allBest(). `forgetOwn` drops it, for
+    /// a level deleted whose name a later one may take.
+    virtual LevelBest ownBest(const std::string& name) const = 0;
+    virtual LevelBest raiseOwnBest(const std::string& name, std::int32_t stars, std::int32_t rating) = 0;
+    virtual void forgetOwn(const std::string& name) = 0;
 };
 
 /// In-memory best values for tests and throw-away runs.
@@ -43,9 +52,20 @@ public:
         return it->second;
     }
     std::map<int, LevelBest> allBest() const override { return levels_; }
+    LevelBest ownBest(const std::string& name) const override {
+        auto it = own_.find(name);
+        return it == own_.end() ? LevelBest{} : it->second;
+    }
+    LevelBest raiseOwnBest(const std::string& name, std::int32_t stars, std::int32_t rating) override {
+        LevelBest& b = own_[name];
+        b = {std::max(b.stars, stars), std::max(b.rating, rating)};
+        return b;
+    }
+    void forgetOwn(const std::string& name) override { own_.erase(name); }
 
 private:
     std::map<int, LevelBest> levels_;
+    std::map<std::string, LevelBest> own_;
 };
 
 }  // namespace smile

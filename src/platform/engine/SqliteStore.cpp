@@ -50,6 +50,8 @@ const std::vector<std::string> kCompanions = {"-journal", "-wal", "-shm"};
 constexpr const char* kStarsSuffix = ".stars";
 constexpr const char* kRatingSuffix = ".rating";
 std::string bestKey(int level, const char* suffix) { return std::to_string(level) + suffix; }
+// A player's own level's: "own.level001.stars", which reads as no level number.
+std::string ownKey(const std::string& name, const char* suffix) { return "own." + name + suffix; }
 
 }  // namespace
 
@@ -245,6 +247,26 @@ LevelBest SqliteStore::BestTable::raiseBest(int level, std::int32_t stars, std::
     }
     if (changed) store_.save();
     return best(level);
+}
+
+LevelBest SqliteStore::BestTable::ownBest(const std::string& name) const {
+    return {store_.get(kBest, ownKey(name, kStarsSuffix)), store_.get(kBest, ownKey(name, kRatingSuffix))};
+}
+
+LevelBest SqliteStore::BestTable::raiseOwnBest(const std::string& name, std::int32_t stars, std::int32_t rating) {
+    bool changed;
+    {
+        std::lock_guard lock(store_.mutex_);
+        changed = store_.raiseHeld(kBest, ownKey(name, kStarsSuffix), stars);
+        changed = store_.raiseHeld(kBest, ownKey(name, kRatingSuffix), rating) || changed;
+    }
+    if (changed) store_.save();
+    return ownBest(name);
+}
+
+void SqliteStore::BestTable::forgetOwn(const std::string& name) {
+    store_.erase(kBest, ownKey(name, kStarsSuffix));
+    store_.erase(kBest, ownKey(name, kRatingSuffix));
 }
 
 std::map<int, LevelBest> SqliteStore::BestTable::allBest() const {

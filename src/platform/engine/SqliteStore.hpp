@@ -129,6 +129,10 @@ private:
         LevelBest best(int level) const override;
         LevelBest raiseBest(int level, std::int32_t stars, std::int32_t rating) override;
         std::map<int, LevelBest> allBest() const override;
+        /// Under "own.NAME.stars" and "own.NAME.rating": no level number, so never a game level's.
+        LevelBest ownBest(const std::string& name) const override;
+        LevelBest raiseOwnBest(const std::string& name, std::int32_t stars, std::int32_t rating) override;
+        void forgetOwn(const std::string& name) override;
 
     private:
         SqliteStore& store_;
