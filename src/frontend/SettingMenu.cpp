@@ -22,6 +22,9 @@ constexpr Rect fullscreenRect(int W, int H) { return {W / 2 - W / 6.0f, H / 2 - 
 constexpr Rect soundRect(int W, int H) { return {W / 2 - W / 6.0f, H / 2 - H / 12.0f, W / 3.0f, H / 7.0f}; }
 constexpr Rect musicRect(int W, int H) { return {W / 2 - W / 6.0f, H / 2 + H / 12.0f, W / 3.0f, H / 7.0f}; }
 constexpr Rect languageRect(int W, int H) { return {W / 2 - W / 6.0f, H / 2 + H / 4.0f, W / 3.0f, H / 7.0f}; }
+// The look-and-feel switches stand right of the column, level with its first two.
+constexpr Rect reducedMotionRect(int W, int H) { return {W - W / 4.2f - W / 40.0f, H / 2 - H / 4.0f, W / 4.2f, H / 7.0f}; }
+constexpr Rect largeTextRect(int W, int H) { return {W - W / 4.2f - W / 40.0f, H / 2 - H / 12.0f, W / 4.2f, H / 7.0f}; }
 // The name sits inside the pill's ends.
 constexpr float kLanguageTextInset = 0.12f;  // of the button's width, each side
 // Clear of the switches and the back button: the bottom right corner.
@@ -41,6 +44,10 @@ void SettingMenu::bindFields(FieldBinder& b) {
     b.field("editor", editor, Need::Optional);
     b.field("language", language, Need::Optional);
     b.field("languageFont", languageFont, Need::Optional);
+    b.field("reducedMotionOn", reducedMotionOn, Need::Optional);
+    b.field("reducedMotionOff", reducedMotionOff, Need::Optional);
+    b.field("largeTextOn", largeTextOn, Need::Optional);
+    b.field("largeTextOff", largeTextOff, Need::Optional);
 }
 
 void SettingMenu::start() {
@@ -51,7 +58,13 @@ void SettingMenu::start() {
     sound_.looks[kOn] = soundOn;
     music_.looks[kOff] = musicOff;
     music_.looks[kOn] = musicOn;
-    for (Switch* s : {&sound_, &music_})
+    reducedMotion_.on = scene().settings().get(kReducedMotionKey) != kOff;
+    largeText_.on = scene().settings().get(Gui::kLargeTextKey) != kOff;
+    reducedMotion_.looks[kOff] = reducedMotionOff;
+    reducedMotion_.looks[kOn] = reducedMotionOn;
+    largeText_.looks[kOff] = largeTextOff;
+    largeText_.looks[kOn] = largeTextOn;
+    for (Switch* s : {&sound_, &music_, &reducedMotion_, &largeText_})
         for (ButtonStyle& look : s->looks) look.field = s->key;
 }
 
@@ -74,6 +87,8 @@ void SettingMenu::onGui(Gui& gui) {
     drawSwitch(gui, sound_, soundRect(W, H));
     drawSwitch(gui, music_, musicRect(W, H));
     if (!language.normal.empty()) languageButton(gui, languageRect(W, H));
+    if (!reducedMotionOn.normal.empty()) drawSwitch(gui, reducedMotion_, reducedMotionRect(W, H));
+    if (!largeTextOn.normal.empty()) drawSwitch(gui, largeText_, largeTextRect(W, H));
     if (gui.button(back, backButtonRect(W, H))) scene().loadScene(kMainMenuScene);
     if (!editor.normal.empty() && gui.button(editor, editorRect(W, H))) scene().loadScene(kEditorScene);
 }

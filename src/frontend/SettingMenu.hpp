@@ -3,13 +3,15 @@
 // switches one under the other, and a back button to "Main_Menu" (escape does the same). The
 // switches are kept in the settings, apart from progress: "fullscreen" (0 or 1,
 // off when absent; the window applies it), "sound" and "music" (0 or 1, on when absent; the
-// sound service applies them from the end of the frame). The sound and music switches draw as
-// "sound" and "music" whichever look they show.
+// sound service applies them from the end of the frame), and, right of them, "reducedMotion" and
+// "largeText" (0 or 1, off when absent; the field's effects and the GUI apply them). Each switch
+// draws under its key's name whichever look it shows.
 
 #include "frontend/EscapeHold.hpp"
 #include "game/StoreKeys.hpp"
 #include "platform/api/Assets.hpp"
 #include "platform/api/Behaviour.hpp"
+#include "platform/api/Gui.hpp"
 #include "platform/api/Math.hpp"
 #include "platform/api/Sound.hpp"
 
@@ -33,6 +35,9 @@ public:
     ButtonStyle soundOn, soundOff;
     ButtonStyle musicOn, musicOff;
     ButtonStyle editor;  ///< optional: to the level editor, in the bottom right corner
+    /// Optional: the reduced motion and large text switches, right of the others.
+    ButtonStyle reducedMotionOn, reducedMotionOff;
+    ButtonStyle largeTextOn, largeTextOff;
     /// Optional: a button under the switches naming the language in use; a tap moves on to the
     /// next one and keeps it in the settings.
     ButtonStyle language;
@@ -50,6 +55,7 @@ private:
 
     bool fullscreen_ = false;
     Switch sound_{Sound::kSoundKey}, music_{Sound::kMusicKey};
+    Switch reducedMotion_{kReducedMotionKey}, largeText_{Gui::kLargeTextKey};
     EscapeHold escape_;
 };
 

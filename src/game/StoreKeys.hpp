@@ -17,4 +17,8 @@ inline constexpr const char* kFullscreenKey = "fullscreen";
 /// system's locale decides. w: none yet (the settings screen's choice is to come). r: the app.
 inline constexpr const char* kLanguageKey = "language";
 
+/// Settings: reduced motion, 0 or 1, off when absent: bursts shortened, the "+1" of a hit shown
+/// in place. w: SettingMenu. r: particleDestroy, HitPop.
+inline constexpr const char* kReducedMotionKey = "reducedMotion";
+
 }  // namespace smile

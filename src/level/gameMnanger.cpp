@@ -113,6 +113,8 @@ void gameMnanger::bindFields(FieldBinder& b) {
     b.field("exit", exit);
     b.field("score", score);
     b.field("shots", shots);
+    b.field("scoreLarge", scoreLarge, Need::Optional);
+    b.field("shotsLarge", shotsLarge, Need::Optional);
     b.field("font", font);
     b.field("font01", font01);
     b.field("next", next);
@@ -133,6 +135,8 @@ void gameMnanger::bindFields(FieldBinder& b) {
 // ---- creation -----------------------------------------------------------------------------
 
 void gameMnanger::start() {
+    scoreLargeShown_ = {score.field, scoreLarge.asset};
+    shotsLargeShown_ = {shots.field, shotsLarge.asset};
     savedScore = ScoreString ? scene().store().get(*ScoreString) : 0;
     scene().sound().music(kLevelMusic);
     scene().setTimeScale(1);
@@ -355,9 +359,11 @@ void gameMnanger::winPanel(Gui& gui) {
 void gameMnanger::hud(Gui& gui) {
     const int W = gui.width(), H = gui.height();
     scores = shared::Destroyer::star * kPointsPerStar;
-    gui.picture(score, kTableH.scoreIcon(W, H));
+    // Large numbers take the room of the captions under them.
+    const bool large = gui.largeTextShown();
+    gui.picture(large && !scoreLarge.asset.empty() ? scoreLargeShown_ : score, kTableH.scoreIcon(W, H));
     drawNumber(gui, scoreText_, scores, kTableH.score(W, H), kTableH.score01(W, H));
-    gui.picture(shots, kTableH.shotsIcon(W, H));
+    gui.picture(large && !shotsLarge.asset.empty() ? shotsLargeShown_ : shots, kTableH.shotsIcon(W, H));
     drawNumber(gui, shotsText_, shared::DragBall::chance, kTableH.shots(W, H), kTableH.shots01(W, H));
 }
 

@@ -51,6 +51,9 @@ public:
     Texture gameLoose;                                            ///< lose panel
     Texture exit;                                                 ///< exit dialog
     Texture score, shots;                                         ///< HUD icons
+    /// Optional: the HUD icons without their captions, shown under large text (drawn as
+    /// "score" and "shots").
+    Texture scoreLarge, shotsLarge;
     LabelStyle font, font01;  ///< the two layers of every number
     ButtonStyle next, restart, mainMenu, yes, no;
     /// Drawn with each face ball (optional): a tested one carries the ring of its hits so far,
@@ -77,6 +80,7 @@ public:
     bool receive(std::string_view operation, const std::optional<std::string>& arg) override;
 
 private:
+    Texture scoreLargeShown_, shotsLargeShown_;  ///< the large-text icons under the plain ones' names
     // Delayed tasks; each waits seconds of game time (standing still at time scale 0).
     void change(float sec);   ///< faces turn happy, then change1
     void change1(float sec);  ///< the win panel shows

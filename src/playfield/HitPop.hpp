@@ -1,7 +1,7 @@
 #pragma once
 // The "+1" a face ball shows at each counted hit: its object pops up to full size, rises and
 // fades, then removes itself. Copied in from the scene's "hitPop" template; game time, so it
-// stands still while the level is paused.
+// stands still while the level is paused. With reduced motion on it only fades, where it was copied.
 //
 // Scene needs: a sprite on the same object (its size is the full size).
 
@@ -23,6 +23,7 @@ private:
     double born_ = 0;  ///< game time of the copy
     Vec3 from_;        ///< where it was copied in
     Vec2 fullSize_;
+    bool still_ = false;  ///< reduced motion: shown in place at full size, fading only
 };
 
 }  // namespace smile

@@ -1,6 +1,7 @@
 #pragma once
 // Removes its own object 0.5 s (game time) after the object's first frame: for the short-lived
-// effect objects that face balls and star pickups copy into the scene.
+// effect objects that face balls and star pickups copy into the scene. With reduced motion on,
+// the burst and its removal come sooner (playfield/ReducedMotion.hpp).
 
 #include "platform/api/Behaviour.hpp"
 

@@ -4,6 +4,7 @@
 #include "frontend/SettingMenu.hpp"
 #include "game/Language.hpp"
 #include "game/StoreKeys.hpp"
+#include "platform/api/Gui.hpp"
 #include "platform/api/Sound.hpp"
 #include "../support/Harness.hpp"
 
@@ -20,7 +21,7 @@ std::vector<std::string> drawnNames(const Harness& h) {
 
 TEST(SettingAndStore, EachShowsItsTitlePictureAndABackButtonInTheMenusBackPlace) {
     const std::pair<const char*, std::vector<std::string>> screens[] = {
-        {"setting", {"background", "fullscreenOff", "sound", "music", "language", "languageFont", "back", "editor"}},
+        {"setting", {"background", "fullscreenOff", "sound", "music", "language", "languageFont", "reducedMotion", "largeText", "back", "editor"}},
         {"store", {"background", "back"}},
     };
     for (const auto& [scene, names] : screens) {
@@ -107,6 +108,36 @@ TEST(SettingAndStore, SoundAndMusicSwitchesAreKeptAndSilenceFromTheNextFrame) {
         EXPECT_EQ(h.settings().get(key), 1) << key;
         EXPECT_TRUE(on()) << key;
         EXPECT_TRUE(h.store().all().empty()) << "settings stay out of the progress store";
+    }
+}
+
+// Reduced motion and large text start off, are kept in the settings (not the progress), show
+// the kept choice on the next visit, and stand right of the column without moving it.
+TEST(SettingAndStore, TheMotionAndTextSwitchesAreKeptBesideTheOthers) {
+    for (const char* key : {kReducedMotionKey, Gui::kLargeTextKey}) {
+        SCOPED_TRACE(key);
+        Harness h;
+        h.open("setting");
+        h.frames(1);
+        const Rect column = h.draw("sound")->rect;
+        ASSERT_NE(h.draw(key), nullptr);
+        const Rect r = h.draw(key)->rect;
+        EXPECT_GE(r.x, column.x + column.w) << "right of the column";
+        EXPECT_LE(r.x + r.w, 1280.0f);
+        EXPECT_EQ(h.draw(key)->asset.find("_off") != std::string::npos, true) << "off on a first run";
+        h.click(r);
+        h.frames(1);
+        EXPECT_EQ(h.settings().get(key), 1);
+        EXPECT_NE(h.draw(key)->asset.find("_on"), std::string::npos);
+        EXPECT_TRUE(h.store().all().empty()) << "settings stay out of the progress store";
+
+        Harness again;
+        again.settings().set(key, 1);
+        again.open("setting");
+        again.frames(1);
+        EXPECT_NE(again.draw(key)->asset.find("_on"), std::string::npos) << "the kept choice shows";
+        again.click(again.draw(key)->rect);
+        EXPECT_EQ(again.settings().get(key), 0);
     }
 }
 

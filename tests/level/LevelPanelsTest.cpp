@@ -65,6 +65,38 @@ TEST(Hud, ShowsScoreAndShotsLeftAsPlainNumbersInTwoLayers) {
     }
 }
 
+// Large text on a small screen grows the HUD's numbers into the room of the captions under
+// them: the icons are drawn without captions, under their own names and in their own places.
+TEST(Hud, LargeTextOnASmallScreenShowsTheIconsWithoutCaptionsAndLargerNumbers) {
+    struct Case {
+        bool largeText;
+        int w, h;
+        const char *scoreArt, *shotsArt;
+    };
+    const Case cases[] = {
+        {false, 640, 360, "hud_score", "hud_shots"},
+        {true, 1280, 720, "hud_score", "hud_shots"},
+        {true, 640, 360, "hud_score_large", "hud_shots_large"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.largeText << " " << c.w << "x" << c.h);
+        Harness plain({.width = c.w, .height = c.h});
+        plain.open("level00");
+        plain.frames(1);
+        Harness h({.width = c.w, .height = c.h});
+        h.settings().set(Gui::kLargeTextKey, c.largeText ? 1 : 0);
+        h.open("level00");
+        h.frames(1);
+        EXPECT_EQ(drawnNames(h), drawnNames(plain));
+        EXPECT_EQ(h.draw("score")->asset, c.scoreArt);
+        EXPECT_EQ(h.draw("shots")->asset, c.shotsArt);
+        for (const char* field : {"score", "shots", "font", "font01"})
+            EXPECT_EQ(h.draw(field)->rect, plain.draw(field)->rect) << field;
+        const bool grown = std::string(c.scoreArt) != "hud_score";
+        EXPECT_EQ(h.draw("font")->label.screenSize > plain.draw("font")->label.screenSize, grown);
+    }
+}
+
 TEST(Hud, EveryLevelStartsWithNoStarsAlsoOneWithoutPickups) {
     Harness h;
     Destroyer::star = 2;  // collected in a level that was then left

@@ -268,6 +268,46 @@ TEST_F(GuiFixture, ReleaseMustFallOnThePressedButton) {
     EXPECT_EQ(frame(), std::make_pair(0, 1));
 }
 
+// Large text grows labels on a small screen only, within their rectangles: the rectangle stays,
+// the height share grows up to a cap (a label laid out taller keeps its own), and the text is
+// shrunk to the rectangle's width.
+TEST_F(GuiFixture, LargeTextGrowsLabelsOnSmallScreensWithinTheirRectangles) {
+    struct Case {
+        bool on;
+        int w, h;
+        float size, screenSize;  // the style's
+        float wantSize, wantScreenSize;
+        bool fitted;
+    };
+    const float grown = 0.3f * Gui::kLargeTextScale;
+    const Case cases[] = {
+        {false, 640, 360, 0.3f, 0, 0.3f, 0, false},                        // off
+        {true, 1280, 720, 0.3f, 0, 0.3f, 0, false},                        // a large screen
+        {true, 640, 360, 0.3f, 0, grown, 0, true},                         // grown
+        {true, 640, 360, 0.7f, 0, Gui::kMostLabelShare, 0, true},          // capped
+        {true, 640, 360, 0.9f, 0, 0.9f, 0, true},                          // already taller
+        {true, 640, Gui::kSmallScreenHeight, 0.3f, 0, grown, 0, true},     // the largest small screen
+        {true, 640, 360, 0.5f, 0.05f, 0.5f, 0.05f * 360 * grown / 0.3f / 360, true},  // by screen height
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.on << " " << c.w << "x" << c.h << " size " << c.size);
+        gui.setLargeText(c.on);
+        LabelStyle style{"font"};
+        style.size = c.size;
+        style.screenSize = c.screenSize;
+        const Rect r{10, 20, 200, 60};  // with screenSize 0.05 at 360 high: 18 px, 0.3 of it
+        gui.beginPass(c.w, c.h, input);
+        gui.label(style, r, "300");
+        gui.endFrame();
+        const DrawEntry& d = gui.drawList().front();
+        EXPECT_EQ(d.rect, r);
+        EXPECT_FLOAT_EQ(d.label.size, c.wantSize);
+        EXPECT_NEAR(d.label.screenSize, c.wantScreenSize, 1e-6);
+        EXPECT_EQ(d.label.shrinkToFit, c.fitted);
+        EXPECT_EQ(d.name, "font");
+    }
+}
+
 TEST_F(GuiFixture, AnEntryWrittenOverTheLastPassesHoldsOnlyWhatThisPassDrew) {
     const LabelStyle big{"font01", "DejaVuSans", 0.8f, {1, 2, 3, 4}, TextAlign::Left, TextVerticalAlign::Top, 0.1f};
     gui.beginPass(640, 480, input);

@@ -7,7 +7,10 @@
 
 #include "playfield/ballMove.hpp"
 #include "playfield/changeSprites.hpp"
+#include "game/StoreKeys.hpp"
+#include "platform/api/Components.hpp"
 #include "playfield/HitPop.hpp"
+#include "playfield/ReducedMotion.hpp"
 #include "playfield/particleDestroy.hpp"
 #include "../support/Harness.hpp"
 
@@ -181,6 +184,33 @@ TEST_F(FaceBallTest, APlusOnePopsUpRisesFadesAndLeaves) {
     EXPECT_LT(sprite.tint.a, 255) << "fading";
     h.seconds(0.3);
     EXPECT_EQ(pops(), 0u) << "gone after its lifetime";
+}
+
+// Reduced motion: the burst of a hit runs for a part of its time at a part of its speed and goes
+// sooner; the "+1" only fades where it appeared, at its full size. Off, both are as they were.
+TEST_F(FaceBallTest, ReducedMotionShortensTheBurstAndHoldsThePlusOneStill) {
+    for (bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "reduced motion" : "full motion");
+        SetUp();
+        h.settings().set(kReducedMotionKey, reduced ? 1 : 0);
+        touch("warm", "player");
+        ASSERT_EQ(effects(), 1u);
+        ASSERT_EQ(pops(), 1u);
+        const ParticleEmitter template_ = *h.all<particleDestroy>().front()->object().particles();
+        Object& pop = h.all<HitPop>().front()->object();
+        const float startY = pop.position().y;
+        h.frames(1);
+        const ParticleEmitter& burst = *h.all<particleDestroy>().front()->object().particles();
+        const float share = reduced ? kReducedBurstShare : 1.0f;
+        EXPECT_FLOAT_EQ(burst.lifetime, template_.lifetime * share);
+        EXPECT_FLOAT_EQ(burst.speed, template_.speed * share);
+        h.seconds(0.3);
+        EXPECT_EQ(effects(), reduced ? 0u : 1u) << "a shortened burst is gone by 0.3 s";
+        EXPECT_EQ(pop.position().y == startY, reduced) << "the +1 rises only with full motion";
+        EXPECT_EQ(pop.spriteRenderer()->size.x == 1.2f, true);
+        h.seconds(0.3);
+        EXPECT_EQ(effects(), 0u);
+    }
 }
 
 TEST_F(FaceBallTest, AllShowsHappyAndFreezesOnlyItsOwnClass) {

@@ -190,8 +190,10 @@ void addProgressMarks(Table& t) {
 }
 
 void addLevelGui(Table& t) {
-    t.add("hud_score", 512, 360, kHudScoreAspect, paintHudScore);
-    t.add("hud_shots", 512, 360, kHudShotsAspect, paintHudShots);
+    t.add("hud_score", 512, 360, kHudScoreAspect, [](const Canvas& c) { paintHudScore(c); });
+    t.add("hud_shots", 512, 360, kHudShotsAspect, [](const Canvas& c) { paintHudShots(c); });
+    t.add("hud_score_large", 512, 360, kHudScoreAspect, [](const Canvas& c) { paintHudScore(c, false); });
+    t.add("hud_shots_large", 512, 360, kHudShotsAspect, [](const Canvas& c) { paintHudShots(c, false); });
     t.add("panel_win", kScreenW, kScreenH, 0, paintWinPanel);
     t.add("panel_ending", 1420, 648, 0, paintEndingCard);  // shown 0.74 W by 0.6 H
     t.add("panel_star_backdrop", 640, 320, kStarBackdropAspect, paintStarBackdrop);
@@ -261,6 +263,13 @@ void addMenus(Table& t) {
                                SwitchArt{"btn_sound", "SOUND", iconSpeaker}, SwitchArt{"btn_music", "MUSIC", iconNotes}})
         for (bool on : {true, false})
             t.looks(std::string(s.name) + (on ? "_on" : "_off"), 768, 256, kSwitchAspect,
+                    [s, on](const Canvas& c, Look l) { paintSwitch(c, s.label, s.icon, on, l); });
+
+    // The two look-and-feel switches beside them are shown 1/4.2 of the screen wide.
+    constexpr double kSideSwitchAspect = (16.0 / 4.2) / (9.0 / 7);
+    for (const SwitchArt& s : {SwitchArt{"btn_motion", "LESS MOTION", nullptr}, SwitchArt{"btn_bigtext", "LARGE TEXT", nullptr}})
+        for (bool on : {true, false})
+            t.looks(std::string(s.name) + (on ? "_on" : "_off"), 640, 216, kSideSwitchAspect,
                     [s, on](const Canvas& c, Look l) { paintSwitch(c, s.label, s.icon, on, l); });
 
     constexpr int kLevelsPerPage = 12;

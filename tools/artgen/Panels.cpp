@@ -68,17 +68,17 @@ void paintHudSymbol(cairo_t* cr, double cx, double cy, double r, double H, Color
     cairo_paint_with_alpha(cr, kHudSymbolAlpha);
 }
 
-void paintHudScore(const Canvas& canvas) {
+void paintHudScore(const Canvas& canvas, bool captioned) {
     cairo_t* cr = canvas.cr();
     const double W = canvas.width(), H = canvas.height();
     const double r = H * 0.34, cx = H * 0.48, cy = H * 0.5;
     paintHudChip(cr, W, H);
     paintHudSymbol(cr, cx, cy, r, H, kPurple, [&] { paintStarShape(cr, cx, cy, r * 0.78); });
-    caption(cr, say("SCORE"), W * 0.5, H * 0.76, H * 0.2, W * 0.45);
+    if (captioned) caption(cr, say("SCORE"), W * 0.5, H * 0.76, H * 0.2, W * 0.45);
 }
 
 // Not a ball: a shot is drawn as the aim it takes, a target.
-void paintHudShots(const Canvas& canvas) {
+void paintHudShots(const Canvas& canvas, bool captioned) {
     cairo_t* cr = canvas.cr();
     const double W = canvas.width(), H = canvas.height();
     const double r = H * 0.34, cx = H * 0.48, cy = H * 0.5;
@@ -96,7 +96,7 @@ void paintHudShots(const Canvas& canvas) {
         setColor(cr, kWhite);
         cairo_fill(cr);
     });
-    caption(cr, say("SHOTS"), W * 0.57, H * 0.76, H * 0.2, W * 0.42);
+    if (captioned) caption(cr, say("SHOTS"), W * 0.57, H * 0.76, H * 0.2, W * 0.42);
 }
 
 void paintWinPanel(const Canvas& canvas) {

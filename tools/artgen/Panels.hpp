@@ -7,8 +7,9 @@
 
 namespace artgen {
 
-void paintHudScore(const Canvas& canvas);
-void paintHudShots(const Canvas& canvas);
+/// With `captioned` false the caption under the number is left out: large text needs its room.
+void paintHudScore(const Canvas& canvas, bool captioned = true);
+void paintHudShots(const Canvas& canvas, bool captioned = true);
 void paintWinPanel(const Canvas& canvas);
 /// The last level's ending, a card laid over the win panel's own the first time it is won.
 void paintEndingCard(const Canvas& canvas);

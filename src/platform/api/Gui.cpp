@@ -248,15 +248,31 @@ bool Gui::buttonBeneathOthers(const ButtonStyle& style, Rect r, std::string_view
     return clicked;
 }
 
+const LabelStyle& Gui::larger(const LabelStyle& style, Rect r) {
+    largerStyle_ = style;
+    LabelStyle& s = largerStyle_;
+    // The height the renderer gives the text, as a share of the rectangle's.
+    const float share = s.screenSize > 0 && r.h > 0 ? s.screenSize * static_cast<float>(height_) / r.h : s.size;
+    const float grown = std::min(share * kLargeTextScale, std::max(share, kMostLabelShare));
+    if (s.screenSize > 0) {
+        s.screenSize = grown * r.h / static_cast<float>(height_);
+    } else {
+        s.size = grown;
+    }
+    s.shrinkToFit = true;
+    return s;
+}
+
 void Gui::label(const LabelStyle& style, Rect r, std::string_view text) {
     DrawEntry& d = nextEntry();
     // A HUD draws the same labels frame after frame: a style already in place (the entry's name
     // is its field) is not copied again.
-    const bool sameStyle = d.kind == DrawKind::Label && d.label == style;
+    const LabelStyle& shown = largeTextShown() ? larger(style, r) : style;
+    const bool sameStyle = d.kind == DrawKind::Label && d.label == shown;
     d.kind = DrawKind::Label;
     if (!sameStyle) {
-        d.name = style.field;
-        d.label = style;
+        d.name = shown.field;
+        d.label = shown;
     }
     d.rect = r;
     if (d.text != text) d.text.assign(text);

@@ -48,6 +48,17 @@ public:
     void setOnTop(bool on) { onTop_ = on; }
     void label(const LabelStyle& style, Rect r, std::string_view text);
 
+    /// Large text (the player's setting, Gui::kLargeTextKey): on a screen at most
+    /// kSmallScreenHeight pixels high, labels are drawn kLargeTextScale times as tall as laid
+    /// out, never taller than kMostLabelShare of their rectangle and shrunk to its width.
+    static constexpr const char* kLargeTextKey = "largeText";
+    static constexpr int kSmallScreenHeight = 540;
+    static constexpr float kLargeTextScale = 1.4f;
+    static constexpr float kMostLabelShare = 0.8f;
+    void setLargeText(bool on) { largeText_ = on; }
+    /// This pass's labels are drawn large.
+    bool largeTextShown() const { return largeText_ && height_ <= kSmallScreenHeight; }
+
     /// The least side, in pixels, of a button meant for a thumb (on a phone's screen); 0: none.
     void setLeastTouchSide(float pixels) { leastTouchSide_ = pixels; }
     float leastTouchSide() const { return leastTouchSide_; }
@@ -71,6 +82,8 @@ private:
     /// Moves the focus by this frame's keys over the last pass's buttons; draws the ring.
     void moveFocus();
     void drawFocusRing(Rect r);
+    /// `style` as large text draws it in `r` (in a scratch style, valid until the next call).
+    const LabelStyle& larger(const LabelStyle& style, Rect r);
 
     int width_ = 0, height_ = 0;
     const InputState* input_ = nullptr;
@@ -81,6 +94,8 @@ private:
     int activeId_ = -1;     ///< button holding the current press, or -1
     bool onTop_ = false;
     float leastTouchSide_ = 0;
+    bool largeText_ = false;
+    LabelStyle largerStyle_;
     std::vector<Rect> parts_[2];  ///< buttonBeneathOthers()'s scratch
     bool pressPending_ = false;    ///< this frame's press not yet taken by a button
     bool releasePending_ = false;  ///< this frame's release not yet handled

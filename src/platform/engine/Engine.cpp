@@ -199,6 +199,7 @@ void Engine::frame(float dt, const InputState& input) {
     }
     scene_->updatePhase();
     scene_->taskPhase();
+    gui_.setLargeText(config_.settings->get(Gui::kLargeTextKey) != 0);
     for (int pass = 0; pass < std::max(config_.guiPassesPerFrame, 1); ++pass) {
         gui_.beginPass(services_.width, services_.height, services_.input);
         scene_->guiPass(gui_);
