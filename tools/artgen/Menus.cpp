@@ -1,5 +1,6 @@
 #include "Menus.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -216,7 +217,7 @@ void paintHelpWindow(const Canvas& canvas) {
     }
     TextStyle small = prose(H, 0.026);
     small.fill = withAlpha(kInk, 0.75);
-    small.maxWidth = W * 0.09;
+    small.maxWidth = W * 0.075;  // a gap between the faces' words
     for (int i = 1; i <= 4; ++i)
         drawText(cr, smile::fillIn(say("hit {n}"), "n", std::to_string(i)), W * (0.25 + 0.1 * i), rowY + H * 0.042, small);
 
@@ -436,15 +437,30 @@ void paintLoading(const Canvas& canvas) {
     drawText(cr, say("Tip: a longer pull is a stronger shot."), W * 0.5, H * 0.93, tip);
 }
 
+namespace {
+
+// A centred title with an icon at its left, placed for the English: a wider translation moves
+// the icon out by half the difference, so the two never meet.
+double iconBesideTitle(cairo_t* cr, const std::string& english, const std::string& shown, const TextStyle& style,
+                       double englishX) {
+    const double rim = style.size * style.rimWidth * 2;
+    const double englishW = textWidth(cr, english, style.size) + rim;
+    const double shownW = std::min(textWidth(cr, shown, style.size) + rim, style.maxWidth);
+    return englishX - std::max(0.0, shownW - englishW) / 2;
+}
+
+}  // namespace
+
 void paintSettingsScreen(const Canvas& canvas) {
     cairo_t* cr = canvas.cr();
     const double W = canvas.width(), H = canvas.height();
     paintSky(canvas, hex(0xFFB65C), hex(0xFFF0D6));
     paintBubbles(canvas, 21, 30, hex(0xFFFFFF, 0.25), H * 0.01, H * 0.05);
     TextStyle title = heading(H, 0.11);
-    title.maxWidth = W * 0.36;  // clear of the gear at the left
-    drawText(cr, say("Settings"), W * 0.5, H * 0.11, title);
-    miniButton(cr, W * 0.3, H * 0.11, H * 0.055, kOrange, iconGear);
+    title.maxWidth = W * 0.5;
+    const std::string words = say("Settings");
+    drawText(cr, words, W * 0.5, H * 0.11, title);
+    miniButton(cr, iconBesideTitle(cr, "Settings", words, title, W * 0.3), H * 0.11, H * 0.055, kOrange, iconGear);
     paintFace(cr, W * 0.88, H * 0.85, H * 0.08, kWarmBall, Expression::Smile);
 }
 
@@ -454,9 +470,10 @@ void paintStoreScreen(const Canvas& canvas) {
     paintSky(canvas, hex(0xC58BFF), hex(0xF3E6FF));
     paintBubbles(canvas, 23, 30, hex(0xFFFFFF, 0.25), H * 0.01, H * 0.05);
     TextStyle title = heading(H, 0.11);
-    title.maxWidth = W * 0.25;  // about clear of the bag at the left
-    drawText(cr, say("Store"), W * 0.5, H * 0.11, title);
-    miniButton(cr, W * 0.37, H * 0.11, H * 0.055, kPurple, iconBag);
+    title.maxWidth = W * 0.5;
+    const std::string words = say("Store");
+    drawText(cr, words, W * 0.5, H * 0.11, title);
+    miniButton(cr, iconBesideTitle(cr, "Store", words, title, W * 0.37), H * 0.11, H * 0.055, kPurple, iconBag);
     const double x = W * 0.3, y = H * 0.32, w = W * 0.4, h = H * 0.36;
     paintCard(canvas, x, y, w, h, kPurple, 0);
     TextStyle soon = heading(H, 0.08, kPurple);
