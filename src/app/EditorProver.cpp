@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/solver/LevelProof.hpp"
+#include "game/Language.hpp"
 #include "app/solver/SolverGame.hpp"
 #include "app/solver/SolverPool.hpp"
 
@@ -50,8 +51,10 @@ EditorProof proveForEditor(const std::string& path, const std::atomic<bool>& can
     if (p.proven) p.from = restsBeforeShots(path, r.solution);
     switch (r.verdict) {
         case ProofVerdict::Proven: {
-            p.summary = "proven in " + std::to_string(r.solution.shots.size()) + " of " + std::to_string(r.budget) +
-                        " shots, suggested budget " + std::to_string(r.suggestedBudget);
+            p.summary = fillIn(fillIn(fillIn(tr("proven in {shots} of {budget} shots, suggested budget {suggested}"), "shots",
+                                             std::to_string(r.solution.shots.size())),
+                                      "budget", std::to_string(r.budget)),
+                               "suggested", std::to_string(r.suggestedBudget));
             for (const ModelRate& m : r.rates) {
                 char part[64];
                 std::snprintf(part, sizeof part, "%s%s %d%%", p.rates.empty() ? "" : ", ", m.model.c_str(),
@@ -60,9 +63,9 @@ EditorProof proveForEditor(const std::string& path, const std::atomic<bool>& can
             }
             break;
         }
-        case ProofVerdict::NoSolution: p.summary = "not proven: " + r.message; break;
-        case ProofVerdict::Cancelled: p.summary = "proof cancelled"; break;
-        case ProofVerdict::NotALevel: p.summary = "not a level: " + r.message; break;
+        case ProofVerdict::NoSolution: p.summary = fillIn(tr("not proven: {why}"), "why", r.message); break;
+        case ProofVerdict::Cancelled: p.summary = tr("proof cancelled"); break;
+        case ProofVerdict::NotALevel: p.summary = fillIn(tr("not a level: {why}"), "why", r.message); break;
     }
     return p;
 }

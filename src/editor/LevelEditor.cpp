@@ -15,6 +15,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include "game/Language.hpp"
 #include "game/SceneCatalogue.hpp"
 #include "level/gameMnanger.hpp"
 #include "platform/api/BestStore.hpp"
@@ -101,7 +102,7 @@ void LevelEditor::start() {
         EditorServices::openCode.reset();
         if (read) {
             doc_ = *read;
-            status_ = "opened a shared level";
+            status_ = tr("opened a shared level");
         } else {
             status_ = read.error().message;
         }
@@ -115,10 +116,10 @@ void LevelEditor::start() {
             std::async(std::launch::async, EditorServices::importer, path, std::ref(why)).get();
         if (read) {
             doc_ = *read;
-            status_ = "opened " + std::filesystem::path(path).filename().string();
+            status_ = fillIn(tr("opened {file}"), "file", std::filesystem::path(path).filename().string());
         } else {
-            status_ = "cannot open the level: " + why;
-            scene().log("editor: " + status_);
+            status_ = fillIn(tr("cannot open the level: {why}"), "why", why);
+            scene().log("editor: cannot open the level: " + why);
         }
         return;
     }
@@ -136,7 +137,7 @@ void LevelEditor::keepSession() { session_ = Session{doc_, undo_, redo_, provenD
 void LevelEditor::play() {
     if (job_) job_->cancel();
     gameMnanger::ownLevel.reset();  // not a saved one: it keeps no best
-    status_ = "back from playing";
+    status_ = tr("back from playing");
     keepSession();
     scene().loadSceneText(kPlayerLevelScene, doc_.sceneText());
 }
@@ -189,15 +190,15 @@ void LevelEditor::pointer() {
     if (carrying_) {
         const Placed p{*carrying_, at, false, 2};
         if (doc_.props.size() >= kMostProps) {
-            status_ = "the field is full";
+            status_ = tr("the field is full");
         } else if (!EditorDocument::fits(p)) {
-            status_ = "not there: inside the walls, clear of the HUD";
+            status_ = tr("not there: inside the walls, clear of the HUD");
         } else if (!inside(toolRects_.empty() ? Rect{} : toolRects_.front(), px, py)) {
             EditorDocument next = doc_;
             next.props.push_back(p);
             change(next);
             selected_ = doc_.props.size() - 1;
-            status_ = std::string("placed ") + (propInfo(p.kind).tool + kToolPrefix);
+            status_ = fillIn(tr("placed {prop}"), "prop", propInfo(p.kind).tool + kToolPrefix);
         }
         carrying_.reset();
     } else if (draggingSelected_ && selected_ && *selected_ < doc_.props.size() && !sameSpot(doc_.props[*selected_].at, at)) {
@@ -207,13 +208,13 @@ void LevelEditor::pointer() {
             EditorDocument next = doc_;
             next.props[*selected_] = moved;
             change(next);
-            status_ = "moved";
+            status_ = tr("moved");
         }
     } else if (draggingPlayer_ && !sameSpot(doc_.player, at) && placeable(at, {kPlayerSize, kPlayerSize})) {
         EditorDocument next = doc_;
         next.player = at;
         change(next);
-        status_ = "moved the ball";
+        status_ = tr("moved the ball");
     }
     draggingSelected_ = draggingPlayer_ = false;
 }
@@ -268,24 +269,24 @@ void LevelEditor::openSaved(const std::string& stem) {
         else why = decoded.error().message;
     }
     if (!read) {
-        status_ = "cannot open " + stem + ": " + why;
+        status_ = fillIn(fillIn(tr("cannot open {level}: {why}"), "level", stem), "why", why);
         return;
     }
     change(*read);
     selected_.reset();
     listShown_ = false;
-    status_ = "editing " + stem;
+    status_ = fillIn(tr("editing {level}"), "level", stem);
 }
 
 void LevelEditor::playSaved(const std::string& stem) {
     if (!EditorServices::saveFolder) return;
     const auto text = readText(std::filesystem::path(*EditorServices::saveFolder) / "levels" / (stem + ".json"));
     if (!text) {
-        status_ = "cannot read " + stem;
+        status_ = fillIn(tr("cannot read {level}"), "level", stem);
         return;
     }
     listShown_ = false;
-    status_ = "back from playing " + stem;
+    status_ = fillIn(tr("back from playing {level}"), "level", stem);
     // Its win is rated against its proven solution's shots and kept under its name.
     const auto solution = readText(std::filesystem::path(*EditorServices::saveFolder) / "levels" / (stem + ".txt"));
     int par = 0;
@@ -304,7 +305,7 @@ void LevelEditor::deleteSaved(const std::string& stem) {
     std::filesystem::remove(dir / (stem + ".code"), ec);
     // A level saved later under the same name starts with no best.
     scene().best().forgetOwn(stem);
-    status_ = "deleted " + stem;
+    status_ = fillIn(tr("deleted {level}"), "level", stem);
     if (EditorServices::filesChanged) EditorServices::filesChanged();
 }
 
@@ -321,7 +322,7 @@ void LevelEditor::myLevels(Gui& gui, float W, float H) {
     LabelStyle l = font;
     if (stems.empty()) {
         l.field = "noLevels";
-        gui.label(l, {W * kRowX, H * kRowY, W * 0.6f, H * kRowH}, EditorServices::saveFolder ? "no saved levels yet" : "no save folder");
+        gui.label(l, {W * kRowX, H * kRowY, W * 0.6f, H * kRowH}, EditorServices::saveFolder ? tr("no saved levels yet") : tr("no save folder"));
         return;
     }
     if (pages > 1) {
@@ -348,8 +349,9 @@ void LevelEditor::myLevels(Gui& gui, float W, float H) {
         const LevelBest best = scene().best().ownBest(stem);
         l.field = "best_" + stem;
         gui.label(l, {W * kRowX, y + H * kRowH * 0.5f, W * kNameW, H * kRowH * 0.4f},
-                  best.rating > 0 ? "best " + std::to_string(best.rating) + " marks, " + std::to_string(best.stars) + " stars"
-                                  : "not won yet");
+                  best.rating > 0 ? fillIn(fillIn(tr("best {marks} marks, {stars} stars"), "marks", std::to_string(best.rating)),
+                                           "stars", std::to_string(best.stars))
+                                  : tr("not won yet"));
         float x = W * (kRowX + kNameW);
         auto rowButton = [&](const std::string& name, const char* text) {
             const Rect r{x, y, W * kRowButtonW, H * kRowH * 0.9f};
@@ -360,9 +362,9 @@ void LevelEditor::myLevels(Gui& gui, float W, float H) {
             gui.label(t, r, text);
             return clicked;
         };
-        if (rowButton("play_" + stem, "play")) playSaved(stem);
-        if (rowButton("edit_" + stem, "edit")) openSaved(stem);
-        if (rowButton("delete_" + stem, "delete")) deleteSaved(stem);
+        if (rowButton("play_" + stem, tr("play").c_str())) playSaved(stem);
+        if (rowButton("edit_" + stem, tr("edit").c_str())) openSaved(stem);
+        if (rowButton("delete_" + stem, tr("delete").c_str())) deleteSaved(stem);
     }
 }
 
@@ -380,7 +382,7 @@ void LevelEditor::undo() {
     doc_ = undo_.back();
     undo_.pop_back();
     selected_.reset();
-    status_ = "undone";
+    status_ = tr("undone");
 }
 
 void LevelEditor::redo() {
@@ -389,12 +391,12 @@ void LevelEditor::redo() {
     doc_ = redo_.back();
     redo_.pop_back();
     selected_.reset();
-    status_ = "redone";
+    status_ = tr("redone");
 }
 
 void LevelEditor::startProof() {
     if (!EditorServices::prover && !EditorServices::proofStarter) {
-        status_ = "this build cannot prove levels";
+        status_ = tr("this build cannot prove levels");
         return;
     }
     // A name of its own made by the system: games running side by side (and their tests) must
@@ -410,7 +412,7 @@ void LevelEditor::startProof() {
     if (!written) {
         std::error_code ec;
         if (fd >= 0) std::filesystem::remove(name, ec);
-        status_ = "cannot write the level to prove it";
+        status_ = tr("cannot write the level to prove it");
         return;
     }
     proofFile_ = name;
@@ -422,11 +424,11 @@ void LevelEditor::startProof() {
     if (!job_) {
         std::error_code ec;
         std::filesystem::remove(proofFile_, ec);
-        status_ = "the prover could not be started";
+        status_ = tr("the prover could not be started");
         return;
     }
     provenDoc_.reset();
-    status_ = "proving...";
+    status_ = tr("proving...");
     proofOf_ = doc_;
 }
 
@@ -442,11 +444,11 @@ void LevelEditor::finishProof(EditorProof proof) {
 
 void LevelEditor::save() {
     if (!provenDoc_ || !(*provenDoc_ == doc_)) {
-        status_ = "prove the level first";
+        status_ = tr("prove the level first");
         return;
     }
     if (!EditorServices::saveFolder) {
-        status_ = "no save folder: the level cannot be saved";
+        status_ = tr("no save folder: the level cannot be saved");
         return;
     }
     // File names are the editor's own, never typed in: level001.json ... beside levelNNN.txt.
@@ -465,12 +467,13 @@ void LevelEditor::save() {
         level.close();
         solution.close();
         code.close();
-        status_ = (level && solution && code) ? "saved as " + std::string(stem) : "could not write " + file.string();
-        scene().log("editor: " + status_);
+        status_ = (level && solution && code) ? fillIn(tr("saved as {level}"), "level", stem)
+                                              : fillIn(tr("could not write {file}"), "file", file.string());
+        scene().log("editor: " + ((level && solution && code) ? "saved as " + std::string(stem) : "could not write " + file.string()));
         if (EditorServices::filesChanged) EditorServices::filesChanged();
         return;
     }
-    status_ = "levels/ is full";
+    status_ = tr("levels/ is full");
 }
 
 void LevelEditor::ghostShot(Gui& gui) {
@@ -547,65 +550,65 @@ void LevelEditor::onGui(Gui& gui) {
         gui.label(l, r, text);
         return clicked;
     };
-    if (action("play", "play")) play();
-    if (action("undo", "undo")) undo();
-    if (action("redo", "redo")) redo();
-    if (action("turn", "turn") && selected_ && *selected_ < doc_.props.size()) {
+    if (action("play", tr("play"))) play();
+    if (action("undo", tr("undo"))) undo();
+    if (action("redo", tr("redo"))) redo();
+    if (action("turn", tr("turn")) && selected_ && *selected_ < doc_.props.size()) {
         EditorDocument next = doc_;
         next.props[*selected_].turned = !next.props[*selected_].turned;
         if (EditorDocument::fits(next.props[*selected_])) change(next);
     }
-    if (action("delete", "delete") && selected_ && *selected_ < doc_.props.size()) {
+    if (action("delete", tr("delete")) && selected_ && *selected_ < doc_.props.size()) {
         EditorDocument next = doc_;
         next.props.erase(next.props.begin() + static_cast<std::ptrdiff_t>(*selected_));
         change(next);
         selected_.reset();
-        status_ = "deleted";
+        status_ = tr("deleted");
     }
-    if (action("budgetDown", "shots-") && doc_.budget > 1) {
+    if (action("budgetDown", tr("shots-")) && doc_.budget > 1) {
         EditorDocument next = doc_;
         --next.budget;
         change(next);
     }
-    if (action("budgetUp", "shots+") && doc_.budget < EditorDocument::kMostBudget) {
+    if (action("budgetUp", tr("shots+")) && doc_.budget < EditorDocument::kMostBudget) {
         EditorDocument next = doc_;
         ++next.budget;
         change(next);
     }
-    if (action("backgroundNext", "scene")) {
+    if (action("backgroundNext", tr("scene"))) {
         EditorDocument next = doc_;
         next.background = next.background % EditorDocument::kBackgrounds + 1;
         change(next);
     }
-    if (action("levels", listShown_ ? "close" : "levels")) listShown_ = !listShown_;
-    if (action("share", "share")) {
+    if (action("levels", listShown_ ? tr("close") : tr("levels"))) listShown_ = !listShown_;
+    if (action("share", tr("share"))) {
         code_ = ShareCode::encode(doc_);
         Clipboard::setText(code_);
-        status_ = "the level's code (copied):";
+        status_ = tr("the level's code (copied):");
         scene().log("editor: code " + code_);
     }
-    if (action("paste", "paste")) {
+    if (action("paste", tr("paste"))) {
         // A refused code leaves the level as it is.
         auto read = ShareCode::decode(Clipboard::text());
         if (read) {
             change(*read);
             selected_.reset();
-            status_ = "pasted a shared level";
+            status_ = tr("pasted a shared level");
         } else {
-            status_ = "paste: " + read.error().message;
+            status_ = fillIn(tr("paste: {why}"), "why", read.error().message);
         }
     }
-    if (action("prove", proving ? "cancel" : "prove")) {
+    if (action("prove", proving ? tr("cancel") : tr("prove"))) {
         if (proving) {
             job_->cancel();
-            status_ = "cancelling...";
+            status_ = tr("cancelling...");
         } else {
             startProof();
         }
     }
     // After the changes above: a level changed in this pass is no longer the one proven.
     const bool canSave = provenDoc_ && *provenDoc_ == doc_;
-    if (canSave && action("save", "save")) save();
+    if (canSave && action("save", tr("save"))) save();
 
     // After the actions, so what a tap changed shows in the same pass.
     ghostShot(gui);
@@ -614,8 +617,8 @@ void LevelEditor::onGui(Gui& gui) {
     LabelStyle l = font;
     l.field = "status";
     l.align = TextAlign::Left;
-    gui.label(l, {W * kStatusX, H * kStatusY, W * 0.8f, H * kStatusH}, status_ + "   budget " + std::to_string(doc_.budget));
-    if (!code_.empty() && status_ == "the level's code (copied):") {
+    gui.label(l, {W * kStatusX, H * kStatusY, W * 0.8f, H * kStatusH}, status_ + "   " + fillIn(tr("budget {n}"), "n", std::to_string(doc_.budget)));
+    if (!code_.empty() && status_ == tr("the level's code (copied):")) {
         l.field = "code";
         gui.label(l, {W * kStatusX, H * (kStatusY + kStatusH), W * 0.8f, H * kStatusH}, code_);
     } else if (!proof_.rates.empty() && canSave) {

@@ -18,6 +18,7 @@
 
 #include "editor/EditorDocument.hpp"
 #include "editor/EditorServices.hpp"
+#include "game/Language.hpp"
 #include "platform/api/Assets.hpp"
 #include "platform/api/Behaviour.hpp"
 #include "platform/api/Math.hpp"
@@ -87,7 +88,7 @@ private:
     std::optional<EditorDocument> provenDoc_;
     EditorDocument proofOf_;
     EditorProof proof_;
-    std::string status_ = "drag a prop from the left onto the field";
+    std::string status_ = tr("drag a prop from the left onto the field");
     std::string proofFile_;
     std::string code_;  ///< the share code last asked for
     bool listShown_ = false;

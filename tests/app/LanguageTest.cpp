@@ -211,9 +211,11 @@ int checkLabels(const DrawList& draws, TextCache& texts, const std::string& code
         if (e.kind != DrawKind::Label) continue;
         ++labels;
         const std::string where = code + " " + std::to_string(s.w) + "x" + std::to_string(s.h) + ": \"" + e.text + '"';
-        int pixels = static_cast<int>(std::lround(e.label.size * e.rect.h));
+        const int designed = static_cast<int>(std::lround(e.label.size * e.rect.h));
+        int pixels = designed;
         if (e.label.shrinkToFit) pixels = texts.fittedSize(e.label.font, pixels, kLeastPixels, e.text, e.rect.w);
-        EXPECT_GE(pixels, s.h * kLeastReadableShare) << where;
+        // A label designed smaller than that (the editor's status line) may not shrink at all.
+        EXPECT_GE(pixels, std::min<double>(designed, s.h * kLeastReadableShare)) << where;
         const auto size = texts.measure(e.label.font, pixels, e.text);
         if (!size) {
             ADD_FAILURE() << "no font for " << where;
@@ -290,6 +292,103 @@ TEST(Language, BothEndingLinesFitTheCardWithEveryGlyph) {
                 gui.endFrame();
                 EXPECT_EQ(checkLabels(gui.drawList(), texts, code, s), 2) << code;
             }
+        }
+    }
+}
+
+/// Screens whose labels a player reads, and the sizes each is shown at: the editor is a
+/// desktop tool, shown landscape only.
+struct ScreenCase {
+    const char* scene;
+    bool portraitToo;
+};
+constexpr ScreenCase kScreens[] = {{"Main_Menu", true}, {"levelSelection", true}, {"setting", true},
+                                   {"store", true},     {"level01", true},        {"Level_Editor", false}};
+
+TEST(Language, EveryScreensLabelsFitInEveryLanguageAtEverySize) {
+    Log log;
+    TextCache texts(nullptr, log);
+    for (Catalogue& c : shippedCatalogues()) {
+        const std::string code = c.code;
+        ScopedCatalogue speaking(std::move(c));
+        for (const ScreenCase& screen : kScreens)
+            for (const ScreenSize& s : kSizes) {
+                if (!screen.portraitToo && s.h > s.w) continue;
+                test::Harness h({s.w, s.h});
+                h.open(screen.scene);
+                h.frames(2);
+                checkLabels(h.draws(), texts, code + " " + screen.scene, s);
+                // The editor's list of saved levels, open.
+                if (const DrawEntry* levels = h.draw("levels")) {
+                    h.click(levels->rect);
+                    h.frames(1);
+                    EXPECT_NE(h.draw("noLevels"), nullptr) << "the list did not open";
+                    checkLabels(h.draws(), texts, code + " " + screen.scene + " (levels open)", s);
+                }
+            }
+    }
+}
+
+/// The editor's status lines, the longest way each is filled in, with the budget after it.
+TEST(Language, EveryEditorStatusLineFitsInEveryLanguage) {
+    const struct {
+        const char* text;
+        std::vector<std::pair<const char*, const char*>> values;
+    } lines[] = {
+        {"opened a shared level", {}},
+        {"opened {file}", {{"file", "my-longest-level.json"}}},
+        {"back from playing", {}},
+        {"back from playing {level}", {{"level", "level100"}}},
+        {"the field is full", {}},
+        {"not there: inside the walls, clear of the HUD", {}},
+        {"placed {prop}", {{"prop", "launchpad"}}},
+        {"moved", {}},
+        {"moved the ball", {}},
+        {"editing {level}", {{"level", "level100"}}},
+        {"cannot read {level}", {{"level", "level100"}}},
+        {"deleted {level}", {{"level", "level100"}}},
+        {"deleted", {}},
+        {"undone", {}},
+        {"redone", {}},
+        {"this build cannot prove levels", {}},
+        {"cannot write the level to prove it", {}},
+        {"proving...", {}},
+        {"cancelling...", {}},
+        {"prove the level first", {}},
+        {"no save folder: the level cannot be saved", {}},
+        {"saved as {level}", {{"level", "level100"}}},
+        {"levels/ is full", {}},
+        {"the level's code (copied):", {}},
+        {"pasted a shared level", {}},
+        {"proof cancelled", {}},
+        {"the prover could not be started", {}},
+        {"the prover failed: {why}", {{"why", "no answer"}}},
+        {"proven in {shots} of {budget} shots, suggested budget {suggested}",
+         {{"shots", "12"}, {"budget", "12"}, {"suggested", "12"}}},
+    };
+    Log log;
+    TextCache texts(nullptr, log);
+    for (Catalogue& c : shippedCatalogues()) {
+        const std::string code = c.code;
+        for (const auto& line : lines)
+            EXPECT_TRUE(code == kSourceLanguage || c.texts.count(line.text)) << code << " lacks \"" << line.text << '"';
+        ScopedCatalogue speaking(std::move(c));
+        for (const ScreenSize& s : kSizes) {
+            if (s.h > s.w) continue;
+            test::Harness h({s.w, s.h});
+            h.open("Level_Editor");
+            h.frames(1);
+            const DrawEntry* status = h.draw("status");
+            ASSERT_NE(status, nullptr);
+            DrawList draws;
+            for (const auto& line : lines) {
+                std::string text = tr(line.text);
+                for (const auto& [name, value] : line.values) text = fillIn(text, name, value);
+                DrawEntry e = *status;
+                e.text = text + "   " + fillIn(tr("budget {n}"), "n", "12");
+                draws.push_back(e);
+            }
+            checkLabels(draws, texts, code, s);
         }
     }
 }

@@ -10,6 +10,7 @@
 
 #include "app/EditorProofText.hpp"
 #include "app/EditorProver.hpp"
+#include "game/Language.hpp"
 
 namespace smile {
 
@@ -34,7 +35,7 @@ public:
     std::optional<EditorProof> result(bool) override {
         if (cancelled_) {
             EditorProof p;
-            p.summary = "proof cancelled";
+            p.summary = tr("proof cancelled");
             return p;
         }
         const int length = EM_ASM_INT({
@@ -47,7 +48,7 @@ public:
         got.resize(static_cast<std::size_t>(length));
         if (auto proof = EditorProofText::decode(got)) return proof;
         EditorProof failed;
-        failed.summary = "the prover failed: " + got.substr(0, got.find('\n'));
+        failed.summary = fillIn(tr("the prover failed: {why}"), "why", got.substr(0, got.find('\n')));
         return failed;
     }
 
