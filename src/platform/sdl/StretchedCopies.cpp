@@ -120,7 +120,9 @@ SdlPtr<SDL_Surface> StretchedCopies::stretch(SDL_Surface& pixels, int width, int
 
 StretchedCopies::Read StretchedCopies::read(const std::string& path, int width, int height, Uint32 format) {
     Read out;
-    const auto [w, h] = pngSize(path);
+    // Copies, not bindings: the web build's compiler lets no lambda capture a binding.
+    const auto [pngW, pngH] = pngSize(path);
+    const auto w = pngW, h = pngH;
     const bool bounded = w <= kMaxPictureSide && h <= kMaxPictureSide && w * h <= kMaxPicturePixels;
     const bool fits = width >= 1 && height >= 1 && width <= kMostStretchSide && height <= kMostStretchSide;
     if (bounded && fits && (w != width || h != height) && LinearRows::available()) {
