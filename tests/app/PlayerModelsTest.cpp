@@ -16,6 +16,7 @@
 #include "app/solver/PlaytestCommand.hpp"
 #include "app/solver/SolverGame.hpp"
 #include "app/solver/SolverPool.hpp"
+#include "app/solver/TryLoop.hpp"
 #include "app/solver/WorldTable.hpp"
 #include "../support/Harness.hpp"
 
@@ -176,6 +177,22 @@ TEST(PlayerModels, TheCarefulAimerTakesThePortalOrTheBumperToFacesItCannotSee) {
         ASSERT_TRUE(tries.error.empty()) << name << ": " << tries.error;
         EXPECT_GE(tries.wins(), 9) << name << ": won " << tries.wins() << " of " << tries.tries.size();
     }
+}
+
+TEST(PlayerModels, ATryThatLeavesTheLevelThroughItsMenusEndsLost) {
+    // A hand that presses whatever button it sees: the pause icon, then the menu's buttons in
+    // turn, one of which leads to another screen where no shot is ever spent.
+    int presses = 0;
+    const Aimer buttons = [&](const GameView& v, const Scene&, TryRng&) {
+        const Rect& r = v.buttons.at(static_cast<std::size_t>(presses++) % v.buttons.size());
+        const Vec2 centre{r.x + r.w / 2, r.y + r.h / 2};
+        return Aim{centre, centre};
+    };
+    auto t = TryLoop::play(LevelScene::catalogue(0), 1, buttons);
+    ASSERT_TRUE(t.ok()) << t.error().message;
+    EXPECT_FALSE(t->won);
+    EXPECT_EQ(t->stars, 0);
+    EXPECT_GE(presses, 2);  // through the menu, not stopped at the first press
 }
 
 TEST(PlayerModels, ParsingNamesTheBadPart) {

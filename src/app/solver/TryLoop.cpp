@@ -1,9 +1,11 @@
 #include "app/solver/TryLoop.hpp"
 
 #include <cmath>
+#include <string>
 
 #include "app/solver/SolverScript.hpp"
 #include "game/SharedState.hpp"
+#include "platform/engine/Scene.hpp"
 
 namespace smile {
 
@@ -31,7 +33,12 @@ Result<TryOutcome> TryLoop::play(const LevelScene& level, std::uint32_t seed, co
     game.frames(SolverScript::kLeadFrames);
     TryRng rng(seed);
     TryOutcome o;
-    while (!game.winStarted() && shared::DragBall::end != shared::DragBall::kEndOutOfShots && shared::DragBall::chance > 0) {
+    // A press that went through the pause menu to another screen ends the try: the level is
+    // left, its shots are never spent, and the loop would wait for them forever.
+    const std::string playing = game.engine().scene()->name();
+    auto inLevel = [&] { return game.engine().scene() && game.engine().scene()->name() == playing; };
+    while (inLevel() && !game.winStarted() && shared::DragBall::end != shared::DragBall::kEndOutOfShots &&
+           shared::DragBall::chance > 0) {
         const Aim aim = aimer(game.view(), *game.engine().scene(), rng);
         Shot shot{static_cast<int>(std::lround(aim.pixel.x)), static_cast<int>(std::lround(aim.pixel.y)), 0};
         game.shoot(shot.x, shot.y);
@@ -40,11 +47,11 @@ Result<TryOutcome> TryLoop::play(const LevelScene& level, std::uint32_t seed, co
         for (int n = 1; n <= kMostWait; ++n) {
             game.frames(1);
             ++shot.waitFrames;
-            if (game.winStarted() || shared::DragBall::end == shared::DragBall::kEndOutOfShots) break;
+            if (!inLevel() || game.winStarted() || shared::DragBall::end == shared::DragBall::kEndOutOfShots) break;
             if (n >= kLeastWait && game.fastestSpeed() < kRestSpeed) break;
         }
         o.played.shots.push_back(shot);
-        if (game.winStarted() || shared::DragBall::chance <= 0) break;
+        if (!inLevel() || game.winStarted() || shared::DragBall::chance <= 0) break;
         const int think = kThinkLeast + rng.below(kThinkMost - kThinkLeast + 1);
         game.frames(think);
         o.played.shots.back().waitFrames += think;
