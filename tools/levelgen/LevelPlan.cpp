@@ -70,6 +70,12 @@ constexpr WorldStages kWorldStages[] = {
 };
 static_assert(std::size(kWorldStages) == kWorlds.size(), "stages for every world");
 
+// Levels whose faces gather closer than their world's: spread as the world asks, their best
+// solutions held on a fifth to a half of the replays with a hand's small miss, a bumper throwing
+// the ball far from the faces it meant. Scene suffixes.
+constexpr int kCloseGathered[] = {60, 61};
+constexpr float kCloseSpreadFrom = 0.15f, kCloseSpreadTo = 0.25f;
+
 constexpr int kLevelsPerGroup = 10;
 // Stars on three levels of every ten, off the way to the faces; two a level in the second half.
 constexpr int kStarLevels[] = {2, 4, 7};  // places within a group of ten
@@ -158,7 +164,9 @@ LevelPlan LevelPlan::forIndex(int index) {
     p.faceRadius = std::round(lerp(kLargestFace, kSmallestFace, t) * kHundredths) / kHundredths;
     p.faceRestitution = lerp(kLiveliest, kDullest, t);
     // Each world loosens its faces from its first level to its last.
-    p.spread = std::clamp(lerp(props.spreadFrom, props.spreadTo, along), 0.0f, 1.0f);
+    const bool close = std::find(std::begin(kCloseGathered), std::end(kCloseGathered), index) != std::end(kCloseGathered);
+    p.spread = std::clamp(close ? lerp(kCloseSpreadFrom, kCloseSpreadTo, along) : lerp(props.spreadFrom, props.spreadTo, along),
+                          0.0f, 1.0f);
 
     const int group = index / kLevelsPerGroup;
     if (index < kFirstLevels) {
