@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -65,6 +66,9 @@ inline std::vector<std::string> game(std::vector<std::string> args) {
 
 /// Exit status a child uses when it could not become what was asked.
 constexpr int kCannotPrepare = 127;
+/// After a kill at the deadline, how long what the run left behind may still hold its output
+/// open (a program of another process group, out of the kill's reach) before it is given up.
+constexpr auto kDrainAfterKill = std::chrono::seconds(10);
 
 inline GameRun runProgram(const RunOptions& o) {
     GameRun r;
@@ -74,6 +78,9 @@ inline GameRun runProgram(const RunOptions& o) {
     const auto started = std::chrono::steady_clock::now();
     pid_t child = ::fork();
     if (child == 0) {
+        // A group of its own, so the kill at the deadline reaches what it started too (an X
+        // server, the game under a wrapper), which would otherwise hold the output open for ever.
+        ::setpgid(0, 0);
         ::dup2(outPipe[1], STDOUT_FILENO);
         ::dup2(errPipe[1], STDERR_FILENO);
         int devNull = ::open("/dev/null", O_RDONLY);
@@ -92,21 +99,33 @@ inline GameRun runProgram(const RunOptions& o) {
         ::execvp(argv[0], argv.data());
         ::_exit(kCannotPrepare);
     }
+    if (child < 0) {
+        for (int fd : {outPipe[0], outPipe[1], errPipe[0], errPipe[1]}) ::close(fd);
+        return r;
+    }
+    ::setpgid(child, child);  // also here: the kill may come before the child's own call
     ::close(outPipe[1]);
     ::close(errPipe[1]);
     pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
     std::string* sinks[2] = {&r.out, &r.err};
     int open = 2;
     bool killed = false;
+    std::chrono::steady_clock::time_point killedAt;
     while (open > 0) {
         int waitMs = -1;
-        if (o.killAfter && !killed) {
+        if (killed) {
+            const auto left = kDrainAfterKill - (std::chrono::steady_clock::now() - killedAt);
+            if (left <= std::chrono::seconds(0)) break;
+            waitMs = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(left).count()) + 1;
+        } else if (o.killAfter) {
             auto left = *o.killAfter - (std::chrono::steady_clock::now() - started);
             waitMs = static_cast<int>(std::max<long long>(
                 0, std::chrono::duration_cast<std::chrono::milliseconds>(left).count()));
             if (left <= std::chrono::microseconds(0)) {
+                ::kill(-child, SIGKILL);
                 ::kill(child, SIGKILL);
                 killed = true;
+                killedAt = std::chrono::steady_clock::now();
                 continue;
             }
             // poll() counts in milliseconds; sleep the remainder finely so short deadlines hold.
@@ -115,7 +134,10 @@ inline GameRun runProgram(const RunOptions& o) {
                 continue;
             }
         }
-        if (::poll(fds, 2, waitMs) < 0) break;
+        if (::poll(fds, 2, waitMs) < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
         for (int i = 0; i < 2; ++i) {
             if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
             char buffer[65536];
@@ -129,6 +151,8 @@ inline GameRun runProgram(const RunOptions& o) {
             }
         }
     }
+    for (pollfd& f : fds)
+        if (f.fd >= 0) ::close(f.fd);
     int status = 0;
     ::waitpid(child, &status, 0);
     if (WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);

@@ -236,8 +236,10 @@ TEST(WindowSoundXvfb, AWindowSessionWritesSoundAndSilenceWithBothSwitchesOff) {
         fault::RunOptions o;
         // Long enough for a sanitizer build on a busy machine to get its window up and its
         // device writing: the check is that sound is written, not how soon.
-        o.argv = {"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", "timeout", "-s", "TERM", kSessionSeconds,
-                  SMILE_BINARY, "--save-dir", dir.path()};
+        // In the foreground, timeout keeps the game in the run's process group, which a kill at
+        // the deadline ends whole (else the game holds the output open and the test waits on).
+        o.argv = {"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", "timeout", "--foreground", "-s", "TERM",
+                  kSessionSeconds, SMILE_BINARY, "--save-dir", dir.path()};
         o.env = {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", dir.file(kAudioFile)}};
         o.killAfter = std::chrono::seconds(60);
         const fault::GameRun r = fault::runProgram(o);

@@ -2,15 +2,13 @@
 // An Xvfb of its own for a test, with no window manager; DISPLAY points at it while it lives.
 
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-
-extern char** environ;
 
 namespace smile::test {
 
@@ -24,7 +22,18 @@ public:
         const std::string fd = std::to_string(fds[1]);
         const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
         const char* argv[] = {kXvfb, "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", nullptr};
-        if (posix_spawn(&pid_, kXvfb, nullptr, nullptr, const_cast<char**>(argv), environ) != 0) pid_ = 0;
+        const pid_t parent = getpid();
+        pid_ = fork();
+        if (pid_ == 0) {
+            // Ends with the test: a test that crashes would otherwise leave the server holding
+            // the test's output open, and the test runner waits for that until its timeout.
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (getppid() != parent) _exit(1);
+            close(fds[0]);
+            execv(kXvfb, const_cast<char**>(argv));
+            _exit(127);
+        }
+        if (pid_ < 0) pid_ = 0;
         close(fds[1]);
         std::string number;
         char c = 0;
