@@ -1,6 +1,14 @@
 // Command-line values the game refuses before it starts: each is named in one line and ends the
 // run with status 2, never a hang, a store at the file system's root or a script of nothing.
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include "FaultSupport.hpp"
@@ -40,6 +48,43 @@ TEST(CommandLine, ValuesThatCannotBeMeantAreRefusedWithTheOptionNamed) {
 TEST(CommandLine, AnEmptyScriptFromDevNullStillRuns) {
     GameRun r = runProgram({game({"--headless", "--script", "/dev/null"}), {}, {}, {}, {}});
     EXPECT_EQ(r.exitCode, 0) << shown(r);
+}
+
+// Another program may drive a run through a named pipe it writes when it is ready: the game waits
+// for the writer, reads the script to its end (which comes in pieces) and runs all of it.
+TEST(CommandLine, AScriptFromANamedPipeIsRunWholeWhenItsWriterComesLateAndWritesInPieces) {
+    constexpr auto kGiveUpOpening = std::chrono::seconds(60);
+    constexpr auto kBetweenPieces = std::chrono::milliseconds(200);
+    TempDir dir;
+    const std::string pipe = dir.file("script.fifo");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    bool wrote = false;
+    std::atomic<bool> gameEnded{false};
+    std::thread writer([&] {
+        // Opened once the game has opened its end; never blocks, so a game that never reads
+        // fails the test instead of hanging it.
+        int fd = -1;
+        for (const auto until = std::chrono::steady_clock::now() + kGiveUpOpening;
+             fd < 0 && !gameEnded && std::chrono::steady_clock::now() < until;
+             std::this_thread::sleep_for(std::chrono::milliseconds(10)))
+            fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd < 0) return;
+        ::fcntl(fd, F_SETFL, 0);
+        const std::string first = "frames 2\nstate\n", second = "frames 3\nstate\n";
+        wrote = ::write(fd, first.data(), first.size()) == static_cast<ssize_t>(first.size());
+        std::this_thread::sleep_for(kBetweenPieces);
+        wrote = wrote && ::write(fd, second.data(), second.size()) == static_cast<ssize_t>(second.size());
+        ::close(fd);
+    });
+    const GameRun r = runProgram({game({"--headless", "--scene", "level00", "--script", pipe}), {}, {}, {}, kGiveUpOpening});
+    gameEnded = true;
+    writer.join();
+    ASSERT_TRUE(wrote) << "the game never opened the pipe\n" << shown(r);
+    EXPECT_EQ(r.exitCode, 0) << shown(r);
+    const auto printed = states(r);
+    ASSERT_EQ(printed.size(), 2u) << shown(r);
+    EXPECT_EQ(printed[0]["frame"], 2) << printed[0].dump();
+    EXPECT_EQ(printed[1]["frame"], 5) << printed[1].dump();
 }
 
 }  // namespace
