@@ -12,7 +12,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir="${BUILD_DIR:-build}"
 scripts/setup.sh "$build_dir"
-programs=(frame_bench play_bench render_bench window_bench startup_bench)
+programs=(frame_bench play_bench render_bench window_bench startup_bench prove_bench)
 cmake --build "$build_dir" -j "${BUILD_JOBS:-4}" --target smileshot "${programs[@]}"
 
 summary="$(mktemp)"

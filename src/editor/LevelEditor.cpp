@@ -135,7 +135,7 @@ void LevelEditor::start() {
 void LevelEditor::keepSession() { session_ = Session{doc_, undo_, redo_, provenDoc_, proof_, status_}; }
 
 void LevelEditor::play() {
-    if (job_) job_->cancel();
+    dropProof();
     gameMnanger::ownLevel.reset();  // not a saved one: it keeps no best
     status_ = tr("back from playing");
     keepSession();
@@ -147,7 +147,7 @@ void LevelEditor::update() {
     if (job_)
         if (std::optional<EditorProof> done = job_->result(EditorServices::settleEachFrame)) finishProof(std::move(*done));
     if (scene().input().keyPressed("escape")) {
-        if (job_) job_->cancel();
+        dropProof();
         keepSession();
         scene().loadScene(kSettingScene);
         return;
@@ -432,6 +432,14 @@ void LevelEditor::startProof() {
     proofOf_ = doc_;
 }
 
+void LevelEditor::dropProof() {
+    // Ends the proof (its search stops within a batch) and removes the level file it read.
+    if (!job_) return;
+    job_.reset();
+    std::error_code ec;
+    std::filesystem::remove(proofFile_, ec);
+}
+
 void LevelEditor::finishProof(EditorProof proof) {
     proof_ = std::move(proof);
     job_.reset();
@@ -599,7 +607,7 @@ void LevelEditor::onGui(Gui& gui) {
         }
     }
     if (action("prove", proving ? tr("cancel") : tr("prove"))) {
-        if (proving) {
+        if (job_) {
             job_->cancel();
             status_ = tr("cancelling...");
         } else {
@@ -625,7 +633,8 @@ void LevelEditor::onGui(Gui& gui) {
         l.field = "rates";
         gui.label(l, {W * kStatusX, H * (kStatusY + kStatusH), W * 0.8f, H * kStatusH}, proof_.rates);
     }
-    if (proving) {
+    // Asked again: `play` in this pass ends the proof.
+    if (job_) {
         Texture bar = shade;
         bar.field = "progress";
         gui.picture(bar, {W * kStatusX, H * (kStatusY + kStatusH), W * 0.8f * std::clamp(job_->progress(), 0.02f, 1.0f), H * kStatusH / 2});

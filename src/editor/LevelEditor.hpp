@@ -69,6 +69,7 @@ private:
     void redo();
     void startProof();
     void finishProof(EditorProof proof);
+    void dropProof();
     void save();
     void pointer();
     std::optional<std::size_t> propAt(Vec2 world) const;

@@ -297,6 +297,24 @@ std::vector<int> twoShotLevels() {
     return found;
 }
 
+TEST(SolverSearch, ACancelCutsTheStepUnderWayShort) {
+    // One thread, so the batches play one after another: the cancel comes after the first.
+    SolverPool pool(1);
+    SearchOptions options;
+    options.maxShots = 1;
+    options.pulls = Pulls::Moderate;
+    const SearchResult whole = SolverSearch("level00", pool, options).run();
+    ASSERT_TRUE(whole.solved);
+    ASSERT_GT(whole.tasksPlayed, 2);
+
+    int asked = 0;
+    options.cancelled = [&asked] { return ++asked > 2; };  // before the step, before its first batch
+    const SearchResult cut = SolverSearch("level00", pool, options).run();
+    EXPECT_EQ(cut.error, "cancelled");
+    EXPECT_FALSE(cut.solved);
+    EXPECT_EQ(cut.tasksPlayed, 1);
+}
+
 TEST(SolverSearch, FindsWithSnapshotsExactlyWhatReplayingFindsAndTheRunnerWinsWithIt) {
     SolverPool pool(2);
     SearchOptions options;

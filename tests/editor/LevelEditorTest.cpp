@@ -359,6 +359,8 @@ namespace {
 /// A proof the test finishes by hand, as the browser's prover page does some frames later.
 struct HandProof : ProofRun {
     struct State {
+        std::string path;
+        bool ended = false;  ///< the run dropped
         std::string levelText;
         float progress = 0.3f;
         bool cancelled = false;
@@ -366,6 +368,7 @@ struct HandProof : ProofRun {
     };
     std::shared_ptr<State> state;
     explicit HandProof(std::shared_ptr<State> s) : state(std::move(s)) {}
+    ~HandProof() override { state->ended = true; }
     float progress() const override { return state->progress; }
     void cancel() override { state->cancelled = true; }
     std::optional<EditorProof> result(bool) override {
@@ -384,6 +387,7 @@ struct HandProver {
     HandProver() {
         EditorServices::proofStarter = [this](const std::string& path) -> std::unique_ptr<ProofRun> {
             ++started;
+            state->path = path;
             std::ifstream in(path);
             std::stringstream text;
             text << in.rdbuf();
@@ -432,6 +436,28 @@ TEST(LevelEditor, AProofStartedElsewhereIsAskedEachFrameAndCanBeCancelled) {
     EXPECT_EQ(e.text("status").rfind(proven.summary, 0), 0u) << e.text("status");
     EXPECT_TRUE(e.has("ghostShot"));
     ASSERT_TRUE(e.has("save"));
+}
+
+TEST(LevelEditor, LeavingMidProofEndsTheProofAndRemovesTheFileItRead) {
+    for (const bool toPlay : {false, true}) {
+        SCOPED_TRACE(toPlay ? "play" : "escape");
+        Editor e;
+        HandProver prover;
+        e.tap("prove");
+        e.h.frames(1);
+        ASSERT_TRUE(fs::exists(prover.state->path));
+        if (toPlay) {
+            e.tap("play");
+        } else {
+            e.h.key("escape", true);
+            e.h.frames(1);
+            e.h.key("escape", false);
+        }
+        e.h.frames(1);
+        EXPECT_NE(e.h.scene().name(), kEditorScene);
+        EXPECT_TRUE(prover.state->ended);
+        EXPECT_FALSE(fs::exists(prover.state->path));
+    }
 }
 
 TEST(LevelEditor, AProverThatCannotStartSaysSoAndTheEditorGoesOn) {

@@ -125,9 +125,11 @@ ProofReport LevelProof::run(const std::string& path, const ProofOptions& o) {
         std::vector<std::function<void()>> tasks;
         for (int n = 0; n < o.tries; ++n)
             tasks.push_back([&, n] {
+                if (cancelled()) return;  // a try not played is no try
                 outcomes[static_cast<std::size_t>(n)] = PlayerModels::play(level, m, PlayerModels::trySeed(SeedSet::Report, kRunSeed, 0, n));
             });
         pool.runAll(std::move(tasks));
+        if (cancelled()) return finish(ProofVerdict::Cancelled);
         ModelRate rate{m.label(), 0, 0};
         for (auto& t : outcomes) {
             if (!t) continue;

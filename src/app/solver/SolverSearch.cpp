@@ -1,6 +1,7 @@
 #include "app/solver/SolverSearch.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <map>
 #include <set>
@@ -139,6 +140,7 @@ SearchResult SolverSearch::runWith(Pulls pulls) {
 
     std::vector<Node> beam{root};
     std::vector<Child> children;
+    std::atomic<long long> played{0};  // tasks played, which a cancel cuts short
     // Plays the children named in `picked` on copies [first, last) of their sequences, on the
     // pool: one task per node, copy and handful of aims, so a snapshot serves a whole handful.
     auto judge = [&](const std::vector<std::size_t>& picked, int first, int last) {
@@ -152,6 +154,9 @@ SearchResult SolverSearch::runWith(Pulls pulls) {
                                                     members.begin() + static_cast<std::ptrdiff_t>(std::min(members.size(), from + kAimsPerTask)));
                 const int node = key.first, copy = key.second;
                 tasks.push_back([&, part, node, copy] {
+                    // A cancel ends the step at once: what is left of its batch is never played.
+                    if (options_.cancelled && options_.cancelled()) return;
+                    ++played;
                     std::vector<AimPixel> aims;
                     for (std::size_t c : part) aims.push_back(children[c].aim);
                     std::vector<ShotOutcome> got = trials.play(beam[static_cast<std::size_t>(node)].shots, copy, aims);
@@ -168,6 +173,7 @@ SearchResult SolverSearch::runWith(Pulls pulls) {
     for (int depth = 1; depth <= maxShots; ++depth) {
         if (options_.cancelled && options_.cancelled()) {
             result.error = "cancelled";
+            result.tasksPlayed = played.load();
             return result;
         }
         children.clear();
@@ -262,6 +268,12 @@ SearchResult SolverSearch::runWith(Pulls pulls) {
         if (next.empty() || (firstWin && depth >= *firstWin + kDepthsPastFirstWin)) break;
         beam = std::move(next);
         result.bestProgress = std::max(result.bestProgress, beam.front().last.progress);
+    }
+    result.tasksPlayed = played.load();
+    // A step cut short judged its wins on copies never played: no solution from it.
+    if (options_.cancelled && options_.cancelled()) {
+        result.error = "cancelled";
+        return result;
     }
     if (fallback) {
         result.solved = true;

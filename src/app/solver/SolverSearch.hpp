@@ -45,7 +45,8 @@ struct SearchOptions {
     Pulls pulls = Pulls::Full;
     /// One line per step, called from the searching thread.
     std::function<void(const std::string&)> progress;
-    /// Asked before each step: true ends the search with the error "cancelled".
+    /// Asked before each step and each batch of shots (from the pool's threads too): true ends
+    /// the search with the error "cancelled", the step under way cut short.
     std::function<bool()> cancelled;
 };
 
@@ -60,6 +61,7 @@ struct SearchResult {
     int copies = 0;
     bool robust = false;   ///< it won on at least SolverSearch::kRobustShare of them
     long long simulations = 0;
+    long long tasksPlayed = 0;  ///< batches of shots the pool played; a cancel skips the rest of a step's
 };
 
 class SolverSearch {
