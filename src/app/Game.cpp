@@ -30,23 +30,28 @@ Game::Game(GameOptions options) : frameTime_(options.frameTime) {
 
 Game::~Game() = default;
 
-std::vector<std::string> Game::picturesOfFirstFrame(const std::string& name, int width, int height) {
+std::vector<DrawnPicture> Game::picturesOfFirstFrame(const std::string& name, int width, int height) {
     GameOptions options;
     options.width = width;
     options.height = height;
     Game scout(options);
     if (!scout.start(name)) return {};
     scout.frame();
-    std::vector<std::string> pictures;
-    auto add = [&pictures](const std::string& asset) {
-        if (!asset.empty() && std::find(pictures.begin(), pictures.end(), asset) == pictures.end())
-            pictures.push_back(asset);
+    std::vector<DrawnPicture> pictures;
+    // A second size, or a sprite's (no size here), leaves the picture with none.
+    auto add = [&pictures](const std::string& asset, int w, int h) {
+        if (asset.empty()) return;
+        auto it = std::find_if(pictures.begin(), pictures.end(), [&](const DrawnPicture& p) { return p.asset == asset; });
+        if (it == pictures.end())
+            pictures.push_back({asset, w, h});
+        else if (it->width != w || it->height != h)
+            it->width = it->height = 0;
     };
     if (const Scene* scene = scout.engine().scene())
         for (const auto& o : scene->objects())
-            if (const SpriteRenderer* s = o->spriteRenderer(); s && s->visible && !o->destroyed()) add(s->shown.asset);
+            if (const SpriteRenderer* s = o->spriteRenderer(); s && s->visible && !o->destroyed()) add(s->shown.asset, 0, 0);
     for (const DrawEntry& d : scout.engine().drawList())
-        if (d.kind != DrawKind::Label) add(d.asset);
+        if (d.kind != DrawKind::Label) add(d.asset, static_cast<int>(d.rect.w), static_cast<int>(d.rect.h));
     return pictures;
 }
 

@@ -23,6 +23,7 @@
 #include "platform/api/Registry.hpp"
 #include "platform/api/Result.hpp"
 #include "platform/engine/EngineOptions.hpp"
+#include "platform/engine/PictureWarmer.hpp"
 
 namespace smile {
 
@@ -43,9 +44,10 @@ public:
     Game& operator=(const Game&) = delete;
 
     /// The pictures the first frame of catalogue scene `name` draws at `width` x `height`, in
-    /// drawing order, found by playing that frame in a game of its own (a fresh store, no
-    /// sound): what is worth reading before the real game draws it. Any thread.
-    static std::vector<std::string> picturesOfFirstFrame(const std::string& name, int width, int height);
+    /// drawing order, each once and with the one size it is drawn at, if it has one, found by
+    /// playing that frame in a game of its own (a fresh store, no sound): what is worth
+    /// reading before the real game draws it. Any thread.
+    static std::vector<DrawnPicture> picturesOfFirstFrame(const std::string& name, int width, int height);
 
     /// Makes the catalogue scene `name` the current one now; its creation hooks run before this
     /// returns. The first start (of either kind) first moves an older game's best stars out of

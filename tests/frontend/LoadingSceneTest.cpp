@@ -55,6 +55,10 @@ public:
         backdrops.push_back({scenes.size(), assets});
         backdropThreads.push_back(std::this_thread::get_id());
     }
+    void letGoOfBackdrops() override {
+        std::lock_guard lock(mutex);
+        backdropsLetGoAfter.push_back(backdrops.size());
+    }
     /// Waits (a while at most) until `done` says so, as the reading threads take their time.
     template <class Done>
     bool waitFor(Done done, int polls = kPolls) {
@@ -77,6 +81,7 @@ public:
     };
     std::vector<Backdrops> backdrops;  ///< each call: the scenes named and their sprites' pictures
     std::vector<std::thread::id> backdropThreads;
+    std::vector<std::size_t> backdropsLetGoAfter;  ///< each let-go: how many holdBackdrops() calls came before it
     std::vector<std::thread::id> threads;
     int sceneReads = 0;
 };
@@ -327,6 +332,42 @@ TEST_F(HeldLoadingPicture, ThePagesPlayableLevelsAreNamedForTheirBackdropsWhileI
     EXPECT_EQ(lastBackdrops().scenes, 0u);
     game->frames(3);
     EXPECT_EQ(warmer.backdrops.size(), 2u);
+}
+
+TEST_F(HeldLoadingPicture, APageTurnedLetsGoOfTheLastPagesBackdropsBeforeItsOwnAreRead) {
+    auto framesUntil = [this](std::size_t calls) {
+        for (int i = 0; i < HoldingWarmer::kPolls; ++i) {
+            game->frames(1);
+            if (warmer.waitFor([&] { return warmer.backdrops.size() >= calls; }, 1)) return true;
+        }
+        return false;
+    };
+    auto letGo = [this] {
+        std::lock_guard lock(warmer.mutex);
+        return warmer.backdropsLetGoAfter;
+    };
+    // Levels 1 to 25 playable: the selection opens on page two (its twelve), page three has one.
+    game->store().set(kSavedLevelKey, 24);
+    ASSERT_TRUE(game->start("levelSelection").ok());
+    ASSERT_TRUE(framesUntil(1));
+    EXPECT_EQ(warmer.backdrops[0].scenes, 12u);
+    EXPECT_TRUE(letGo().empty()) << "nothing held before the first page";
+
+    game->key("pagedown", true);
+    game->frames(1);
+    game->key("pagedown", false);
+    ASSERT_TRUE(framesUntil(2));
+    EXPECT_EQ(letGo(), std::vector<std::size_t>{1}) << "let go after the first page's, before the new page's are named";
+    {
+        std::lock_guard lock(warmer.mutex);
+        EXPECT_EQ(warmer.backdrops[1].scenes, 1u) << "page three's level named once it has shown a while";
+    }
+
+    // Leaving lets them go as before (they may still be taken by a scene on its way).
+    ASSERT_TRUE(game->engine().requestScene("Main_Menu").ok());
+    ASSERT_TRUE(framesUntil(3));
+    EXPECT_EQ(warmer.backdrops.back().scenes, 0u);
+    EXPECT_EQ(letGo().size(), 1u);
 }
 
 TEST_F(HeldLoadingPicture, TheLevelIsReadWhileTheLoadingScreensFirstFrameIsDrawn) {

@@ -57,9 +57,9 @@ protected:
 };
 
 TEST_F(EarlyPictures, ReadBeforeTheCacheAndDrawnWithoutTheirFiles) {
-    auto read = TextureCache::readAll(dir_.string(), {"a", "../outside", "a", "missing", "b"});
+    auto read = TextureCache::readAll(dir_.string(), {{"a"}, {"../outside"}, {"a"}, {"missing"}, {"b"}});
     std::vector<std::string> names;
-    for (const auto& [name, picture] : read) names.push_back(name);
+    for (const TextureCache::ReadPicture& r : read) names.push_back(r.asset);
     EXPECT_EQ(names, (std::vector<std::string>{"a", "missing", "b"})) << "plain names, each once";
 
     // Gone from disk: only what was read early can show them.
@@ -77,13 +77,41 @@ TEST_F(EarlyPictures, ReadBeforeTheCacheAndDrawnWithoutTheirFiles) {
     EXPECT_EQ(linesWith("missing asset"), 1);
 }
 
+TEST_F(EarlyPictures, APictureWithASizeIsReadAtItAndDrawnFromThatCopyInTheFormatDrawnOnto) {
+    // An opaque picture, as the backgrounds are: its copy takes the format drawn onto.
+    SdlPtr<SDL_Surface> wide(SDL_CreateRGBSurfaceWithFormat(0, 4 * kSide, 2 * kSide, 24, SDL_PIXELFORMAT_RGB24));
+    SDL_FillRect(wide.get(), nullptr, SDL_MapRGB(wide->format, 0x33, 0x66, 0x99));
+    ASSERT_EQ(IMG_SavePNG(wide.get(), (dir_ / "wide.png").string().c_str()), 0);
+    constexpr int kShownW = kSide, kShownH = kSide / 2;
+
+    // Read for a window of another format than the one drawn onto here: left for its first draw.
+    TextureCache other(renderer_.get(), dir_.string(), log_);
+    other.adoptRead(TextureCache::readAll(dir_.string(), {{"wide", kShownW, kShownH}}, SDL_PIXELFORMAT_RGB888));
+    EXPECT_EQ(other.readAheadCount(), 0u);
+
+    auto read = TextureCache::readAll(dir_.string(), {{"wide", kShownW, kShownH}}, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_EQ(read.size(), 1u);
+    ASSERT_TRUE(read[0].picture.surface);
+    EXPECT_EQ(read[0].picture.surface->w, kShownW) << "read at the size it is drawn at, never whole";
+    EXPECT_EQ(read[0].picture.surface->h, kShownH);
+    fs::remove(dir_ / "wide.png");
+    TextureCache cache(renderer_.get(), dir_.string(), log_);
+    cache.setScreen(kSide, kSide, true);
+    cache.adoptRead(std::move(read));
+    const TextureCache::Sized drawn = cache.scaled("wide", kShownW, kShownH, true);
+    EXPECT_NE(drawn.texture, nullptr);
+    EXPECT_TRUE(drawn.exact);
+    EXPECT_EQ(cache.residentCount(), 0u) << "no picture held at its own size";
+    EXPECT_EQ(linesWith("missing asset"), 0);
+}
+
 TEST_F(EarlyPictures, APictureTheCacheHoldsAlreadyKeepsItsOwn) {
     TextureCache cache(renderer_.get(), dir_.string(), log_);
     ASSERT_NE(cache.get("a"), nullptr);
     // Read again early from a changed file: the cache's own picture stays, nothing is held twice.
     SdlPtr<SDL_Surface> other(SDL_CreateRGBSurfaceWithFormat(0, 2 * kSide, kSide, 32, SDL_PIXELFORMAT_ARGB8888));
     IMG_SavePNG(other.get(), (dir_ / "a.png").string().c_str());
-    cache.adoptRead(TextureCache::readAll(dir_.string(), {"a"}));
+    cache.adoptRead(TextureCache::readAll(dir_.string(), {{"a"}}));
     int w = 0;
     SDL_QueryTexture(cache.get("a"), nullptr, nullptr, &w, nullptr);
     EXPECT_EQ(w, kSide);

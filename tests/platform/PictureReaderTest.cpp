@@ -104,8 +104,14 @@ TEST_F(PictureReader, BrokenFilesFailWithAReason) {
         const char* name;
         std::string content;
     };
+    // One byte of the compressed pixels changed: the chunk's checksum no longer holds.
+    std::string damaged = bytes;
+    const std::size_t pixels = damaged.find("IDAT");
+    ASSERT_NE(pixels, std::string::npos);
+    damaged[pixels + 8] = static_cast<char>(damaged[pixels + 8] ^ 0x10);
     for (const Case& c : {Case{"empty", ""}, Case{"not_png", "hello, this is no picture at all"},
-                          Case{"header_only", bytes.substr(0, 33)}, Case{"cut_short", bytes.substr(0, bytes.size() / 2)}}) {
+                          Case{"header_only", bytes.substr(0, 33)}, Case{"cut_short", bytes.substr(0, bytes.size() / 2)},
+                          Case{"damaged", damaged}}) {
         std::ofstream(path(c.name), std::ios::binary) << c.content;
         const DecodedPicture d = decodePicture(path(c.name));
         EXPECT_FALSE(d.surface) << c.name;

@@ -18,6 +18,14 @@ struct SpritePicture {
     Color tint;
 };
 
+/// A picture a frame draws and the size it draws it at in pixels, when that is one size over a
+/// rectangle of the screen (the GUI's art); 0 x 0 when it is not (a sprite, a picture drawn at
+/// several sizes).
+struct DrawnPicture {
+    std::string asset;
+    int width = 0, height = 0;
+};
+
 /// The sprites of a scene not shown yet and the camera it shows them through.
 struct SceneSprites {
     Camera camera;
@@ -49,6 +57,10 @@ public:
     /// leads to it shows. Does nothing by default, as holding
     /// pictures that may never be drawn is worth it only where they are costly to read. Any thread.
     virtual void holdBackdrops(const std::vector<SceneSprites>& /*scenes*/) {}
+    /// Other scenes may come next now (a page turned): what the last holdBackdrops() held goes
+    /// at once, before the new page's own pictures are read, not once its scenes are named.
+    /// Drawing thread.
+    virtual void letGoOfBackdrops() {}
     /// The same for a scene's sprites seen through `camera`: a renderer that draws pictures at
     /// their shown size may make them that size here too.
     virtual void warmSprites(const Camera& /*camera*/, const std::vector<SpritePicture>& sprites) {

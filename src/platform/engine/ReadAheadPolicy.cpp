@@ -144,12 +144,22 @@ void ReadAheadPolicy::afterFrame(const std::string& current, std::optional<std::
         if (*scenesAhead != aheadWaiting_) {
             aheadWaiting_ = *scenesAhead;
             aheadFrames_ = 0;
+            // Another page: its own pictures are read in this frame's draw, and the last page's
+            // levels' backdrops (a full screen each) must not sit beside them.
+            letGoPending_ = backdropsHeld_ && *scenesAhead != aheadHeld_;
         }
         if (aheadFrames_ < kAheadAfterFrames) {
             ++aheadFrames_;
             notYet = std::move(scenesAhead);
             scenesAhead.reset();
         }
+    }
+    // Not while the reading thread may be holding them still: then at a later frame, before
+    // anything else is read.
+    const bool reading = holding_.valid() && holding_.wait_for(std::chrono::seconds(0)) == std::future_status::timeout;
+    if (letGoPending_ && !reading) {
+        pictures_->letGoOfBackdrops();
+        letGoPending_ = backdropsHeld_ = false;
     }
     // What waits goes back for a later frame, whatever this one starts.
     struct PutBack {
@@ -160,7 +170,7 @@ void ReadAheadPolicy::afterFrame(const std::string& current, std::optional<std::
         }
     } putBack{scenesAhead, notYet};
     if (!heldScene && !shownDef_ && !scenesAhead) return;
-    if (holding_.valid() && holding_.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) return;
+    if (reading) return;
     if (heldScene) heldStale_ = false;
     std::shared_ptr<const SceneDef> shown = std::move(shownDef_);
     shownDef_.reset();
@@ -168,6 +178,7 @@ void ReadAheadPolicy::afterFrame(const std::string& current, std::optional<std::
     scenesAhead.reset();
     if (ahead) {
         backdropsHeld_ = !ahead->empty();
+        aheadHeld_ = *ahead;
         aheadWaiting_.clear();
         aheadFrames_ = 0;
     }

@@ -55,6 +55,8 @@ private:
     std::vector<std::string> aheadWaiting_;  ///< the scenes ahead being waited out
     int aheadFrames_ = 0;                   ///< frames they have waited
     bool backdropsHeld_ = false;  ///< pictures of scenes that may come next were asked to be held
+    std::vector<std::string> aheadHeld_;  ///< the scenes they were held for
+    bool letGoPending_ = false;           ///< other scenes named since: let them go when no reading runs
     bool heldStale_ = true;      ///< the held scene's pictures were taken, or never read
 };
 

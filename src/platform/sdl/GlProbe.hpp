@@ -28,6 +28,9 @@ public:
     /// off, or the copy failed or took too long. Waits for the copy the first time. Without a
     /// graphics device on the machine no copy is asked: the answer names a software rasteriser.
     const std::optional<std::string>& answer();
+    /// The answer when it is known without waiting (the probe off, or no graphics device);
+    /// nullptr while the copy is still to be heard.
+    const std::optional<std::string>* answerIfKnown() const { return pid_ < 0 ? &answer_ : nullptr; }
 
 private:
     int pid_ = -1;

@@ -1,7 +1,13 @@
 #include "platform/sdl/LinearRows.hpp"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace smile {
 
@@ -12,8 +18,6 @@ constexpr int kPositionBits = 16;
 constexpr int kWeightBits = 7;
 constexpr int kOne = 1 << kWeightBits;
 constexpr int kChannels = 4;
-constexpr int kChannelBits = 8;
-constexpr Uint32 kChannelMask = 0xff;
 
 int sourceIndex(int fp) { return static_cast<int>(static_cast<Uint32>(fp) >> kPositionBits); }
 int weight(int fp) { return static_cast<int>(static_cast<Uint32>(fp >> (kPositionBits - kWeightBits)) & (kOne - 1)); }
@@ -73,32 +77,53 @@ void LinearRows::add(const Uint32* row) {
 }
 
 void LinearRows::writeRow(int out) {
+    // Channel by channel, as bytes in memory order, with SDL's own SSE2 steps: a blend that
+    // fits 16 bits, then the horizontal one as pairs multiplied and added into 32 bits.
     const Sample& r = rows_[static_cast<std::size_t>(out)];
-    const std::vector<Uint32>& upper = held_[r.first % 2];
-    const std::vector<Uint32>& lower = held_[(r.second ? r.first + 1 : r.first) % 2];
+    const Uint8* upper = reinterpret_cast<const Uint8*>(held_[r.first % 2].data());
+    const Uint8* lower = reinterpret_cast<const Uint8*>(held_[(r.second ? r.first + 1 : r.first) % 2].data());
     const int lowerWeight = r.second ? r.frac : 0, upperWeight = kOne - lowerWeight;
-    // Vertical first, its weighted sum kept whole (as SDL's SSE2 path keeps it).
-    for (int x = 0; x < sourceWidth_; ++x)
-        for (int c = 0; c < kChannels; ++c) {
-            const int shift = c * kChannelBits;
-            const Uint32 a = (upper[static_cast<std::size_t>(x)] >> shift) & kChannelMask;
-            const Uint32 b = (lower[static_cast<std::size_t>(x)] >> shift) & kChannelMask;
-            blend_[static_cast<std::size_t>(x * kChannels + c)] =
-                static_cast<Uint16>(a * static_cast<Uint32>(upperWeight) + b * static_cast<Uint32>(lowerWeight));
-        }
-    Uint32* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(into_.pixels) + static_cast<std::ptrdiff_t>(out) * into_.pitch);
-    for (std::size_t x = 0; x < columns_.size(); ++x) {
-        const Sample& col = columns_[x];
+    Uint16* blend = blend_.data();
+    const std::size_t channels = blend_.size();
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    constexpr std::size_t kBytesAtOnce = 16;
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i up = _mm_set1_epi16(static_cast<short>(upperWeight)), down = _mm_set1_epi16(static_cast<short>(lowerWeight));
+    for (; i + kBytesAtOnce <= channels; i += kBytesAtOnce) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(upper + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lower + i));
+        const __m128i low = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), up),
+                                          _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), down));
+        const __m128i high = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), up),
+                                           _mm_mullo_epi16(_mm_unpackhi_epi8(b, zero), down));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(blend + i), low);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(blend + i + kBytesAtOnce / 2), high);
+    }
+#endif
+    for (; i < channels; ++i) blend[i] = static_cast<Uint16>(upper[i] * upperWeight + lower[i] * lowerWeight);
+
+    Uint8* to = static_cast<Uint8*>(into_.pixels) + static_cast<std::ptrdiff_t>(out) * into_.pitch;
+    for (const Sample& col : columns_) {
         const int rightWeight = col.second ? col.frac : 0, leftWeight = kOne - rightWeight;
-        const std::size_t left = static_cast<std::size_t>(col.first) * kChannels;
-        const std::size_t right = static_cast<std::size_t>(col.second ? col.first + 1 : col.first) * kChannels;
-        Uint32 pixel = 0;
-        for (int c = 0; c < kChannels; ++c) {
-            const Uint32 sum = Uint32{blend_[left + static_cast<std::size_t>(c)]} * static_cast<Uint32>(leftWeight) +
-                               Uint32{blend_[right + static_cast<std::size_t>(c)]} * static_cast<Uint32>(rightWeight);
-            pixel |= std::min<Uint32>(sum >> (2 * kWeightBits), kChannelMask) << (c * kChannelBits);
-        }
-        to[x] = pixel;
+        const Uint16* left = blend + static_cast<std::ptrdiff_t>(col.first) * kChannels;
+        const Uint16* right = col.second ? left + kChannels : left;
+#if defined(__SSE2__)
+        const __m128i pairs = _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(left)),
+                                                 _mm_loadl_epi64(reinterpret_cast<const __m128i*>(right)));
+        const __m128i weights = _mm_set_epi16(static_cast<short>(rightWeight), static_cast<short>(leftWeight),
+                                              static_cast<short>(rightWeight), static_cast<short>(leftWeight),
+                                              static_cast<short>(rightWeight), static_cast<short>(leftWeight),
+                                              static_cast<short>(rightWeight), static_cast<short>(leftWeight));
+        __m128i sum = _mm_srli_epi32(_mm_madd_epi16(pairs, weights), 2 * kWeightBits);
+        sum = _mm_packus_epi16(_mm_packs_epi32(sum, sum), zero);
+        const int pixel = _mm_cvtsi128_si32(sum);
+        std::memcpy(to, &pixel, kChannels);
+#else
+        for (int c = 0; c < kChannels; ++c)
+            to[c] = static_cast<Uint8>((left[c] * leftWeight + right[c] * rightWeight) >> (2 * kWeightBits));
+#endif
+        to += kChannels;
     }
 }
 

@@ -106,6 +106,11 @@ bool openArt(PngReader& r, const std::string& path, int& width, int& height, boo
     r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning);
     if (!r.png) return false;
     r.info = png_create_info_struct(r.png);
+#if defined(PNG_IGNORE_ADLER32)
+    // Every chunk's own checksum is still checked, so a damaged file is still refused; the
+    // compressed stream's second checksum over the same bytes cost a fifth of every read.
+    png_set_option(r.png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
     if (!r.info || !readPngHeader(r, width, height, alpha)) return false;
     // As the formats the art is drawn in: RGBA as ARGB8888, RGB as RGB888 with the top byte 0.
     png_set_bgr(r.png);
@@ -258,12 +263,6 @@ void inParallel(std::size_t count, const std::function<void(std::size_t)>& work)
     }
     run();
     for (std::thread& h : helpers) h.join();
-}
-
-std::vector<DecodedPicture> decodePictures(const std::vector<std::string>& paths) {
-    std::vector<DecodedPicture> results(paths.size());
-    inParallel(paths.size(), [&paths, &results](std::size_t i) { results[i] = decodePicture(paths[i]); });
-    return results;
 }
 
 }  // namespace smile

@@ -49,9 +49,6 @@ bool readArtRows(const std::string& path, const ArtRows& to);
 long long pngPixels(const std::string& path);
 /// Width and height of the PNG picture at `path` from its header alone; 0 x 0 as pngPixels().
 std::pair<long long, long long> pngSize(const std::string& path);
-/// Reads every path, several at a time on helper threads (as many as this process may run on),
-/// results in the order of `paths`.
-std::vector<DecodedPicture> decodePictures(const std::vector<std::string>& paths);
 /// Runs work(0) .. work(count - 1), several at a time on helper threads (as many as this
 /// process may run on) and the calling thread; returns when all are done.
 void inParallel(std::size_t count, const std::function<void(std::size_t)>& work);

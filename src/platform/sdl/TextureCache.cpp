@@ -91,29 +91,44 @@ void TextureCache::warm(const std::vector<std::string>& named) {
     onOwnThread(read);
 }
 
-void TextureCache::adoptRead(std::vector<std::pair<std::string, DecodedPicture>> pictures) {
-    for (auto& [asset, picture] : pictures) {
+void TextureCache::adoptRead(std::vector<ReadPicture> pictures) {
+    const Uint32 screenFormat = drawnFormat();
+    for (ReadPicture& r : pictures) {
         {
             std::lock_guard lock(mutex_);
-            if (!toReadAhead(asset)) continue;
+            if (!toReadAhead(r.asset)) continue;
         }
         // A picture that failed is left for its first draw to report.
-        if (picture.surface) readAhead_.put(asset, std::move(picture));
+        if (!r.picture.surface) continue;
+        const bool inScreenFormat = r.key != r.asset && r.picture.opaque;
+        if (inScreenFormat && r.picture.surface->format->format != screenFormat) continue;
+        readAhead_.put(r.key, r.asset, std::move(r.picture));
     }
 }
 
-std::vector<std::pair<std::string, DecodedPicture>> TextureCache::readAll(const std::string& folder,
-                                                                         const std::vector<std::string>& assets) {
-    std::vector<std::string> names, paths;
+std::vector<TextureCache::ReadPicture> TextureCache::readAll(const std::string& folder,
+                                                             const std::vector<DrawnPicture>& pictures,
+                                                             Uint32 screenFormat) {
+    std::vector<DrawnPicture> plain;
     SpokenPictures spoken(folder);
-    for (const std::string& named : assets)
-        if (const std::string asset = spoken.of(named); isPlainAssetName(asset) && std::find(names.begin(), names.end(), asset) == names.end()) {
-            names.push_back(asset);
-            paths.push_back(pathIn(folder, asset));
+    for (const DrawnPicture& named : pictures)
+        if (DrawnPicture p{spoken.of(named.asset), named.width, named.height};
+            isPlainAssetName(p.asset) &&
+            std::none_of(plain.begin(), plain.end(), [&p](const DrawnPicture& q) { return q.asset == p.asset; }))
+            plain.push_back(std::move(p));
+    std::vector<ReadPicture> out(plain.size());
+    inParallel(plain.size(), [&](std::size_t i) {
+        const DrawnPicture& p = plain[i];
+        out[i].asset = p.asset;
+        if (p.width >= 1 && p.height >= 1) {
+            auto [key, picture] = readForSize(folder, p.asset, p.width, p.height, true, screenFormat);
+            out[i].key = std::move(key);
+            out[i].picture = std::move(picture);
+        } else {
+            out[i].key = p.asset;
+            out[i].picture = decodePicture(pathIn(folder, p.asset));
         }
-    std::vector<DecodedPicture> read = decodePictures(paths);
-    std::vector<std::pair<std::string, DecodedPicture>> out;
-    for (std::size_t i = 0; i < names.size(); ++i) out.emplace_back(names[i], std::move(read[i]));
+    });
     return out;
 }
 
@@ -258,6 +273,8 @@ void TextureCache::holdBackdrops(const std::vector<SceneSprites>& scenes) {
     });
 }
 
+void TextureCache::letGoOfBackdrops() { readAhead_.dropUnheld(readAhead_.release(ReadAhead::Hold::Ahead)); }
+
 void TextureCache::readSprites(const Camera& camera, const std::vector<SpritePicture>& sprites, ReadAhead::Hold group) {
     auto keep = [this, group](const std::string& key, const std::string& asset, DecodedPicture picture) {
         if (group == ReadAhead::Hold::None)
@@ -354,9 +371,10 @@ void TextureCache::readSprites(const Camera& camera, const std::vector<SpritePic
     onOwnThread([&] { inParallel(order.size(), readOne); });
 }
 
-std::pair<std::string, DecodedPicture> TextureCache::readForSize(const std::string& asset, int width, int height,
-                                                                 bool untinted, Uint32 screenFormat) const {
-    StretchedCopies::Read r = StretchedCopies::read(pathOf(asset), width, height,
+std::pair<std::string, DecodedPicture> TextureCache::readForSize(const std::string& folder, const std::string& asset,
+                                                                 int width, int height, bool untinted,
+                                                                 Uint32 screenFormat) {
+    StretchedCopies::Read r = StretchedCopies::read(pathIn(folder, asset), width, height,
                                                     untinted ? screenFormat : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888));
     if (!r.stretched) return {asset, std::move(r.picture)};
     return {StretchedCopies::keyOf(asset, width, height, untinted && r.picture.opaque), std::move(r.picture)};

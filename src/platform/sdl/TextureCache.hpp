@@ -84,13 +84,21 @@ public:
     /// nothing is new.
     void prefetch(const std::vector<Wanted>& wanted);
     void warm(const std::vector<std::string>& assets) override;
-    /// Pictures of `folder` read on some other thread before this cache was made, under their
-    /// asset names: kept as read ahead, as warm() keeps them.
-    void adoptRead(std::vector<std::pair<std::string, DecodedPicture>> pictures);
-    /// Reads the pictures `assets` (plain names only) from `folder`, several at a time, on
-    /// any thread and without a cache, for adoptRead().
-    static std::vector<std::pair<std::string, DecodedPicture>> readAll(const std::string& folder,
-                                                                      const std::vector<std::string>& assets);
+    /// A picture read without a cache: as read under its asset name, or a copy of it at a
+    /// size it is drawn at under that copy's key.
+    struct ReadPicture {
+        std::string key, asset;
+        DecodedPicture picture;
+    };
+    /// Pictures of `folder` read on some other thread before this cache was made: kept as
+    /// read ahead, as warm() and warmSprites() keep them. A copy in a format other than the
+    /// one drawn onto now is left out (its first draw reads it again).
+    void adoptRead(std::vector<ReadPicture> pictures);
+    /// Reads the pictures `pictures` (plain names only, each once) from `folder`, several at a
+    /// time, on any thread and without a cache, for adoptRead(): those with a size straight to
+    /// it, as a software renderer's scaled() draws them untinted onto pixels of `screenFormat`.
+    static std::vector<ReadPicture> readAll(const std::string& folder, const std::vector<DrawnPicture>& pictures,
+                                            Uint32 screenFormat = SDL_PIXELFORMAT_ARGB8888);
     /// Once setScreen() said copies are stretched: held stretched to the screen's size, as the
     /// untinted full-screen draw takes them; otherwise held as read.
     void holdFullScreen(const std::vector<std::string>& assets) override;
@@ -107,6 +115,7 @@ public:
     /// (a screen larger than the picture), and then stretched by warmSprites(); of the named
     /// pictures, those of at most kMostUnsizedHeld pixels, held as read.
     void holdBackdrops(const std::vector<SceneSprites>& scenes) override;
+    void letGoOfBackdrops() override;
     /// The size of the screen drawn onto now, and whether draws take stretched copies
     /// (scaled()); warmSprites() reads them on its thread.
     void setScreen(int width, int height, bool stretched);
@@ -164,7 +173,11 @@ private:
     /// for, or (under the asset's own name) the picture as read when it is that size already,
     /// cannot be stretched or cannot be read. Any thread.
     std::pair<std::string, DecodedPicture> readForSize(const std::string& asset, int width, int height, bool untinted,
-                                                       Uint32 screenFormat) const;
+                                                       Uint32 screenFormat) const {
+        return readForSize(folder_, asset, width, height, untinted, screenFormat);
+    }
+    static std::pair<std::string, DecodedPicture> readForSize(const std::string& folder, const std::string& asset,
+                                                              int width, int height, bool untinted, Uint32 screenFormat);
     /// The picture read ahead, or else read now.
     DecodedPicture read(const std::string& asset);
     /// Keeps what was read of `asset` as its entry; nullptr (logged, known missing) when it

@@ -60,6 +60,10 @@ std::string glRendererOf(SDL_Renderer* renderer) {
     return name ? reinterpret_cast<const char*>(name) : std::string();
 }
 
+// What an X11 window's pixels usually are; a copy read early in another format than the window
+// turns out to have is read again at its first draw.
+constexpr Uint32 kUsualWindowFormat = SDL_PIXELFORMAT_RGB888;
+
 // Video drivers that draw into memory: a window on them is never seen.
 constexpr const char* kUnseenVideoDrivers[] = {"offscreen", "dummy"};
 
@@ -83,7 +87,7 @@ bool unseenFallback() {
 }  // namespace
 
 Result<std::unique_ptr<Window>> Window::open(const std::string& title, int width, int height, bool fullscreen,
-                                             Log& log, std::function<std::vector<std::string>()> firstPictures) {
+                                             Log& log, std::function<std::vector<DrawnPicture>()> firstPictures) {
     // One touch comes as emulated mouse events, which are what EventInput reads; a mouse must
     // not in turn pretend to be a finger.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
@@ -98,12 +102,21 @@ Result<std::unique_ptr<Window>> Window::open(const std::string& title, int width
     // Starting the display (the connection, input methods, keyboard maps) keeps this thread
     // busy for tens of milliseconds with the other processors idle: the first frame's pictures
     // are read meanwhile.
-    std::future<std::vector<std::pair<std::string, DecodedPicture>>> early;
+    std::future<std::vector<TextureCache::ReadPicture>> early;
 #if !defined(__EMSCRIPTEN__)  // a page has no thread to read them on
     settleSdlCpuFeatures();
+    // Only a software renderer draws pictures from copies at their drawn size; that is known
+    // now where the user named it or no graphics device can draw, and only for the window's
+    // own size (a desktop-filling window's is not known yet).
+    const std::optional<std::string>* known = probe ? probe->answerIfKnown() : nullptr;
+    const bool software = softwareNamed || (known && *known && isSoftwareRasteriser(**known));
+    const bool sized = software && !fullscreen;
     if (firstPictures)
-        early = std::async(std::launch::async, [firstPictures = std::move(firstPictures), folder = assetDir()] {
-            auto read = TextureCache::readAll(folder, firstPictures());
+        early = std::async(std::launch::async, [firstPictures = std::move(firstPictures), folder = assetDir(), sized] {
+            std::vector<DrawnPicture> pictures = firstPictures();
+            if (!sized)
+                for (DrawnPicture& p : pictures) p.width = p.height = 0;
+            auto read = TextureCache::readAll(folder, pictures, kUsualWindowFormat);
             SDL_TLSCleanup();  // a broken picture's message is kept per thread, freed only for SDL's own
             return read;
         });

@@ -17,6 +17,7 @@
 #include "platform/api/DrawList.hpp"
 #include "platform/api/Input.hpp"
 #include "platform/engine/Log.hpp"
+#include "platform/engine/PictureWarmer.hpp"
 #include "platform/api/Result.hpp"
 #include "platform/sdl/EventInput.hpp"
 #include "platform/sdl/SdlPtr.hpp"
@@ -42,10 +43,11 @@ public:
     /// software one when no accelerated renderer can be made or OpenGL rasterises on the
     /// processor; a driver named in SDL_RENDER_DRIVER is taken as named. Sizes below 1 count as 1.
     /// `firstPictures`, when given, names the pictures of the first frame to be shown; it is
-    /// called and they are read on a thread of their own while the display starts up.
+    /// called and they are read on a thread of their own while the display starts up, those
+    /// with a size straight to it where the renderer is sure to draw in software.
     static Result<std::unique_ptr<Window>> open(const std::string& title, int width, int height, bool fullscreen,
                                                 Log& log,
-                                                std::function<std::vector<std::string>()> firstPictures = {});
+                                                std::function<std::vector<DrawnPicture>()> firstPictures = {});
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
