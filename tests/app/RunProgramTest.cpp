@@ -4,6 +4,7 @@
 #include <chrono>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,15 @@ bool running(const std::string& pid) {
     return stat >> id >> name >> state && state != "Z";
 }
 
+/// A killed program closes its output a moment before it is gone: waits for that moment.
+bool endsWithin(const std::string& pid, std::chrono::seconds bound) {
+    for (const auto until = std::chrono::steady_clock::now() + bound; running(pid);) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
 TEST(RunProgram, AKillAtTheDeadlineEndsWhatTheProgramStartedToo) {
     RunOptions o;
     o.argv = {"sh", "-c", kLeavesAProgramBehind};
@@ -36,7 +46,7 @@ TEST(RunProgram, AKillAtTheDeadlineEndsWhatTheProgramStartedToo) {
     EXPECT_TRUE(r.killed);
     const std::string left = r.out.substr(0, r.out.find('\n'));
     ASSERT_FALSE(left.empty()) << shown(r);
-    EXPECT_FALSE(running(left)) << "process " << left << " outlived the kill";
+    EXPECT_TRUE(endsWithin(left, kReturnsWithin)) << "process " << left << " outlived the kill";
 }
 
 }  // namespace
