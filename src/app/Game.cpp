@@ -6,6 +6,7 @@
 #include "editor/LevelEditor.hpp"
 #include "game/LevelStars.hpp"
 #include "game/SceneCatalogue.hpp"
+#include "game/StoreKeys.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/api/Object.hpp"
 #include "platform/api/PadMap.hpp"
@@ -30,11 +31,13 @@ Game::Game(GameOptions options) : frameTime_(options.frameTime) {
 
 Game::~Game() = default;
 
-std::vector<DrawnPicture> Game::picturesOfFirstFrame(const std::string& name, int width, int height) {
+std::vector<DrawnPicture> Game::picturesOfFirstFrame(const std::string& name, int width, int height,
+                                                    std::int32_t savedLevel) {
     GameOptions options;
     options.width = width;
     options.height = height;
     Game scout(options);
+    if (savedLevel != 0) scout.store().set(kSavedLevelKey, savedLevel);
     if (!scout.start(name)) return {};
     scout.frame();
     std::vector<DrawnPicture> pictures;

@@ -12,6 +12,7 @@
 // Class-wide variables are thread_local and the constructor resets them: one live Game per
 // thread.
 
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
@@ -45,9 +46,11 @@ public:
 
     /// The pictures the first frame of catalogue scene `name` draws at `width` x `height`, in
     /// drawing order, each once and with the one size it is drawn at, if it has one, found by
-    /// playing that frame in a game of its own (a fresh store, no sound): what is worth
-    /// reading before the real game draws it. Any thread.
-    static std::vector<DrawnPicture> picturesOfFirstFrame(const std::string& name, int width, int height);
+    /// playing that frame in a game of its own (a fresh store holding only the player's
+    /// `savedLevel`, which picks the selection's page; no sound): what is worth reading
+    /// before the real game draws it. Any thread.
+    static std::vector<DrawnPicture> picturesOfFirstFrame(const std::string& name, int width, int height,
+                                                          std::int32_t savedLevel = 0);
 
     /// Makes the catalogue scene `name` the current one now; its creation hooks run before this
     /// returns. The first start (of either kind) first moves an older game's best stars out of

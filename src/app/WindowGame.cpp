@@ -81,8 +81,10 @@ Status WindowGame::open(const WindowOptions& options) {
     switchFullscreen_ = options.switchFullscreen;
     const bool fullscreen = options.fullscreen || (restoreFullscreen_ && fullscreenSetting_);
     // The first screen's pictures are named and read while the window opens.
-    auto firstPictures = [firstScene, width = options.width, height = options.height] {
-        return Game::picturesOfFirstFrame(firstScene, width, height);
+    // The player's progress picks the selection's page, and with it the pictures shown.
+    auto firstPictures = [firstScene, width = options.width, height = options.height,
+                          savedLevel = store_->get(kSavedLevelKey)] {
+        return Game::picturesOfFirstFrame(firstScene, width, height, savedLevel);
     };
     auto opened = Window::open(kTitle, options.width, options.height, fullscreen, log_, firstPictures);
     if (!opened && opened.error().message == Window::kNoDisplay)

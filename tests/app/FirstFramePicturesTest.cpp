@@ -34,6 +34,12 @@ TEST(FirstFramePictures, AreWhatTheFirstFrameDrawsAndNoMore) {
     EXPECT_EQ(find(level, "bg_level1")->width, 0) << "a sprite's size is the camera's to say";
     EXPECT_TRUE(has(level, "face_present"));
 
+    // The player's progress picks the selection's page: a fresh game's would be the first.
+    EXPECT_TRUE(has(Game::picturesOfFirstFrame("levelSelection", 1280, 720), "selection_page1"));
+    const auto lastPage = Game::picturesOfFirstFrame("levelSelection", 1280, 720, 98);
+    EXPECT_TRUE(has(lastPage, "selection_page9"));
+    EXPECT_FALSE(has(lastPage, "selection_page1"));
+
     EXPECT_TRUE(Game::picturesOfFirstFrame("no_such_scene", 1280, 720).empty());
 }
 

@@ -105,6 +105,33 @@ TEST_F(EarlyPictures, APictureWithASizeIsReadAtItAndDrawnFromThatCopyInTheFormat
     EXPECT_EQ(linesWith("missing asset"), 0);
 }
 
+TEST_F(EarlyPictures, ALargePictureFirstDrawnAtASizeIsReadStraightToItASmallOneWhole) {
+    // Larger than the small art (a full-screen panel), and smaller (an icon), both opaque.
+    struct Case {
+        const char* name;
+        int w, h;
+        std::size_t heldWhole;  ///< pictures held at their own size after the draw
+    } const cases[] = {{"panel", 640, 360, 0}, {"icon", 64, 36, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SdlPtr<SDL_Surface> s(SDL_CreateRGBSurfaceWithFormat(0, c.w, c.h, 24, SDL_PIXELFORMAT_RGB24));
+        SDL_FillRect(s.get(), nullptr, SDL_MapRGB(s->format, 0x99, 0x66, 0x33));
+        const std::string path = (dir_ / (std::string(c.name) + ".png")).string();
+        ASSERT_EQ(IMG_SavePNG(s.get(), path.c_str()), 0);
+        TextureCache cache(renderer_.get(), dir_.string(), log_);
+        cache.setScreen(kSide, kSide, true);
+        const TextureCache::Sized drawn = cache.scaled(c.name, c.w / 4, c.h / 4, true);
+        ASSERT_NE(drawn.texture, nullptr);
+        EXPECT_TRUE(drawn.exact);
+        int w = 0, h = 0;
+        SDL_QueryTexture(drawn.texture, nullptr, nullptr, &w, &h);
+        EXPECT_EQ(w, c.w / 4);
+        EXPECT_EQ(h, c.h / 4);
+        EXPECT_EQ(cache.residentCount(), c.heldWhole);
+    }
+    EXPECT_EQ(linesWith("missing asset"), 0);
+}
+
 TEST_F(EarlyPictures, APictureTheCacheHoldsAlreadyKeepsItsOwn) {
     TextureCache cache(renderer_.get(), dir_.string(), log_);
     ASSERT_NE(cache.get("a"), nullptr);

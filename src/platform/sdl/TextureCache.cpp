@@ -531,12 +531,35 @@ TextureCache::Sized TextureCache::scaledSpoken(const std::string& asset, int wid
                 return {made->texture.get(), made->visible, true};
             known = textures_.find(asset);
         }
-        // Read afresh; the copy is stretched from the pixels read, with no full-size texture.
+        // Read afresh. A large picture (a full-screen panel) straight to this size, never whole
+        // in memory; a small one whole, its copy stretched from the pixels read, so the other
+        // sizes it is drawn at in the next frames are stretched without reading it again.
         if (known != textures_.end()) {
             std::lock_guard lock(mutex_);
             textures_.erase(known);
         }
-        if (!remember(asset, isPlainAssetName(asset) ? read(asset) : DecodedPicture{})) return {};
+        DecodedPicture whole;
+        bool readWhole = false;
+        if (isPlainAssetName(asset) && !readAhead_.holdsFor(asset) && pngPixels(pathOf(asset)) > kMostUnsizedHeld) {
+            auto [readKey, got] = readForSize(asset, width, height, untinted, drawnFormat());
+            if (readKey == asset) {
+                whole = std::move(got);  // its own size, or it cannot be stretched or read
+                readWhole = true;
+            } else {
+                {
+                    std::lock_guard lock(mutex_);
+                    textures_[asset] = Entry{nullptr, nullptr, frame_, got.opaque, {}, frame_, true, 0};
+                }
+                makeRoom(got.bytes());
+                if (const StretchedCopies::Copy* made =
+                        copies_.adopt(renderer_, asset, readKey, *got.surface, got.visible, frame_))
+                    return {made->texture.get(), made->visible, true};
+                std::lock_guard lock(mutex_);
+                textures_.erase(asset);
+            }
+        }
+        if (!readWhole) whole = isPlainAssetName(asset) ? read(asset) : DecodedPicture{};
+        if (!remember(asset, std::move(whole))) return {};
         known = textures_.find(asset);
     }
     Entry& own = known->second;
