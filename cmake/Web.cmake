@@ -6,6 +6,8 @@ set(SMILE_WEB_PREFIX "" CACHE PATH "Where scripts/web/libs.sh installed the web 
 set(SMILE_WEB_ART "" CACHE PATH "The asset folder of a native build (its art)")
 set(SMILE_WEB_ICONS "" CACHE PATH "The application icons artgen --icons drew")
 set(SMILE_WEB_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf" CACHE FILEPATH "The game's font")
+# The font for the letters DejaVu lacks (Japanese), opened at this path in the page too.
+set(SMILE_WEB_WIDE_FONT "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf" CACHE FILEPATH "The fallback font")
 if(NOT IS_DIRECTORY "${SMILE_WEB_PREFIX}/lib" OR NOT IS_DIRECTORY "${SMILE_WEB_ART}" OR NOT IS_DIRECTORY "${SMILE_WEB_ICONS}")
   message(FATAL_ERROR "the web build needs -DSMILE_WEB_PREFIX=<libraries>, -DSMILE_WEB_ART=<native assets> and -DSMILE_WEB_ICONS=<icons>: use scripts/web.sh")
 endif()
@@ -14,6 +16,7 @@ endif()
 # an installed game looks first.
 set(SMILE_WEB_ASSETS /assets)
 set(SMILE_WEB_SCENES /scenes)
+set(SMILE_WEB_LANG /lang)
 
 include(cmake/Sources.cmake)
 set(WEB_GAME_SOURCES ${SMILE_PLATFORM_SOURCES} ${SMILE_PLATFORM_SDL_SOURCES} ${SMILE_GAME_SOURCES})
@@ -60,6 +63,23 @@ add_custom_command(
 add_custom_target(web_art_split DEPENDS "${WEB_ART_SPLIT}")
 add_dependencies(smileshot web_art_split)
 set_property(TARGET smileshot APPEND PROPERTY LINK_DEPENDS "${WEB_ART_SPLIT}" "${CMAKE_SOURCE_DIR}/web/pre.js")
+# The fallback font is 4 MB; the page gets only the letters of the catalogues and the
+# languages' own names (the settings' language button), a few hundred.
+find_program(SMILE_PYFTSUBSET pyftsubset REQUIRED)
+file(GLOB WEB_CATALOGUES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/lang/*.po")
+set(WEB_FONT_LETTERS "${CMAKE_BINARY_DIR}/font-letters.txt")
+set(WEB_WIDE_FONT "${CMAKE_BINARY_DIR}/fonts/wide-subset.ttf")
+add_custom_command(
+  OUTPUT "${WEB_WIDE_FONT}"
+  COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_BINARY_DIR}/fonts"
+  COMMAND ${CMAKE_COMMAND} -E cat ${WEB_CATALOGUES} "${CMAKE_SOURCE_DIR}/src/game/Language.cpp" > "${WEB_FONT_LETTERS}"
+  COMMAND "${SMILE_PYFTSUBSET}" "${SMILE_WEB_WIDE_FONT}" "--text-file=${WEB_FONT_LETTERS}" "--output-file=${WEB_WIDE_FONT}"
+          --layout-features=* --no-hinting --desubroutinize
+  DEPENDS ${WEB_CATALOGUES} "${CMAKE_SOURCE_DIR}/src/game/Language.cpp" "${SMILE_WEB_WIDE_FONT}"
+  COMMENT "Cutting the fallback font down to the catalogues' letters")
+add_custom_target(web_wide_font DEPENDS "${WEB_WIDE_FONT}")
+add_dependencies(smileshot web_wide_font)
+set_property(TARGET smileshot APPEND PROPERTY LINK_DEPENDS "${WEB_WIDE_FONT}")
 # The packages that follow, in the order the page fetches them.
 set(WEB_LATER_OUTPUTS)
 foreach(part levels pages)
@@ -87,6 +107,8 @@ target_link_options(smileshot PRIVATE
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
   "SHELL:--preload-file ${WEB_ART_FIRST}@${SMILE_WEB_ASSETS}"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/scenes@${SMILE_WEB_SCENES}"
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/lang@${SMILE_WEB_LANG}"
+  "SHELL:--preload-file ${WEB_WIDE_FONT}@${SMILE_WEB_WIDE_FONT}"
   "SHELL:--preload-file ${SMILE_WEB_FONT}@${SMILE_WEB_FONT}")
 set_target_properties(smileshot PROPERTIES SUFFIX ".js")
 # A link may leave the program as it was and change only its data package: each link is marked.

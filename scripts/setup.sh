@@ -25,10 +25,10 @@ test_packages=(
   clang libclang-rt-14-dev xvfb xauth
   desktop-file-utils appstream file
 )
-# What the web build (libraries from Debian's sources, art and music made smaller) and its test
-# in a browser add.
+# What the web build (libraries from Debian's sources, art and music made smaller, the fallback
+# font cut down to the letters the catalogues use) and its test in a browser add.
 web_packages=(
-  emscripten dpkg-dev tcl pngquant vorbis-tools
+  emscripten dpkg-dev tcl pngquant vorbis-tools fonttools
   chromium npm
 )
 

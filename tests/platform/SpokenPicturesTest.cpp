@@ -42,6 +42,20 @@ TEST_F(SpokenPicturesTest, ALanguagesCopyStandsInForThePictureInThatLanguageOnly
     EXPECT_TRUE(capture.lines.empty()) << capture.lines.front();
 }
 
+TEST_F(SpokenPicturesTest, ACopyThatArrivesLaterIsFoundOnceFilesAreSaidToHaveArrived) {
+    art.add("sign", kRed);
+    SpokenPictures spoken(art.dir());
+    setPictureLanguage("de");
+    EXPECT_EQ(spoken.of("sign"), "sign");
+    art.add("sign--de", kGreen);  // the web build's later package
+    EXPECT_EQ(spoken.of("sign"), "sign") << "the folder is looked through once per language";
+    spoken.lookAgain();
+    EXPECT_EQ(spoken.of("sign"), "sign--de");
+    EXPECT_EQ(spoken.of("sign--de"), "sign--de") << "a copy's own name stays as it is";
+    setPictureLanguage("en");
+    EXPECT_EQ(spoken.of("sign"), "sign");
+}
+
 TEST_F(SpokenPicturesTest, ACodeThatIsNoPlainNameReachesNoFile) {
     art.add("sign", kRed);
     art.add("sign--de", kGreen);

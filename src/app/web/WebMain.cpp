@@ -66,6 +66,9 @@ void step() {
 }  // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE void smileWebStart(int width, int height) {
+    // A page has no locale: the browser's language stands for it until the player picks one.
+    if (const char* asked = emscripten_run_script_string("navigator.language || ''"); asked && *asked)
+        ::setenv("LANG", asked, 1);
     smile::WindowOptions options;
     options.saveDir = kSaveDir;
     options.width = width;

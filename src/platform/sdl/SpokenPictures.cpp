@@ -48,11 +48,13 @@ std::string SpokenPictures::of(const std::string& asset) {
             seen_ = l.changes;
             // Only a plain code names files, so nothing given reaches outside the folder.
             suffix_ = isPlainAssetName(l.code) ? kLanguageMark + l.code : std::string();
-            names_.clear();
+            looked_ = false;
         }
     }
-    if (seen_ == 0 || suffix_.empty()) return asset;
-    if (names_.empty()) {
+    if (suffix_.empty()) return asset;
+    if (!looked_) {
+        looked_ = true;
+        names_.clear();
         std::error_code ec;
         for (const auto& entry : std::filesystem::directory_iterator(folder_, ec)) {
             if (entry.path().extension() != kAssetExtension) continue;
@@ -60,10 +62,13 @@ std::string SpokenPictures::of(const std::string& asset) {
             if (stem.size() > suffix_.size() && stem.ends_with(suffix_))
                 names_.insert(stem.substr(0, stem.size() - suffix_.size()));
         }
-        // A language without copies looks again only when the language changes.
-        if (names_.empty()) suffix_.clear();
     }
     return names_.count(asset) ? asset + suffix_ : asset;
+}
+
+void SpokenPictures::lookAgain() {
+    std::lock_guard lock(mutex_);
+    looked_ = false;
 }
 
 }  // namespace smile

@@ -22,6 +22,9 @@ public:
     /// The name of `asset`'s copy in the picture language when the folder has one, else
     /// `asset`. The folder is looked through once per language. Any thread.
     std::string of(const std::string& asset);
+    /// More pictures have arrived (the web build's later packages): the folder is looked
+    /// through again at the next of().
+    void lookAgain();
 
 private:
     std::string folder_;
@@ -29,6 +32,7 @@ private:
     std::uint64_t seen_ = 0;  ///< the change of language last looked through
     std::string suffix_;
     std::unordered_set<std::string> names_;  ///< assets with a copy in that language
+    bool looked_ = false;                    ///< names_ is what the folder holds
 };
 
 }  // namespace smile

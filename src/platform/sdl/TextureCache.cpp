@@ -668,8 +668,11 @@ void TextureCache::endUndrawnFrame() {
 }
 
 void TextureCache::forgetMissing() {
-    std::lock_guard lock(mutex_);
-    missing_.clear();
+    {
+        std::lock_guard lock(mutex_);
+        missing_.clear();
+    }
+    spoken_.lookAgain();
 }
 
 void TextureCache::clear() {

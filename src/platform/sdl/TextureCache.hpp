@@ -133,7 +133,8 @@ public:
     void endUndrawnFrame();
     /// Frees every texture (the renderer lost them); missing names stay known as missing.
     void clear();
-    /// Names once missing are looked for again at their next draw (more files have arrived).
+    /// Names once missing, and language copies, are looked for again at their next draw (more
+    /// files have arrived).
     void forgetMissing();
 
     /// Pictures known, with or without their full-size texture in memory.
