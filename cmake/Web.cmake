@@ -56,7 +56,7 @@ list(TRANSFORM WEB_MENU_SCENES APPEND ".json")
 add_custom_command(
   OUTPUT "${WEB_ART_SPLIT}"
   COMMAND "${SMILE_NODE}" "${CMAKE_SOURCE_DIR}/scripts/web/split-art.mjs" "${SMILE_WEB_ART}" "${CMAKE_SOURCE_DIR}/scenes"
-          "${WEB_ART_FIRST}" "${CMAKE_BINARY_DIR}/art-levels" "${CMAKE_BINARY_DIR}/art-pages"
+          "${WEB_ART_FIRST}" "${CMAKE_BINARY_DIR}/art-levels" "${CMAKE_BINARY_DIR}/art-pages" "${CMAKE_BINARY_DIR}/art-words"
   COMMAND ${CMAKE_COMMAND} -E touch "${WEB_ART_SPLIT}"
   DEPENDS "${CMAKE_SOURCE_DIR}/scripts/web/split-art.mjs" "${SMILE_WEB_ART}/.stamp" ${WEB_MENU_SCENES}
   COMMENT "Splitting the web art: the menus' first")
@@ -64,7 +64,8 @@ add_custom_target(web_art_split DEPENDS "${WEB_ART_SPLIT}")
 add_dependencies(smileshot web_art_split)
 set_property(TARGET smileshot APPEND PROPERTY LINK_DEPENDS "${WEB_ART_SPLIT}" "${CMAKE_SOURCE_DIR}/web/pre.js")
 # The fallback font is 4 MB; the page gets only the letters of the catalogues and the
-# languages' own names (the settings' language button), a few hundred.
+# languages' own names (the settings' language button), a few hundred, with Japanese (the one
+# language whose letters DejaVu lacks).
 find_program(SMILE_PYFTSUBSET pyftsubset REQUIRED)
 file(GLOB WEB_CATALOGUES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/lang/*.po")
 set(WEB_FONT_LETTERS "${CMAKE_BINARY_DIR}/font-letters.txt")
@@ -77,18 +78,32 @@ add_custom_command(
           --layout-features=* --no-hinting --desubroutinize
   DEPENDS ${WEB_CATALOGUES} "${CMAKE_SOURCE_DIR}/src/game/Language.cpp" "${SMILE_WEB_WIDE_FONT}"
   COMMENT "Cutting the fallback font down to the catalogues' letters")
-add_custom_target(web_wide_font DEPENDS "${WEB_WIDE_FONT}")
-add_dependencies(smileshot web_wide_font)
-set_property(TARGET smileshot APPEND PROPERTY LINK_DEPENDS "${WEB_WIDE_FONT}")
-# The packages that follow, in the order the page fetches them.
+# The packages that follow: the levels' art and the later pages', and one per language with its
+# catalogue and its pictures' copies (the page fetches its player's first).
 set(WEB_LATER_OUTPUTS)
-foreach(part levels pages)
+set(WEB_WORDS_PARTS)
+foreach(catalogue ${WEB_CATALOGUES})
+  get_filename_component(code "${catalogue}" NAME_WE)
+  list(APPEND WEB_WORDS_PARTS "words-${code}")
+endforeach()
+foreach(part levels pages ${WEB_WORDS_PARTS})
   set(package "${CMAKE_BINARY_DIR}/smileshot-${part}")
+  set(contents --preload "${CMAKE_BINARY_DIR}/art-${part}@${SMILE_WEB_ASSETS}")
+  set(inputs "${WEB_ART_SPLIT}")
+  if(part MATCHES "^words-(.+)$")
+    set(code "${CMAKE_MATCH_1}")
+    list(APPEND contents "${CMAKE_SOURCE_DIR}/lang/${code}.po@${SMILE_WEB_LANG}/${code}.po")
+    list(APPEND inputs "${CMAKE_SOURCE_DIR}/lang/${code}.po")
+    if(code STREQUAL "ja")
+      list(APPEND contents "${WEB_WIDE_FONT}@${SMILE_WEB_WIDE_FONT}")
+      list(APPEND inputs "${WEB_WIDE_FONT}")
+    endif()
+  endif()
   add_custom_command(
     OUTPUT "${package}.data" "${package}.js"
     COMMAND "${EMSCRIPTEN_ROOT_PATH}/tools/file_packager" "${package}.data"
-            --preload "${CMAKE_BINARY_DIR}/art-${part}@${SMILE_WEB_ASSETS}" "--js-output=${package}.js" >/dev/null
-    DEPENDS "${WEB_ART_SPLIT}"
+            ${contents} "--js-output=${package}.js" >/dev/null
+    DEPENDS ${inputs}
     WORKING_DIRECTORY "${CMAKE_BINARY_DIR}"
     COMMENT "Packaging the web art: ${part}")
   list(APPEND WEB_LATER_OUTPUTS "${package}.data" "${package}.js")
@@ -107,8 +122,6 @@ target_link_options(smileshot PRIVATE
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
   "SHELL:--preload-file ${WEB_ART_FIRST}@${SMILE_WEB_ASSETS}"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/scenes@${SMILE_WEB_SCENES}"
-  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/lang@${SMILE_WEB_LANG}"
-  "SHELL:--preload-file ${WEB_WIDE_FONT}@${SMILE_WEB_WIDE_FONT}"
   "SHELL:--preload-file ${SMILE_WEB_FONT}@${SMILE_WEB_FONT}")
 set_target_properties(smileshot PROPERTIES SUFFIX ".js")
 # A link may leave the program as it was and change only its data package: each link is marked.

@@ -29,7 +29,7 @@ const written = new Map();  // site name -> bytes
 const put = (name, bytes) => written.set(name, Buffer.from(bytes));
 const files = {};            // build name -> site name, what the page looks files up by
 
-for (const name of fs.readdirSync(buildDir).filter((n) => /^smileshot(-levels|-pages)?\.(js|wasm|data)$/.test(n)).sort()) {
+for (const name of fs.readdirSync(buildDir).filter((n) => /^smileshot(-levels|-pages|-words-[A-Za-z-]+)?\.(js|wasm|data)$/.test(n)).sort()) {
   const bytes = read(path.join(buildDir, name));
   files[name] = hashed(name, bytes);
   put(files[name], bytes);

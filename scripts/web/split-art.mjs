@@ -2,13 +2,15 @@
 // first the pictures the menu scenes name (of the levels' pages, the first as a first visit shows
 // it) and the menus' sounds; then what the levels need; last the other pages of levels, which a
 // first visit opens only later. A player who has got further has the game cached by then.
-// Usage: node split-art.mjs ART_DIR SCENES_DIR FIRST_DIR LEVELS_DIR PAGES_DIR
+// The pictures drawn in another language (NAME--CODE) go apart, one folder per language
+// (WORDS_PREFIX-CODE), so a page fetches its player's language first and the others last.
+// Usage: node split-art.mjs ART_DIR SCENES_DIR FIRST_DIR LEVELS_DIR PAGES_DIR WORDS_PREFIX
 import fs from 'node:fs';
 import path from 'node:path';
 
-const [artDir, scenesDir, firstDir, levelsDir, pagesDir] = process.argv.slice(2);
-if (!artDir || !scenesDir || !firstDir || !levelsDir || !pagesDir) {
-  console.error('usage: node split-art.mjs ART_DIR SCENES_DIR FIRST_DIR LEVELS_DIR PAGES_DIR');
+const [artDir, scenesDir, firstDir, levelsDir, pagesDir, wordsPrefix] = process.argv.slice(2);
+if (!artDir || !scenesDir || !firstDir || !levelsDir || !pagesDir || !wordsPrefix) {
+  console.error('usage: node split-art.mjs ART_DIR SCENES_DIR FIRST_DIR LEVELS_DIR PAGES_DIR WORDS_PREFIX');
   process.exit(2);
 }
 
@@ -33,13 +35,17 @@ const laterPage = (name) => {
   const page = /^selection_page(\d+)$/.exec(name);
   return page ? Number(page[1]) > kFirstPage : false;
 };
+const kLanguageCopy = /--([A-Za-z-]+)$/;
 const partOf = (file) => {
+  const copy = kLanguageCopy.exec(path.basename(file, path.extname(file)));
+  if (copy) return `words-${copy[1]}`;
   const name = path.basename(file, path.extname(file)).replace(kLooks, '');
   if (path.dirname(file) === 'sounds') return kMenuSounds.includes(name) ? 'first' : 'levels';
   if (!named.has(name)) return 'levels';
   return laterPage(name) ? 'pages' : 'first';
 };
 const dirs = { first: firstDir, levels: levelsDir, pages: pagesDir };
+const dirOf = (part) => dirs[part] || `${wordsPrefix}-${part.slice('words-'.length)}`;
 
 const files = [];
 const walk = (dir) => {
@@ -50,14 +56,16 @@ const walk = (dir) => {
   }
 };
 walk('');
-const sizes = { first: 0, levels: 0, pages: 0 };
+const sizes = { first: 0, levels: 0, pages: 0, words: 0 };
 for (const dir of Object.values(dirs)) fs.rmSync(dir, { recursive: true, force: true });
+for (const part of new Set(files.map(partOf))) if (part.startsWith('words-')) fs.rmSync(dirOf(part), { recursive: true, force: true });
 for (const file of files.sort()) {
   const part = partOf(file);
-  const to = path.join(dirs[part], file);
+  const to = path.join(dirOf(part), file);
   fs.mkdirSync(path.dirname(to), { recursive: true });
   fs.copyFileSync(path.join(artDir, file), to);
-  sizes[part] += fs.statSync(to).size;
+  sizes[part.startsWith('words-') ? 'words' : part] += fs.statSync(to).size;
 }
 const mb = (n) => (n / 1048576).toFixed(2);
-console.log(`web art: ${mb(sizes.first)} MB first, ${mb(sizes.levels)} MB for the levels, ${mb(sizes.pages)} MB of later pages`);
+console.log(`web art: ${mb(sizes.first)} MB first, ${mb(sizes.levels)} MB for the levels, ${mb(sizes.pages)} MB of later pages, ` +
+            `${mb(sizes.words)} MB in the other languages`);

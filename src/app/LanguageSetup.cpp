@@ -17,6 +17,11 @@ namespace {
 constexpr const char* kLanguageFolderName = "lang";
 constexpr const char* kCatalogueExtension = ".po";
 
+std::string& wanted() {
+    static std::string code{kSourceLanguage};
+    return code;
+}
+
 }  // namespace
 
 std::string languageDir() { return (std::filesystem::path(dataDir()) / kLanguageFolderName).string(); }
@@ -34,6 +39,7 @@ Result<Catalogue> readCatalogue(const std::string& folder, const std::string& co
 }
 
 void speak(const std::string& code, const std::function<void(std::string_view)>& report) {
+    wanted() = code;
     auto catalogue = readCatalogue(languageDir(), code);
     if (!catalogue) {
         report("language " + code + ": " + catalogue.error().message + "; speaking English");
@@ -43,6 +49,16 @@ void speak(const std::string& code, const std::function<void(std::string_view)>&
     }
     useCatalogue(std::move(catalogue.value()));
     setPictureLanguage(code);
+}
+
+const std::string& wantedLanguage() { return wanted(); }
+
+void speakWantedLanguage() {
+    if (currentLanguage() == wanted()) return;
+    if (auto catalogue = readCatalogue(languageDir(), wanted())) {
+        useCatalogue(std::move(catalogue.value()));
+        setPictureLanguage(wanted());
+    }
 }
 
 void hookUpLanguageSwitch() {

@@ -26,5 +26,10 @@ std::string startLanguage(const std::optional<std::string>& asked, IntStore& set
 void hookUpLanguageSwitch();
 /// Only `code`'s catalogue put in use, nothing kept (the headless runner).
 void speak(const std::string& code, const std::function<void(std::string_view)>& report);
+/// The language last asked for, spoken or not (its catalogue may not have arrived yet).
+const std::string& wantedLanguage();
+/// More files have arrived (the web build's later packages): the language asked for is spoken
+/// if its catalogue could not be read before. Quiet when it still cannot.
+void speakWantedLanguage();
 
 }  // namespace smile

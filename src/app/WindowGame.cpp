@@ -115,6 +115,7 @@ Engine& WindowGame::engine() { return game_->engine(); }
 bool WindowGame::finished() const { return window_->quitRequested() || (canQuit_ && game_->quitRequested()); }
 
 void WindowGame::filesArrived() {
+    speakWantedLanguage();
     window_->filesArrived();
     game_->engine().holdBackgroundLoads(false);
 }

@@ -18,6 +18,7 @@
 #include "level/LevelEnding.hpp"
 #include "level/LevelRating.hpp"
 #include "platform/api/Gui.hpp"
+#include "platform/sdl/AssetDir.hpp"
 #include "platform/sdl/TextCache.hpp"
 #include "../support/Harness.hpp"
 
@@ -92,6 +93,27 @@ TEST(Catalogue, ABrokenOrMissingShippedFileLeavesEnglish) {
     EXPECT_FALSE(readCatalogue(dir.string(), "../de").ok());
     std::filesystem::remove_all(dir);
     EXPECT_EQ(tr("Level won"), "Level won");
+}
+
+TEST(Language, ACatalogueThatArrivesLaterIsSpokenThen) {
+    // The web build's catalogues come in a package after the first frame.
+    const auto dir = std::filesystem::temp_directory_path() / ("lang-later-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "lang");
+    ::setenv(kDataDirVariable, dir.string().c_str(), 1);
+    std::vector<std::string> said;
+    speak("de", [&](std::string_view line) { said.emplace_back(line); });
+    EXPECT_EQ(currentLanguage(), "en");
+    EXPECT_EQ(wantedLanguage(), "de");
+    EXPECT_EQ(said.size(), 1u);
+    speakWantedLanguage();  // still not there: quietly English
+    EXPECT_EQ(tr("Level won"), "Level won");
+    std::filesystem::copy_file(std::string(SMILE_LANG_DIR) + "/de.po", dir / "lang" / "de.po");
+    speakWantedLanguage();
+    EXPECT_EQ(currentLanguage(), "de");
+    EXPECT_EQ(tr("Level won"), "Level geschafft!");
+    ::unsetenv(kDataDirVariable);
+    std::filesystem::remove_all(dir);
+    useCatalogue(Catalogue{});
 }
 
 TEST(Language, LocaleNamesMapOntoSpokenLanguages) {

@@ -5,7 +5,8 @@
 // touch to the win panel;
 // after a browser restart with the same profile, level 2 is open, back goes to the game's own
 // back, a hidden page and a phone turned upright pause the level and silence it, the page is
-// installable and starts offline; and a first load on a slow phone's CPU and network. Then the
+// installable and starts offline; a first load on a slow phone's CPU and network; a first start
+// in a German browser, which speaks German with its German pictures. Then the
 // level editor on a page of its own: a level built by mouse, proven beside the page while the
 // editor keeps drawing, saved and listed again after a reload, its code copied and pasted in a
 // fresh page, where the level plays; and a middle-page level proven as the editor would.
@@ -530,6 +531,30 @@ try {
   check('level frames a second at a quarter of the processor', slowFps >= targets.slowFps,
         `${slowFps.toFixed(1)} at ${slowRatio} pixels a page pixel, longest gap ${slowStall.toFixed(0)} ms`, true);
   await context.close();
+
+  // 5. A first start in a German browser (a fresh profile): the game speaks German, its
+  // pictures with words follow once their package is in, and the fallback font came cut down.
+  const german = await browser.createBrowserContext();
+  page = await open(german, desktop, {
+    beforeLoad: (p) => p.evaluateOnNewDocument(() => {
+      Object.defineProperty(navigator, 'language', { get: () => 'de-DE' });
+      Object.defineProperty(navigator, 'languages', { get: () => ['de-DE', 'de'] });
+    }),
+  });
+  await waitForDraw(page, 'play');
+  await page.waitForFunction(() => Module.smileAllHere === true, { timeout: 30000 });
+  const copyHere = await page.evaluate(() => Module.FS.analyzePath('/assets/btn_play--de.png').exists);
+  check('the German pictures arrive with the game', copyHere, copyHere ? 'btn_play--de.png' : 'missing');
+  const wideFont = await page.evaluate(() => Module.FS.stat('/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf').size);
+  check('the fallback font comes cut down to the catalogues\' letters', wideFont < 512 * 1024, `${(wideFont / 1024).toFixed(0)} KB`);
+  await waitFrames(page, 10);
+  await shot(page, '12-menu-german');
+  await tapDraw(page, 'setting', { mouse: true });
+  await waitFrames(page, 10);
+  const languageShown = (await draws(page)).filter((d) => d.text).map((d) => d.text);
+  check('a German browser starts the game in German', languageShown.includes('Deutsch'), languageShown.join(', ') || 'no labels');
+  await shot(page, '12b-settings-german');
+  await german.close();
   }
 
   await editorStages(browser);

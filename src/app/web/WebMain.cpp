@@ -8,6 +8,7 @@
 #include <iostream>
 #include <string>
 
+#include "app/LanguageSetup.hpp"
 #include "app/StateDump.hpp"
 #include "app/WindowGame.hpp"
 #include "app/web/WebProver.hpp"
@@ -86,6 +87,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void smileWebStart(int width, int height) {
         return;
     }
     game = opening;
+    // The page fetches this language's package first.
+    EM_ASM({ Module.smileLanguage = UTF8ToString($0); }, smile::wantedLanguage().c_str());
     // A level the editor saved or removed is kept as a won level is.
     smile::EditorServices::filesChanged = [] { committed = true; };
     // SDL keeps a page's clipboard to itself: the page's own paste fills it, and a copy goes to

@@ -216,6 +216,9 @@ void TextCache::endUndrawnFrame() {
     endFrame();
 }
 
-void TextCache::clear() { labels_.clear(); }
+void TextCache::clear() {
+    labels_.clear();
+    noWideFont_ = false;  // it may have arrived since (the web build's later packages)
+}
 
 }  // namespace smile

@@ -56,7 +56,8 @@ public:
     void endFrame();
     /// endFrame() for a frame left as the last one was drawn: its labels count as drawn again.
     void endUndrawnFrame();
-    /// Frees every rendered text (the renderer lost them).
+    /// Frees every rendered text (the renderer lost them, or more files arrived); a missing
+    /// fallback font is looked for again.
     void clear();
 
     std::size_t labelCount() const { return labels_.size(); }
