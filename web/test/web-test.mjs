@@ -73,7 +73,7 @@ const httpServer = http.createServer((req, res) => {
   }
   const bytes = fs.readFileSync(body);
   server.bytesSent += bytes.length;
-  if (/^\/smileshot-(levels|pages)\./.test(name)) server.restBytes += bytes.length;
+  if (/^\/smileshot-(levels|pages|words-[A-Za-z-]+)\./.test(name)) server.restBytes += bytes.length;
   res.writeHead(200, headers);
   res.end(bytes);
 });
