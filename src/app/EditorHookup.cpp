@@ -24,10 +24,14 @@ void hookUpEditor(const std::optional<std::string>& saveFolder, bool settleEachF
 #else
     EditorServices::proofStarter = nullptr;
     EditorServices::importer = [](const std::string& path, std::string& why) -> std::optional<EditorDocument> {
-        auto doc = EditorImport::read(path);
-        if (doc) return *doc;
-        why = doc.error().message;
-        return std::nullopt;
+        ImportNotes notes;
+        auto doc = EditorImport::read(path, &notes);
+        if (!doc) {
+            why = doc.error().message;
+            return std::nullopt;
+        }
+        why = notes.text();
+        return *doc;
     };
     EditorServices::prover = [](const std::string& path, const std::atomic<bool>& cancel,
                                 const std::function<void(float)>& progress) { return proveForEditor(path, cancel, progress); };

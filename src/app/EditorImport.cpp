@@ -1,12 +1,14 @@
 #include "app/EditorImport.hpp"
 
 #include <cmath>
+#include <optional>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "app/Game.hpp"
+#include "game/Language.hpp"
 #include "game/SceneCatalogue.hpp"
 #include "level/LevelValidator.hpp"
 #include "platform/api/Object.hpp"
@@ -32,6 +34,41 @@ namespace {
 constexpr float kLongBlock = 1.8f;  // wider than this: the long block
 constexpr float kQuarterTurn = 45;  // a spinner starting past this is the turned one
 constexpr std::string_view kBackdrop = "bg_level";
+constexpr float kGrid = 0.5f;       // the editor's grid
+constexpr float kSameSize = 0.05f;  // sizes and places this close are the palette's own
+
+float onGrid(float v) { return std::round(v / kGrid) * kGrid; }
+
+Vec2 onGrid(Vec2 at) { return {onGrid(at.x), onGrid(at.y)}; }
+
+/// `at` on the grid; where the grid alone pushed it into a wall or under the HUD, the nearest
+/// grid point that fits. A place in the file that does not fit stays (the level's own layout)
+/// and is counted: its code cannot be opened elsewhere.
+template <class Fits>
+Vec2 placed(Vec2 original, const Fits& fits, ImportNotes& notes) {
+    const Vec2 at = onGrid(original);
+    if (std::abs(at.x - original.x) > kSameSize / 2 || std::abs(at.y - original.y) > kSameSize / 2) ++notes.snapped;
+    if (fits(at)) return at;
+    if (!fits(original)) {
+        ++notes.blocked;
+        return at;
+    }
+    std::optional<Vec2> best;
+    float bestDistance = 0;
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy) {
+            const Vec2 moved{at.x + static_cast<float>(dx) * kGrid, at.y + static_cast<float>(dy) * kGrid};
+            const float distance = std::hypot(moved.x - original.x, moved.y - original.y);
+            if (fits(moved) && (!best || distance < bestDistance)) {
+                best = moved;
+                bestDistance = distance;
+            }
+        }
+    if (!best) ++notes.blocked;
+    return best.value_or(at);
+}
+
+bool near(Vec2 a, Vec2 b) { return std::abs(a.x - b.x) <= kSameSize && std::abs(a.y - b.y) <= kSameSize; }
 
 bool fixedPart(const std::string& name) {
     return name.starts_with("wall") || name == "background" || name == "aimSurface";
@@ -39,7 +76,21 @@ bool fixedPart(const std::string& name) {
 
 }  // namespace
 
-Result<EditorDocument> EditorImport::read(const std::string& path) {
+std::string ImportNotes::text() const {
+    std::string out;
+    auto part = [&out](int n, const char* text) {
+        if (n > 0) out += (out.empty() ? "" : ", ") + fillIn(tr(text), "n", std::to_string(n));
+    };
+    part(resized, "blocks resized: {n}");
+    part(twinMoved, "portal twins moved: {n}");
+    part(snapped, "moved onto the grid: {n}");
+    part(left, "left out: {n}");
+    part(blocked, "in a wall or under the HUD: {n}");
+    return out.empty() ? out : fillIn(tr("the palette's nearest: {changes}"), "changes", out);
+}
+
+Result<EditorDocument> EditorImport::read(const std::string& path, ImportNotes* notesOut) {
+    ImportNotes notes;
     std::ifstream in(path, std::ios::binary);
     if (!in) return Error{path + ": cannot read the file"};
     std::ostringstream text;
@@ -66,7 +117,8 @@ Result<EditorDocument> EditorImport::read(const std::string& path) {
             continue;
         }
         if (o->behaviour<DragBall>()) {
-            doc.player = at;
+            doc.player = placed(at, [](Vec2 a) { return FieldLayout::fits(a, {FieldLayout::kPlayerSize, FieldLayout::kPlayerSize}); },
+                                notes);
             continue;
         }
         if (std::find(twins.begin(), twins.end(), o->id()) != twins.end()) continue;
@@ -86,6 +138,15 @@ Result<EditorDocument> EditorImport::read(const std::string& path) {
         } else if (const auto* portal = o->behaviour<Portal>()) {
             p = Placed{PropKind::PortalPair, at};
             twins.insert(twins.end(), portal->partner.ids.begin(), portal->partner.ids.end());
+            // A twin straight below is the turned pair's; anywhere else it goes three units on.
+            for (const auto& other : scene.objects())
+                if (!portal->partner.ids.empty() && other->id() == portal->partner.ids.front()) {
+                    const Vec2 twin{other->position().x, other->position().y};
+                    Placed turned = *p;
+                    turned.turned = true;
+                    if (near(twin, EditorDocument::twinOf(turned))) p = turned;
+                    else if (!near(twin, EditorDocument::twinOf(*p))) ++notes.twinMoved;
+                }
         } else if (const auto* mover = o->behaviour<Mover>()) {
             p = Placed{PropKind::Mover, at, std::abs(mover->endPos.y - at.y) > std::abs(mover->endPos.x - at.x)};
         } else if (const auto* pad = o->behaviour<LaunchPad>()) {
@@ -97,9 +158,15 @@ Result<EditorDocument> EditorImport::read(const std::string& path) {
         } else if (o->body() && !o->body()->isSensor() && sprite && o->behaviours().empty() && !fixedPart(o->name())) {
             const Vec2 s = sprite->size;
             p = s.y > s.x ? Placed{PropKind::BlockTall, at} : Placed{s.x > kLongBlock ? PropKind::BlockLong : PropKind::BlockSmall, at};
+            if (!near(s, EditorDocument::sizeOf(*p))) ++notes.resized;
+        } else if (o->body() && !o->body()->isSensor() && !fixedPart(o->name())) {
+            ++notes.left;
         }
-        if (p) doc.props.push_back(*p);
+        if (!p) continue;
+        p->at = placed(p->at, [&p](Vec2 a) { Placed q = *p; q.at = a; return EditorDocument::fits(q); }, notes);
+        doc.props.push_back(*p);
     }
+    if (notesOut) *notesOut = notes;
     return doc;
 }
 

@@ -58,8 +58,9 @@ struct EditorServices {
     /// script sees the same on any machine.
     static inline thread_local bool settleEachFrame = false;
 
-    /// Reads a level file into a document, or says why not; blocks, and plays a game of its
-    /// own, so the editor calls it on a thread of its own.
+    /// Reads a level file into a document, or says why not (`why`, which on success says what
+    /// was approximated, or nothing); blocks, and plays a game of its own, so the editor calls
+    /// it on a thread of its own.
     using Importer = std::function<std::optional<EditorDocument>(const std::string& path, std::string& why)>;
     static inline thread_local Importer importer;
     /// A level file the editor opens on when it has no level in hand (`smileshot edit FILE`).

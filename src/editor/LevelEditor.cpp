@@ -117,6 +117,8 @@ void LevelEditor::start() {
         if (read) {
             doc_ = *read;
             status_ = fillIn(tr("opened {file}"), "file", std::filesystem::path(path).filename().string());
+            // What the palette changed, under the status until the level is changed.
+            importNotes_ = why;
         } else {
             status_ = fillIn(tr("cannot open the level: {why}"), "why", why);
             scene().log("editor: cannot open the level: " + why);
@@ -504,7 +506,7 @@ void LevelEditor::ghostShot(Gui& gui) {
         LabelStyle l = font;
         l.field = "ghostShotNumber";
         gui.label(l, rectOf({from.x, from.y + kPlayerSize}, {kPlayerSize * 3, kPlayerSize / 2}),
-                  "shot " + std::to_string(shot + 1) + " of " + std::to_string(proof_.aims.size()));
+                  fillIn(fillIn(tr("shot {n} of {m}"), "n", std::to_string(shot + 1)), "m", std::to_string(proof_.aims.size())));
     }
 }
 
@@ -629,6 +631,9 @@ void LevelEditor::onGui(Gui& gui) {
     if (!code_.empty() && status_ == tr("the level's code (copied):")) {
         l.field = "code";
         gui.label(l, {W * kStatusX, H * (kStatusY + kStatusH), W * 0.8f, H * kStatusH}, code_);
+    } else if (!importNotes_.empty() && undo_.empty()) {
+        l.field = "importNotes";
+        gui.label(l, {W * kStatusX, H * (kStatusY + kStatusH), W * 0.8f, H * kStatusH}, importNotes_);
     } else if (!proof_.rates.empty() && canSave) {
         l.field = "rates";
         gui.label(l, {W * kStatusX, H * (kStatusY + kStatusH), W * 0.8f, H * kStatusH}, proof_.rates);

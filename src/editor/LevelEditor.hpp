@@ -94,6 +94,7 @@ private:
     std::string code_;  ///< the share code last asked for
     bool listShown_ = false;
     std::size_t listPage_ = 0;  ///< of My levels
+    std::string importNotes_;  ///< what the palette changed in the file opened
     std::size_t ghostFrame_ = 0;  ///< frames since the proof came, for the ghost's shot
 };
 

@@ -387,6 +387,9 @@ TEST(Language, EveryEditorStatusLineFitsInEveryLanguage) {
         {"the prover failed: {why}", {{"why", "no answer"}}},
         {"proven in {shots} of {budget} shots, suggested budget {suggested}",
          {{"shots", "12"}, {"budget", "12"}, {"suggested", "12"}}},
+        // The line under it after a level file is read in, every change counted.
+        {"the palette's nearest: {changes}",
+         {{"changes", "blocks resized: 12, portal twins moved: 12, moved onto the grid: 12, left out: 12, in a wall or under the HUD: 12"}}},
     };
     Log log;
     TextCache texts(nullptr, log);

@@ -338,6 +338,65 @@ TEST(EditorImport, ALevelSharedInOneRunIsPastedInAnother) {
     EXPECT_NE(second.find("pasted a shared level   budget 4"), std::string::npos) << second;
 }
 
+TEST(EditorImport, SaysWhatThePalettesNearestChangedAndPutsEverythingOnTheGrid) {
+    // A block of a size the palette has not, a portal pair turned and one whose twin lies
+    // elsewhere, the ball off the grid, a bumper the grid alone would push into the wall, and a
+    // solid crate no prop stands for.
+    const std::string file = std::string(SMILE_FIXTURES_DIR) + "/editor/approximated.json";
+    ImportNotes notes;
+    auto read = std::async(std::launch::async, [&] { return EditorImport::read(file, &notes); }).get();
+    ASSERT_TRUE(read) << read.error().message;
+    EXPECT_EQ(notes.resized, 1);
+    EXPECT_EQ(notes.twinMoved, 1);
+    EXPECT_EQ(notes.snapped, 2);
+    EXPECT_EQ(notes.left, 1);
+    EXPECT_EQ(notes.text(), "the palette's nearest: blocks resized: 1, portal twins moved: 1, moved onto the grid: 2, left out: 1");
+    EXPECT_TRUE(read->fitsTheField());
+    for (const Placed& p : read->props)
+        if (p.kind == PropKind::Bumper) EXPECT_EQ(p.at.x, 7.5f) << "the nearest grid point clear of the wall";
+    EXPECT_EQ(read->player.x, -6);
+    EXPECT_EQ(read->player.y, 0);
+    EXPECT_EQ(read->background, 2);
+    std::vector<Placed> portals;
+    for (const Placed& p : read->props)
+        if (p.kind == PropKind::PortalPair) portals.push_back(p);
+    ASSERT_EQ(portals.size(), 2u);
+    EXPECT_TRUE(portals[0].turned);   // its twin three units below
+    EXPECT_FALSE(portals[1].turned);
+    // What the editor holds is what it shares: the code gives the same document back.
+    auto shared = ShareCode::decode(ShareCode::encode(*read));
+    ASSERT_TRUE(shared) << shared.error().message;
+    EXPECT_EQ(*shared, *read);
+
+    // The editor opened on it says so under its status, until the level is changed.
+    LevelEditor::resetSession();
+    EditorServices::openFile = file;
+    {
+        Editor e;
+        EXPECT_EQ(e.doc(), *read);
+        EXPECT_EQ(e.text("importNotes"), notes.text());
+        e.tap("budgetUp");
+        EXPECT_FALSE(e.has("importNotes"));
+    }
+
+    // A level the palette takes as it is says nothing; one whose file has a star under the HUD
+    // keeps it there and says so, its code opening nowhere.
+    EditorDocument exact = EditorDocument::starter();
+    EditorDocument underHud = exact;
+    underHud.props.push_back({PropKind::Star, {-6.5f, 4}});
+    const auto path = fs::temp_directory_path() / ("editor-exact-" + std::to_string(::getpid()) + ".json");
+    for (const EditorDocument& doc : {exact, underHud}) {
+        std::ofstream(path) << doc.sceneText();
+        ImportNotes got;
+        auto again = std::async(std::launch::async, [&] { return EditorImport::read(path.string(), &got); }).get();
+        ASSERT_TRUE(again);
+        EXPECT_EQ(*again, doc);
+        EXPECT_EQ(got.blocked, doc.props.size() > exact.props.size() ? 1 : 0);
+        EXPECT_EQ(got.text(), got.blocked ? "the palette's nearest: in a wall or under the HUD: 1" : "");
+    }
+    fs::remove(path);
+}
+
 TEST(EditorImport, EditRefusesABrokenFileBeforeAWindowOpens) {
     const std::string command = std::string(SMILE_BINARY) + " edit " + SMILE_FIXTURES_DIR + "/prove/broken_radius.json 2>&1";
     FILE* p = popen(command.c_str(), "r");
