@@ -280,14 +280,14 @@ int main(int argc, char** argv) {
                 entry.path().stem().string().find(kLanguageMark) != std::string::npos)
                 fs::remove(entry.path(), ec);
     std::vector<Job> english;
-    for (const Asset& a : assets) english.push_back({&a, nullptr, a.name});
+    for (const Asset& a : assets) english.push_back({&a, nullptr, a.name, false, {}});
     drawAll(english, outDir, scale);
     problems += reportProblems(english);
     // Only a picture with words differs by language.
     std::vector<Job> spoken;
     for (const smile::Catalogue& c : catalogues)
         for (const Job& e : english)
-            if (e.worded) spoken.push_back({e.asset, &c, e.asset->name + kLanguageMark + c.code});
+            if (e.worded) spoken.push_back({e.asset, &c, e.asset->name + kLanguageMark + c.code, false, {}});
     drawAll(spoken, outDir, scale);
     problems += reportProblems(spoken);
     if (!outDir.empty()) problems += checkWritten(assets, outDir, scale);
