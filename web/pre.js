@@ -25,7 +25,7 @@ Module.smileMountSave = function (dir, start) {
 // cancelled.
 Module.smileProofs = new Map();
 Module.smileProofsStarted = 0;
-Module.smileProveStart = function (text, name) {
+Module.smileProveStart = function (text, name, language, catalogue) {
   if (typeof Worker === 'undefined') return 0;
   const proof = { progress: 0, result: null, worker: null };
   try {
@@ -46,7 +46,7 @@ Module.smileProveStart = function (text, name) {
     proof.result = 'the prover stopped: ' + (e.message || 'no reason given');
     proof.worker.terminate();
   };
-  proof.worker.postMessage({ name: name, text: text });
+  proof.worker.postMessage({ name: name, text: text, language: language || '', catalogue: catalogue || '' });
   const id = ++Module.smileProofsStarted;
   Module.smileProofs.set(id, proof);
   return id;

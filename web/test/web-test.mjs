@@ -9,7 +9,8 @@
 // in a German browser, which speaks German with its German pictures. Then the
 // level editor on a page of its own: a level built by mouse, proven beside the page while the
 // editor keeps drawing, saved and listed again after a reload, its code copied and pasted in a
-// fresh page, where the level plays; and a middle-page level proven as the editor would.
+// fresh page, where the level plays; a German page's proof told in German; and a middle-page
+// level proven as the editor would.
 // Prints the figures and fails on a missed target. SMILE_WEB_ONLY=editor runs the editor's part only.
 // Usage: node web-test.mjs SITE_DIR SOLUTION_FILE SHOTS_DIR
 import fs from 'node:fs';
@@ -312,7 +313,20 @@ async function editorStages(browser) {
   await shot(other, '17-shared-level-plays');
   await second.close();
 
-  // 7. A middle-page level proven by the editor's prover, as a level file opened in the editor
+  // 7. A German player's page: the prover beside it speaks German too.
+  const german = await browser.createBrowserContext();
+  const deutsch = await open(german, desktop, {
+    beforeLoad: (p) => p.evaluateOnNewDocument(() => Object.defineProperty(navigator, 'language', { get: () => 'de-DE' })),
+  });
+  const po = fs.readFileSync(new URL('../../lang/de.po', import.meta.url), 'utf8');
+  const provenDe = /msgid "proven in \{shots\}[^"]*"\nmsgstr "([^{"]*)/.exec(po)[1];
+  await openEditor(deutsch);
+  await tapDraw(deutsch, 'prove', { mouse: true });
+  const spoken = await waitForStatus(deutsch, provenDe, kProofGiveUpMs).catch((e) => e.message);
+  check('the prover speaks the page\'s language', spoken.startsWith(provenDe), spoken);
+  await german.close();
+
+  // 8. A middle-page level proven by the editor's prover, as a level file opened in the editor
   // would be: a single thread beside the page.
   const middle = await page.evaluate(async (name, giveUp) => {
     const text = Module.FS.readFile(`/scenes/${name}.json`, { encoding: 'utf8' });

@@ -129,10 +129,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* smileWebDraws() {
     return text.c_str();
 }
 
-// The prover's side (web/prove.js): proves the level file at `path`, the proof as text.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* smileWebProve(const char* path) {
+// The prover's side (web/prove.js): proves the level file at `path` in `language`, the proof as text.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* smileWebProve(const char* path, const char* language) {
     static std::string text;
-    text = smile::WebProver::proveHere(path);
+    text = smile::WebProver::proveHere(path, language);
     return text.c_str();
 }
 

@@ -10,6 +10,8 @@
 
 #include "app/EditorProofText.hpp"
 #include "app/EditorProver.hpp"
+#include "app/LanguageSetup.hpp"
+#include "game/Language.hpp"
 #include "game/Language.hpp"
 
 namespace smile {
@@ -65,13 +67,25 @@ std::unique_ptr<ProofRun> WebProver::start(const std::string& path) {
     text << in.rdbuf();
     if (!in) return nullptr;
     const std::string name = std::filesystem::path(path).filename().string();
-    const int id = EM_ASM_INT({ return Module.smileProveStart(UTF8ToString($0), UTF8ToString($1)); }, text.str().c_str(),
-                              name.c_str());
+    // The prover speaks the player's language: it has none of the later packages, so the
+    // catalogue in use goes with the level.
+    const std::string language = currentLanguage();
+    std::string catalogue;
+    if (language != kSourceLanguage) {
+        std::ifstream po(std::filesystem::path(languageDir()) / (language + ".po"), std::ios::binary);
+        std::ostringstream read;
+        read << po.rdbuf();
+        catalogue = read.str();
+    }
+    const int id = EM_ASM_INT({ return Module.smileProveStart(UTF8ToString($0), UTF8ToString($1), UTF8ToString($2), UTF8ToString($3)); },
+                              text.str().c_str(), name.c_str(), language.c_str(), catalogue.c_str());
     if (id <= 0) return nullptr;
     return std::make_unique<PageProofRun>(id);
 }
 
-std::string WebProver::proveHere(const std::string& path) {
+std::string WebProver::proveHere(const std::string& path, const std::string& language) {
+    if (!language.empty() && language != kSourceLanguage)
+        speak(language, [](std::string_view line) { EM_ASM({ console.warn(UTF8ToString($0)); }, std::string(line).c_str()); });
     const std::atomic<bool> never{false};
     return EditorProofText::encode(proveForEditor(path, never, [](float share) { EM_ASM({ postMessage({progress: $0}); }, share); },
                                  kProverThreads));

@@ -16,8 +16,9 @@ public:
     /// The page's side: hands the level file at `path` to a new prover, or nothing when the
     /// page cannot start one.
     static std::unique_ptr<ProofRun> start(const std::string& path);
-    /// The prover's side: proves the file here, on the one thread, and gives the proof as text.
-    static std::string proveHere(const std::string& path);
+    /// The prover's side: proves the file here, on the one thread, in `language` (its catalogue
+    /// put beside the data by the page), and gives the proof as text.
+    static std::string proveHere(const std::string& path, const std::string& language);
 };
 
 }  // namespace smile
