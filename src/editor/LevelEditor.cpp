@@ -226,7 +226,8 @@ namespace {
 constexpr std::size_t kStemDigits = 3;
 constexpr std::string_view kStemPrefix = "level";
 constexpr std::size_t kListed = 8;  // rows of My levels on a page
-constexpr float kRowX = 0.2f, kRowY = 0.16f, kRowH = 0.08f, kNameW = 0.2f, kRowButtonW = 0.12f;
+constexpr float kRowX = 0.2f, kRowY = 0.16f, kRowH = 0.08f, kNameW = 0.1f, kBestW = 0.285f, kRowButtonW = 0.085f;
+constexpr float kListW = 0.72f;  // the panel, from a little left of the rows
 
 /// Only the editor's own names: "level" and three digits.
 bool savedStem(const std::string& s) {
@@ -320,7 +321,7 @@ void LevelEditor::myLevels(Gui& gui, float W, float H) {
     const float rows = static_cast<float>(std::clamp<std::size_t>(stems.size() - first, 1, kListed)) + (pages > 1 ? 1 : 0);
     Texture panel = shade;
     panel.field = "myLevels";
-    gui.picture(panel, {W * (kRowX - 0.02f), H * (kRowY - 0.03f), W * 0.64f, H * (kRowH * rows + 0.06f)});
+    gui.picture(panel, {W * (kRowX - 0.02f), H * (kRowY - 0.03f), W * kListW, H * (kRowH * rows + 0.06f)});
     LabelStyle l = font;
     if (stems.empty()) {
         l.field = "noLevels";
@@ -347,14 +348,15 @@ void LevelEditor::myLevels(Gui& gui, float W, float H) {
         const std::string& stem = stems[i];
         const float y = H * (kRowY + kRowH * static_cast<float>(i - first));
         l.field = "name_" + stem;
-        gui.label(l, {W * kRowX, y, W * kNameW, H * kRowH * 0.5f}, stem);
+        l.shrinkToFit = true;
+        gui.label(l, {W * kRowX, y, W * kNameW, H * kRowH * 0.9f}, stem);
         const LevelBest best = scene().best().ownBest(stem);
         l.field = "best_" + stem;
-        gui.label(l, {W * kRowX, y + H * kRowH * 0.5f, W * kNameW, H * kRowH * 0.4f},
+        gui.label(l, {W * (kRowX + kNameW), y, W * kBestW, H * kRowH * 0.9f},
                   best.rating > 0 ? fillIn(fillIn(tr("best {marks} marks, {stars} stars"), "marks", std::to_string(best.rating)),
                                            "stars", std::to_string(best.stars))
                                   : tr("not won yet"));
-        float x = W * (kRowX + kNameW);
+        float x = W * (kRowX + kNameW + kBestW);
         auto rowButton = [&](const std::string& name, const char* text) {
             const Rect r{x, y, W * kRowButtonW, H * kRowH * 0.9f};
             x += W * (kRowButtonW + 0.01f);

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/EditorHookup.hpp"
 #include "app/LanguageSetup.hpp"
 #include "game/Language.hpp"
 #include "game/SceneCatalogue.hpp"
@@ -21,6 +22,7 @@
 #include "platform/sdl/AssetDir.hpp"
 #include "platform/sdl/TextCache.hpp"
 #include "../support/Harness.hpp"
+#include "../support/TempFiles.hpp"
 
 namespace smile {
 namespace {
@@ -349,6 +351,35 @@ TEST(Language, EveryScreensLabelsFitInEveryLanguageAtEverySize) {
                 }
             }
     }
+}
+
+/// My levels with a row of each kind, won and not, and the page turner, in every language.
+TEST(Language, MyLevelsRowsFitInEveryLanguage) {
+    test::TempDir save;
+    std::filesystem::create_directories(std::filesystem::path(save.path()) / "levels");
+    constexpr int kRows = 9;  // a page and one: the page turner shows
+    for (int n = 1; n <= kRows; ++n)
+        std::ofstream(std::filesystem::path(save.path()) / "levels" / ("level00" + std::to_string(n) + ".json")) << "{}";
+    Log log;
+    TextCache texts(nullptr, log);
+    for (Catalogue& c : shippedCatalogues()) {
+        const std::string code = c.code;
+        ScopedCatalogue speaking(std::move(c));
+        for (const ScreenSize& s : kSizes) {
+            if (s.h > s.w) continue;
+            test::Harness h({s.w, s.h});
+            hookUpEditor(save.path(), true);
+            h.best().raiseOwnBest("level001", 12, 3);
+            h.open("Level_Editor");
+            h.frames(1);
+            h.click(h.draw("levels")->rect);
+            h.frames(1);
+            ASSERT_NE(h.draw("best_level001"), nullptr);
+            ASSERT_NE(h.draw("levelsNext"), nullptr);
+            checkLabels(h.draws(), texts, code + " My levels", s);
+        }
+    }
+    hookUpEditor(std::nullopt, true);
 }
 
 /// The editor's status lines, the longest way each is filled in, with the budget after it.
