@@ -19,6 +19,7 @@ constexpr float kDotSize = 1.0f / 70;      // of the screen's height
 constexpr float kDotSpacing = 1.0f / 28;   // of the screen's height, centre to centre
 constexpr float kTargetSize = 1.0f / 14;   // of the screen's height
 constexpr int kMostDots = 80;
+constexpr float kNoPull = 0.1f;            // world units from the ball: a release there moves nothing
 
 }  // namespace
 
@@ -38,6 +39,9 @@ std::optional<SolutionShot> ShotHint::nextShot(int level, int shotsTaken) {
 void ShotHint::start() {
     shown = false;
     lossSeen_ = winSeen_ = false;
+    seenChance_.reset();
+    firedShots_ = 0;
+    onSolution_ = true;
     level_ = levelNumberFromScene(scene().name());
 }
 
@@ -56,24 +60,48 @@ void ShotHint::update() {
     }
 }
 
+Vec2 ShotHint::aimOnScreen(const SolutionShot& shot) const {
+    const Vec2 aim = scene().screenToWorldOn(shot.x, shot.y, kSolutionScreenWidth, kSolutionScreenHeight);
+    return scene().worldToScreen({aim.x, aim.y, 0});
+}
+
+void ShotHint::noteShot(const DragBall& ball, float screenHeight) {
+    const std::int32_t chance = shared::DragBall::chance;
+    const bool spent = seenChance_ && chance < *seenChance_;
+    seenChance_ = chance;
+    if (!spent) return;
+    const Vec3 from = ball.lastpoint, to = ball.currentPoint;
+    if (std::hypot(to.x - from.x, to.y - from.y) < kNoPull) return;
+    const auto meant = nextShot(*level_, firedShots_);
+    firedShots_ = saturatingAdd(firedShots_, 1);
+    if (!meant) {
+        onSolution_ = false;
+        return;
+    }
+    const Vec2 released = scene().worldToScreen({to.x, to.y, 0});
+    const Vec2 ring = aimOnScreen(*meant);
+    if (std::hypot(released.x - ring.x, released.y - ring.y) > screenHeight * kTargetSize / 2) onSolution_ = false;
+}
+
 void ShotHint::onGui(Gui& gui) {
-    if (!level_ || !offeredFor(*level_)) return;
-    if (shared::gameMnanger::gameEnd || shared::gameMnanger::gameLooses || shared::gameMnanger::gameOver) return;
-    if (scene().timeScale() == 0 || shared::pauseButton::isPause || shared::DragBall::chance <= 0) return;
+    if (!level_) return;
     Object* player = scene().findWithTag(kPlayerTag);
     const DragBall* ball = player ? player->behaviour<DragBall>() : nullptr;
     if (!ball) return;
+    const float H = static_cast<float>(gui.height());
+    noteShot(*ball, H);
+    if (!offeredFor(*level_) || !onSolution_) return;
+    if (shared::gameMnanger::gameEnd || shared::gameMnanger::gameLooses || shared::gameMnanger::gameOver) return;
+    if (scene().timeScale() == 0 || shared::pauseButton::isPause || shared::DragBall::chance <= 0) return;
     if (const Body* body = player->body()) {
         const Vec2 v = body->velocity();
         if (std::hypot(v.x, v.y) > kRestSpeed) return;
     }
-    const auto shot = nextShot(*level_, ball->chances - shared::DragBall::chance);
+    const auto shot = nextShot(*level_, firedShots_);
     if (!shot) return;
 
-    const Vec2 aim = scene().screenToWorldOn(shot->x, shot->y, kSolutionScreenWidth, kSolutionScreenHeight);
     const Vec2 from = scene().worldToScreen(player->position());
-    const Vec2 to = scene().worldToScreen({aim.x, aim.y, 0});
-    const float H = static_cast<float>(gui.height());
+    const Vec2 to = aimOnScreen(*shot);
     const float dx = to.x - from.x, dy = to.y - from.y;
     const float length = std::sqrt(dx * dx + dy * dy);
     const int dots = std::clamp(static_cast<int>(length / (H * kDotSpacing)), 1, kMostDots);

@@ -234,6 +234,51 @@ TEST(ShotHint, HiddenWhileTheBallMovesAndTheRowEndsOnAnotherLevel) {
     EXPECT_FALSE(ShotHint::offeredFor(1));
 }
 
+// The solution's aims are screen points meant for its own layout: its next aim from wherever
+// another shot left the ball points nowhere useful.
+TEST(ShotHint, FollowsTheSolutionOnlyWhileItsShotsAreFollowed) {
+    const int level = 2;
+    const auto shots = solutionShots(level);
+    ASSERT_GE(shots.size(), 2u);
+    struct Case {
+        const char* what;
+        Vec2 release;      // where the try's first release falls, from the ball's start
+        bool fromTheBall;  // released over the ball itself
+        int hintAfter;     // the solution's shot shown next; -1: none
+    };
+    const Case cases[] = {
+        {"a hand's few pixels off the ring", {shots[0].x + 4, shots[0].y - 3}, false, 1},
+        {"a tap on the ball moves nothing", {}, true, 0},
+        {"a shot of one's own", {shots[0].x, shots[0].y + 200}, false, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Harness h;
+        h.store().set(kSavedLevelKey, level);
+        h.open("level01");
+        h.frames(2);
+        loseAndRestart(h);
+        loseAndRestart(h);
+        ASSERT_NE(h.draw("hintTarget"), nullptr);
+        const Vec2 ball = playerOnScreen(h);
+        const Vec2 at = c.fromTheBall ? ball : c.release;
+        h.click(at.x, at.y);
+        h.frames(3);
+        const int ballAtRest = 60 * 15;
+        if (c.hintAfter < 0) {
+            // Long enough for the ball to stop; the hint stays away all the same.
+            h.frames(ballAtRest);
+            EXPECT_EQ(h.draw("hintTarget"), nullptr);
+            continue;
+        }
+        ASSERT_TRUE(runUntil(h, [&] { return h.draw("hintTarget") != nullptr; }, ballAtRest));
+        const DrawEntry* target = h.draw("hintTarget");
+        const SolutionShot& meant = shots[static_cast<std::size_t>(c.hintAfter)];
+        EXPECT_NEAR(target->rect.x + target->rect.w / 2, meant.x, 1.0f);
+        EXPECT_NEAR(target->rect.y + target->rect.h / 2, meant.y, 1.0f);
+    }
+}
+
 TEST(LevelEnding, ShownOverTheLastLevelsWinPanelTheFirstTimeOnly) {
     for (const bool first : {true, false}) {
         SCOPED_TRACE(first ? "first win" : "won before");
