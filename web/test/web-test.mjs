@@ -119,7 +119,7 @@ function phoneAutoplayRule() {
   };
 }
 
-async function open(browser, viewport, { beforeLoad } = {}) {
+async function open(browser, viewport, { beforeLoad, hash = '' } = {}) {
   const page = await browser.newPage();
   page.on('pageerror', (e) => failures.push(`page error: ${e.message}`));
   page.on('console', (m) => {
@@ -143,7 +143,7 @@ async function open(browser, viewport, { beforeLoad } = {}) {
   await page.evaluateOnNewDocument(phoneAutoplayRule);
   if (beforeLoad) await beforeLoad(page);
   server.bytesSent = server.restBytes = 0;
-  await page.goto(url, { waitUntil: 'domcontentloaded' });
+  await page.goto(url + hash, { waitUntil: 'domcontentloaded' });
   await page.waitForFunction(() => window.Module && Module.smileFrame > 2, { timeout: 90000 });
   return page;
 }
@@ -312,6 +312,21 @@ async function editorStages(browser) {
   check('the shared level plays in the fresh page', plays, plays ? 'playing' : 'not playing');
   await shot(other, '17-shared-level-plays');
   await second.close();
+
+  // The code as a link: a fresh page at the site's address ending "#CODE" opens the editor on
+  // the level once its files are there; a damaged one says why and leaves the starter.
+  for (const [label, hash, expected] of [['link', `#${code}`, 'opened a shared level'], ['damaged link', `#${code}x`, '']]) {
+    const linked = await browser.createBrowserContext();
+    const byLink = await open(linked, desktop, { hash });
+    await waitForDraw(byLink, 'tool_star', 60000).catch(() => {});
+    const said = await editorStatus(byLink);
+    await tapDraw(byLink, 'share', { mouse: true }).catch(() => {});
+    await waitFrames(byLink, 2);
+    const gotCode = await byLink.evaluate(() => Module.smileClipboardText);
+    if (expected) check(`a shared level's ${label} opens it in the editor`, said.startsWith(expected) && gotCode === code, `${said}; ${gotCode}`);
+    else check(`a shared level's ${label} is refused, the starter kept`, !said.startsWith('opened') && gotCode !== code && said !== '', said);
+    await linked.close();
+  }
 
   // 7. A German player's page: the prover beside it speaks German too.
   const german = await browser.createBrowserContext();

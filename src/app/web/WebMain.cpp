@@ -13,6 +13,7 @@
 #include "app/WindowGame.hpp"
 #include "app/web/WebProver.hpp"
 #include "editor/EditorServices.hpp"
+#include "game/SceneCatalogue.hpp"
 #include "platform/api/Clipboard.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/sdl/Window.hpp"
@@ -29,6 +30,15 @@ smile::WindowGame* game = nullptr;
 int framesShown = 0;
 // Set by the store after each durable commit; the page copies the folder out on the next frame.
 std::atomic<bool> committed{false};
+// A shared level's link (the page's address ending "#SS1-..."): the editor opens on its code
+// once the levels' files have arrived.
+bool sharedLevelWaiting = false;
+
+void openSharedLevelOnceHere() {
+    if (!sharedLevelWaiting || EM_ASM_INT({ return Module.smileLevelsPending ? 1 : 0; })) return;
+    sharedLevelWaiting = false;
+    if (smile::Status s = game->engine().loadSceneNow(smile::kEditorScene); !s) std::cerr << s.error().message << '\n';
+}
 
 // A write the store committed reaches IndexedDB in the frame that made it, so closing the tab
 // right after a win keeps the win.
@@ -46,6 +56,7 @@ void keepPhoneSizes() {
 
 void step() {
     keepPhoneSizes();
+    openSharedLevelOnceHere();
     if (!game->step()) {
         emscripten_cancel_main_loop();
         flushIfCommitted();
@@ -81,6 +92,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void smileWebStart(int width, int height) {
     options.canQuit = false;
     options.filesArriving = EM_ASM_INT({ return Module.smileLevelsPending ? 1 : 0; }) != 0;
     options.switchFullscreen = [](bool on) { EM_ASM({ Module.smileSetFullscreen($0); }, on); };
+    // The code is only ever decoded (ShareCode refuses a damaged or foreign one with its reason).
+    if (const char* hash = emscripten_run_script_string("location.hash || ''"); hash && std::string_view(hash).starts_with("#SS")) {
+        smile::EditorServices::openCode = std::string(hash + 1);
+        sharedLevelWaiting = true;
+    }
     auto* opening = new smile::WindowGame;
     if (smile::Status s = opening->open(options); !s) {
         std::cerr << s.error().message << '\n';
