@@ -352,8 +352,11 @@ TEST(EditorImport, SaysWhatThePalettesNearestChangedAndPutsEverythingOnTheGrid) 
     EXPECT_EQ(notes.left, 1);
     EXPECT_EQ(notes.text(), "the palette's nearest: blocks resized: 1, portal twins moved: 1, moved onto the grid: 2, left out: 1");
     EXPECT_TRUE(read->fitsTheField());
-    for (const Placed& p : read->props)
-        if (p.kind == PropKind::Bumper) EXPECT_EQ(p.at.x, 7.5f) << "the nearest grid point clear of the wall";
+    for (const Placed& p : read->props) {
+        if (p.kind == PropKind::Bumper) {
+            EXPECT_EQ(p.at.x, 7.5f) << "the nearest grid point clear of the wall";
+        }
+    }
     EXPECT_EQ(read->player.x, -6);
     EXPECT_EQ(read->player.y, 0);
     EXPECT_EQ(read->background, 2);
