@@ -49,9 +49,9 @@ const std::vector<std::string> kCompanions = {"-journal", "-wal", "-shm"};
 // A level's two best values in the best table: "4.stars", "4.rating".
 constexpr const char* kStarsSuffix = ".stars";
 constexpr const char* kRatingSuffix = ".rating";
-std::string bestKey(int level, const char* suffix) { return std::to_string(level) + suffix; }
+std::string levelPrefix(int level) { return std::to_string(level); }
 // A player's own level's: "own.level001.stars", which reads as no level number.
-std::string ownKey(const std::string& name, const char* suffix) { return "own." + name + suffix; }
+std::string ownPrefix(const std::string& name) { return "own." + name; }
 
 }  // namespace
 
@@ -233,40 +233,37 @@ std::int32_t SqliteStore::raise(const std::string& key, std::int32_t value) { re
 void SqliteStore::erase(const std::string& key) { erase(kProgress, key); }
 std::map<std::string, std::int32_t> SqliteStore::all() const { return all(kProgress); }
 
-LevelBest SqliteStore::BestTable::best(int level) const {
-    return {store_.get(kBest, bestKey(level, kStarsSuffix)), store_.get(kBest, bestKey(level, kRatingSuffix))};
+LevelBest SqliteStore::BestTable::read(const std::string& prefix) const {
+    return {store_.get(kBest, prefix + kStarsSuffix), store_.get(kBest, prefix + kRatingSuffix)};
 }
 
-LevelBest SqliteStore::BestTable::raiseBest(int level, std::int32_t stars, std::int32_t rating) {
+LevelBest SqliteStore::BestTable::raiseBoth(const std::string& prefix, std::int32_t stars, std::int32_t rating) {
     bool changed;
     {
         std::lock_guard lock(store_.mutex_);
         // Both in one go, so one commit holds both.
-        changed = store_.raiseHeld(kBest, bestKey(level, kStarsSuffix), stars);
-        changed = store_.raiseHeld(kBest, bestKey(level, kRatingSuffix), rating) || changed;
+        changed = store_.raiseHeld(kBest, prefix + kStarsSuffix, stars);
+        changed = store_.raiseHeld(kBest, prefix + kRatingSuffix, rating) || changed;
     }
     if (changed) store_.save();
-    return best(level);
+    return read(prefix);
 }
 
-LevelBest SqliteStore::BestTable::ownBest(const std::string& name) const {
-    return {store_.get(kBest, ownKey(name, kStarsSuffix)), store_.get(kBest, ownKey(name, kRatingSuffix))};
+LevelBest SqliteStore::BestTable::best(int level) const { return read(levelPrefix(level)); }
+
+LevelBest SqliteStore::BestTable::raiseBest(int level, std::int32_t stars, std::int32_t rating) {
+    return raiseBoth(levelPrefix(level), stars, rating);
 }
+
+LevelBest SqliteStore::BestTable::ownBest(const std::string& name) const { return read(ownPrefix(name)); }
 
 LevelBest SqliteStore::BestTable::raiseOwnBest(const std::string& name, std::int32_t stars, std::int32_t rating) {
-    bool changed;
-    {
-        std::lock_guard lock(store_.mutex_);
-        changed = store_.raiseHeld(kBest, ownKey(name, kStarsSuffix), stars);
-        changed = store_.raiseHeld(kBest, ownKey(name, kRatingSuffix), rating) || changed;
-    }
-    if (changed) store_.save();
-    return ownBest(name);
+    return raiseBoth(ownPrefix(name), stars, rating);
 }
 
 void SqliteStore::BestTable::forgetOwn(const std::string& name) {
-    store_.erase(kBest, ownKey(name, kStarsSuffix));
-    store_.erase(kBest, ownKey(name, kRatingSuffix));
+    store_.erase(kBest, ownPrefix(name) + kStarsSuffix);
+    store_.erase(kBest, ownPrefix(name) + kRatingSuffix);
 }
 
 std::map<int, LevelBest> SqliteStore::BestTable::allBest() const {

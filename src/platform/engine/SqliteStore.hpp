@@ -135,6 +135,9 @@ private:
         void forgetOwn(const std::string& name) override;
 
     private:
+        /// The two values under "PREFIX.stars" and "PREFIX.rating".
+        LevelBest read(const std::string& prefix) const;
+        LevelBest raiseBoth(const std::string& prefix, std::int32_t stars, std::int32_t rating);
         SqliteStore& store_;
     };
 
