@@ -46,29 +46,28 @@ bool framebufferAccelerationOff() {
     return hint && std::strcmp(hint, "0") == 0;
 }
 
+/// Fails this repetition with `why`, after as many (untimed) iterations as the others take: the
+/// benchmark library checks that every repetition ran the same count before it looks for
+/// errors, and aborts the whole program (status 134) with the reason lost when one did not.
+void failRepetition(benchmark::State& state, const std::string& why) {
+    for (auto _ : state) state.SetIterationTime(0);
+    state.SkipWithError(why.c_str());
+}
+
 void WindowFrame(benchmark::State& state, bool level) {
     const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
     Log log;
     auto opened = Window::open("Smile Shot bench", w, h, false, log);
-    if (!opened) {
-        state.SkipWithError(("no window (run under Xvfb): " + opened.error().message).c_str());
-        return;
-    }
+    if (!opened) return failRepetition(state, "no window (run under Xvfb): " + opened.error().message);
     Window& window = *opened.value();
-    if (!window.software()) {
-        state.SkipWithError("the window did not take the software renderer");
-        return;
-    }
-    if (window.width() != w || window.height() != h) {
-        state.SkipWithError("the screen is smaller than the window (give Xvfb a larger screen)");
-        return;
-    }
+    if (!window.software()) return failRepetition(state, "the window did not take the software renderer");
+    if (window.width() != w || window.height() != h)
+        return failRepetition(state, "the window is " + std::to_string(window.width()) + "x" +
+                                         std::to_string(window.height()) + ", not as asked (give Xvfb a larger screen)");
     // As the game runs it: pictures read ahead through the window.
     BenchGame game(w, h, true, &window.pictures());
-    if (!(level ? game.loadFile(benchScene("level50.json")) : game.open("levelSelection"))) {
-        state.SkipWithError("cannot load the scene");
-        return;
-    }
+    if (!(level ? game.loadFile(benchScene("level50.json")) : game.open("levelSelection")))
+        return failRepetition(state, "cannot load the scene");
     game.frames(kSceneFrames);
     if (level) stir(game.scene(), kStirSpeed);
     InputState input;
