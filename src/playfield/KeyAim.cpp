@@ -19,6 +19,10 @@ constexpr const char* kFineKeys[] = {"left shift", "right shift"};
 constexpr float kFullCircle = 360.0f;
 constexpr float kDegree = 3.14159265358979f / 180.0f;
 
+/// No key, button or stick this frame: most frames, where naming each key to look it up would
+/// cost more than the rest of the aim.
+bool untouched(const InputState& in) { return in.keysHeld.empty() && in.keysPressed.empty() && in.axes.empty(); }
+
 float stick(const InputState& in, const char* name) {
     const float v = in.axis(name);
     return std::fabs(v) < KeyAim::kDeadZone ? 0.0f : v;
@@ -38,10 +42,12 @@ KeyAim::Pointer KeyAim::read(const SceneContext& scene, Vec3 ball, float dt, boo
     if (in.primaryPressed || in.primaryHeld) return p;
     if (!listening) {
         aiming_ = false;
+        if (untouched(in)) return p;
         if (in.keyPressed(kPressKey)) p.pressed = p.released = p.fromKeys = p.onButton = true;
         return p;
     }
 
+    if (!aiming_ && untouched(in)) return p;
     bool fine = false;
     for (const char* k : kFineKeys) fine = fine || in.keyDown(k);
     const float share = fine ? kFineShare : 1.0f;
