@@ -26,6 +26,7 @@ Game::Game(GameOptions options) : frameTime_(options.frameTime) {
     config.catalogue = isCatalogueScene;
     config.registry = &registry_;
     config.heldScene = kLoadingScene;
+    config.waitForFiles = {kEditorScene};
     engine_ = std::make_unique<Engine>(std::move(config));
 }
 

@@ -114,10 +114,10 @@ Engine& WindowGame::engine() { return game_->engine(); }
 
 bool WindowGame::finished() const { return window_->quitRequested() || (canQuit_ && game_->quitRequested()); }
 
-void WindowGame::filesArrived() {
+void WindowGame::filesArrived(bool levelFilesHere) {
     speakWantedLanguage();
     window_->filesArrived();
-    game_->engine().holdBackgroundLoads(false);
+    if (levelFilesHere) game_->engine().holdBackgroundLoads(false);
 }
 
 void WindowGame::fullscreenChanged(bool on) {

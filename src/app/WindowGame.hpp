@@ -55,8 +55,9 @@ public:
     void askPause() { pauseAsked_ = true; }
     /// The page's fullscreen changed outside the game (the browser left it): the setting follows.
     void fullscreenChanged(bool on);
-    /// The rest of the game's files are there (see WindowOptions::filesArriving).
-    void filesArrived();
+    /// More of the game's files are there: pictures drawn without them are read again. Held
+    /// scenes (see WindowOptions::filesArriving) come in once the levels' files are among them.
+    void filesArrived(bool levelFilesHere);
 
     /// Valid after a successful open().
     Engine& engine();

@@ -23,7 +23,8 @@ struct WindowOptions {
     /// Off in a page: there is nothing to quit to, so the game's own quit is not honoured.
     bool canQuit = true;
     /// The game's files are not all there yet (a page fetches the levels' behind its menus):
-    /// levels wait on the loading screen until filesArrived().
+    /// levels wait on the loading screen, and the editor where it was asked for, until
+    /// filesArrived() says the levels' files are here.
     bool filesArriving = false;
     /// Where the page switches fullscreen itself (a browser grants it only within a tap, so the
     /// window's own request would wait for the next one). Empty: the window switches.

@@ -11,6 +11,7 @@
 #include "frontend/loadingScene.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/PictureWarmer.hpp"
+#include "game/SceneCatalogue.hpp"
 #include "game/SharedState.hpp"
 
 namespace smile {
@@ -379,6 +380,32 @@ TEST_F(HeldLoadingPicture, TheLevelIsReadWhileTheLoadingScreensFirstFrameIsDrawn
     EXPECT_TRUE(warmer.waitFor([&] { return warmer.sceneReads == 1; })) << "the level's pictures are read before the next frame";
     game->frames(1);
     EXPECT_EQ(game->engine().scene()->name(), "level00");
+}
+
+// The editor draws every level's art, so while the platform's files arrive it waits where it was
+// asked for (the settings screen) rather than showing stand-ins; a change of mind meanwhile wins.
+TEST(EditorWhileFilesArrive, TheEditorComesInOnlyOnceThePlatformsFilesAreThere) {
+    Game game(GameOptions{});
+    ASSERT_TRUE(game.start(kSettingScene));
+    game.frame();
+    game.engine().holdBackgroundLoads(true);
+    game.engine().scene()->loadScene(kEditorScene);
+    game.frames(300);
+    EXPECT_EQ(game.engine().scene()->name(), kSettingScene);
+    game.engine().holdBackgroundLoads(false);
+    game.frames(2);
+    EXPECT_EQ(game.engine().scene()->name(), kEditorScene);
+
+    game.engine().scene()->loadScene(kSettingScene);
+    game.frame();
+    game.engine().holdBackgroundLoads(true);
+    game.engine().scene()->loadScene(kEditorScene);
+    game.frames(5);
+    game.engine().scene()->loadScene(kMainMenuScene);
+    game.frame();
+    game.engine().holdBackgroundLoads(false);
+    game.frames(5);
+    EXPECT_EQ(game.engine().scene()->name(), kMainMenuScene) << "the player's later choice stays";
 }
 
 }  // namespace

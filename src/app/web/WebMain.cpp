@@ -132,7 +132,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void smileWebPause() {
     if (game) game->askPause();
 }
 extern "C" EMSCRIPTEN_KEEPALIVE void smileWebFilesArrived() {
-    if (game) game->filesArrived();
+    if (game) game->filesArrived(!EM_ASM_INT({ return Module.smileLevelsPending ? 1 : 0; }));
 }
 extern "C" EMSCRIPTEN_KEEPALIVE void smileWebFullscreenChanged(int on) {
     if (game) game->fullscreenChanged(on != 0);

@@ -109,6 +109,11 @@ void Engine::startBackgroundLoad(const std::string& name) {
     });
 }
 
+bool Engine::needsHeldFiles(const std::string& name) const {
+    return holdBackground_ && std::find(config_.waitForFiles.begin(), config_.waitForFiles.end(), name) !=
+                                  config_.waitForFiles.end();
+}
+
 bool Engine::waitForNextScene(std::chrono::microseconds most) {
     if (services_.pendingLoad) return true;
     if (!background_.valid() || holdBackground_) return false;
@@ -133,7 +138,7 @@ void Engine::applyPendingLoad() {
             swapIn(loader_.parse(*text, name + " (the editor's level)", name));
             return;
         }
-        if (inBackground) {
+        if (inBackground || needsHeldFiles(name)) {
             startBackgroundLoad(name);
         } else {
             if (background_.valid()) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/api/BestStore.hpp"
 #include "platform/api/DrawList.hpp"
@@ -38,6 +39,10 @@ struct EngineConfig : EngineOptions {
     /// moment it comes (the loading screen). While other scenes show, the pictures its
     /// behaviours name are read ahead and held for it on a thread of their own.
     std::string heldScene;
+    /// Scenes that draw the platform's later files (the editor draws every level's art): while
+    /// background loads are held, one asked for is read in the background and held like a
+    /// level, so it never shows before its pictures are there.
+    std::vector<std::string> waitForFiles;
 };
 
 class Engine {
@@ -87,6 +92,7 @@ public:
     const BestStore& best() const { return *services_.best; }
 
 private:
+    bool needsHeldFiles(const std::string& name) const;
     void applyPendingLoad();
     void startBackgroundLoad(const std::string& name);
     void swapIn(Result<SceneDef> def);
