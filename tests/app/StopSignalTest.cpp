@@ -28,6 +28,7 @@
 #include "app/WindowGame.hpp"
 #include "platform/engine/SqliteStore.hpp"
 #include "platform/sdl/StopSignals.hpp"
+#include "platform/sdl/Window.hpp"
 
 namespace smile {
 namespace {
@@ -44,6 +45,10 @@ constexpr const char* kClicksEach = "1000000";
 // One second of this fills SDL's queue (65535 events) many times over.
 constexpr auto kFloodBeforeSignal = 1500ms;
 constexpr auto kWindowWait = 20s;
+// A loaded machine's X server can refuse a connection outright (its queue of connections full
+// while others connect): such a start never reached a window and is made again; any other end
+// before the window is reported as it is.
+constexpr int kStartAttempts = 3;
 // After the signal the game still waits on the X server for the reply it asked before, and the
 // server first works off its backlog of clicks: 3.5 s on a quiet machine, more on a busy one or in
 // a sanitizer build. Without the fix the game never ends, so a wide bound still tells them apart.
@@ -137,10 +142,17 @@ TEST(StopSignal, SigtermAfterAFloodOfClicksEndsTheGameWithItsProgressSaved) {
     }
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     const std::string gameOut = dir.file("game.out"), toolOut = dir.file("tools.out");
-    Child game({SMILE_BINARY, "--save-dir", dir.path()}, gameOut);
-    ASSERT_TRUE(game.started());
-    auto until = std::chrono::steady_clock::now() + kWindowWait;
-    while (!gameWindowShown(toolOut) && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(kPoll);
+    std::unique_ptr<Child> started;
+    for (int attempt = 0; attempt < kStartAttempts; ++attempt) {
+        started = std::make_unique<Child>(std::vector<std::string>{SMILE_BINARY, "--save-dir", dir.path()}, gameOut);
+        ASSERT_TRUE(started->started());
+        const auto until = std::chrono::steady_clock::now() + kWindowWait;
+        while (!started->waitFor(0ms) && !gameWindowShown(toolOut) && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(kPoll);
+        if (!started->waitFor(0ms)) break;
+        if (test::readBytes(gameOut).find(Window::kNoDisplay) == std::string::npos) break;
+    }
+    Child& game = *started;
     ASSERT_FALSE(game.waitFor(0ms)) << test::readBytes(gameOut);
     Child aim({kXdotool, "mousemove", std::to_string(kScreenW / 2), std::to_string(kScreenH / 2)}, toolOut);
     aim.waitFor(std::chrono::duration_cast<std::chrono::milliseconds>(kWindowWait));
