@@ -137,22 +137,6 @@ void stop(pid_t child) {
     ::waitpid(child, nullptr, 0);
 }
 
-/// Some process holds a lock on the folder or file at `path`.
-bool heldAt(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
-    ::close(fd);
-    return held;
-}
-
-bool waitUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 1000; ++i) {
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
-}
 
 void expectRefused(const GameRun& r, const std::string& folder) {
     EXPECT_EQ(r.exitCode, kBusyExit) << shown(r);

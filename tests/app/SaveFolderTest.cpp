@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/file.h>
-
 #include <thread>
 
 #include "FaultSupport.hpp"
@@ -13,15 +11,6 @@
 
 namespace smile::fault {
 namespace {
-
-// Whether some process holds the save folder now.
-bool folderHeld(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
-    ::close(fd);
-    return held;
-}
 
 // The game, playing a level for a long time on `folder`, in the background.
 pid_t startLongGame(const TempDir& dir, const std::string& folder) {
@@ -38,20 +27,13 @@ pid_t startLongGame(const TempDir& dir, const std::string& folder) {
     return child;
 }
 
-bool waitUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 1000; ++i) {
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
-}
 
 TEST(SaveFolder, ASecondGameOnAFolderInUseIsRefusedAndTheFolderIsFreeOnceTheFirstIsKilled) {
     TempDir dir;
     const std::string folder = dir.file("save");
     fs::create_directories(folder);
     const pid_t first = startLongGame(dir, folder);
-    ASSERT_TRUE(waitUntil([&] { return folderHeld(folder); })) << "the first game never took the folder";
+    ASSERT_TRUE(waitUntil([&] { return heldAt(folder); })) << "the first game never took the folder";
 
     const std::string win = scriptFile(dir, "store-set SavedLevel 4\nframes 1\nstate\n");
     GameRun second = runProgram({game({"--headless", "--save-dir", folder, "--script", win}), {}, {}, {}, {}});
